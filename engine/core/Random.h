@@ -1,0 +1,22 @@
+#pragma once
+// The one seedable random generator of the process.
+#include <cstdint>
+
+namespace Engine
+{
+
+class Random
+{
+public:
+    static void InitState(uint64_t seed);
+    /// Integer in [min, max); gives min when max <= min.
+    static int Range(int min, int max);
+    /// Float in [min, max], both ends included.
+    static float Range(float min, float max);
+    /// Float in [0, 1], both ends included.
+    static float Value();
+    /// Raw 64 random bits.
+    static uint64_t NextBits();
+};
+
+} // namespace Engine

@@ -1,0 +1,241 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace Engine
+{
+
+namespace
+{
+Runtime*& CurrentSlot()
+{
+    static Runtime* current = nullptr;
+    return current;
+}
+} // namespace
+
+Runtime::Runtime()
+{
+    m_Previous = CurrentSlot();
+    CurrentSlot() = this;
+    Time::S() = Time::State{};
+    m_Scenes = std::make_unique<SceneLoader>();
+}
+
+Runtime::~Runtime()
+{
+    m_Routines.StopAll();
+    m_GlobalRoutines.StopAll();
+    m_Scenes->DestroyAll();
+    m_Scenes.reset();
+    m_Routines.StopAll();
+    m_GlobalRoutines.StopAll();
+    for (Component* c : m_Components)
+        if (c) c->m_Slot = static_cast<size_t>(-1);
+    CurrentSlot() = m_Previous;
+}
+
+Runtime* Runtime::Current() { return CurrentSlot(); }
+
+void Runtime::Register(Component* c)
+{
+    c->m_Slot = m_Components.size();
+    m_Components.push_back(c);
+}
+
+void Runtime::Unregister(Component* c)
+{
+    if (c->m_Slot < m_Components.size() && m_Components[c->m_Slot] == c)
+    {
+        m_Components[c->m_Slot] = nullptr;
+        ++m_NullSlots;
+    }
+    c->m_Slot = static_cast<size_t>(-1);
+}
+
+size_t Runtime::ComponentCount() const { return m_Components.size() - m_NullSlots; }
+
+void Runtime::QueueStart(Component* c)
+{
+    if (c->m_Started || c->m_StartQueued) return;
+    c->m_StartQueued = true;
+    m_PendingStart.emplace_back(c);
+}
+
+void Runtime::RunPendingStarts()
+{
+    for (int guard = 0; guard < 8 && !m_PendingStart.empty(); ++guard)
+    {
+        std::vector<Ref<Component>> pending;
+        pending.swap(m_PendingStart);
+        for (auto& r : pending)
+        {
+            Component* c = r.Get();
+            if (!c) continue;
+            c->m_StartQueued = false;
+            if (c->m_Started || !c->m_EnabledCalled) continue;
+            c->m_Started = true;
+            Detail::CallHook(c, "OnFirstRun", [c] { c->OnFirstRun(); });
+        }
+    }
+}
+
+void Runtime::QueueDestroy(SceneObject* o) { m_DestroyObjects.emplace_back(o); }
+void Runtime::QueueDestroy(Component* c) { m_DestroyComponents.emplace_back(c); }
+
+void Runtime::ProcessDestroyQueue()
+{
+    // Destroyed hooks may destroy more; those go in the same frame.
+    for (int guard = 0; guard < 16 && (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()); ++guard)
+    {
+        std::vector<Ref<Component>> comps;
+        comps.swap(m_DestroyComponents);
+        for (auto& r : comps)
+            if (Component* c = r.Get())
+                if (SceneObject* o = c->GetSceneObject()) o->DestroyComponentNow(c);
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(m_DestroyObjects);
+        for (auto& r : objs)
+            if (SceneObject* o = r.Get()) DestroyImmediate(o);
+    }
+}
+
+void Runtime::Compact()
+{
+    if (m_NullSlots == 0) return;
+    size_t w = 0;
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        if (Component* c = m_Components[i])
+        {
+            c->m_Slot = w;
+            m_Components[w++] = c;
+        }
+    m_Components.resize(w);
+    m_NullSlots = 0;
+}
+
+void Runtime::ResetLevelTime() { Time::S().sinceLevelLoad = 0; }
+
+void Runtime::Tick(float dt)
+{
+    if (dt < 0) dt = 0;
+    auto& t = Time::S();
+    ++t.frame;
+    t.unscaledDelta = dt;
+    t.delta = dt * t.timeScale;
+    t.time += t.delta;
+    t.realtime += dt;
+    t.sinceLevelLoad += t.delta;
+    t.smoothDelta = m_HadFrame ? t.smoothDelta + (t.delta - t.smoothDelta) * 0.2f : t.delta;
+    m_HadFrame = true;
+    if (Clock::FollowsRealtime()) Clock::Advance(dt);
+
+    RunPendingStarts();
+
+    // Fixed steps: every 0.02 s of scaled time, none at time scale 0.
+    m_FixedAccumulator += std::min(t.delta, Time::MaximumDeltaTime);
+    while (m_FixedAccumulator >= Time::FixedDeltaTime - 1e-7)
+    {
+        m_FixedAccumulator -= Time::FixedDeltaTime;
+        t.inFixed = true;
+        const size_t n = m_Components.size();
+        for (size_t i = 0; i < n; ++i)
+        {
+            Component* c = m_Components[i];
+            if (c && c->m_Started && c->m_EnabledCalled)
+                Detail::CallHook(c, "OnFixedStep", [c] { c->OnFixedStep(Time::FixedDeltaTime); });
+        }
+        for (ISystem* s : std::vector(m_Systems)) s->OnFixedStep(Time::FixedDeltaTime);
+        t.inFixed = false;
+    }
+
+    RunPendingStarts();
+
+    const float delta = t.delta;
+    {
+        const size_t n = m_Components.size();
+        for (size_t i = 0; i < n; ++i)
+        {
+            Component* c = m_Components[i];
+            if (c && c->m_Started && c->m_EnabledCalled)
+                Detail::CallHook(c, "OnFrame", [c, delta] { c->OnFrame(delta); });
+        }
+    }
+    for (ISystem* s : std::vector(m_Systems)) s->OnFrame(delta);
+
+    m_Routines.Tick();
+    m_GlobalRoutines.Tick();
+
+    {
+        const size_t n = m_Components.size();
+        for (size_t i = 0; i < n; ++i)
+        {
+            Component* c = m_Components[i];
+            if (c && c->m_Started && c->m_EnabledCalled)
+                Detail::CallHook(c, "OnLateFrame", [c, delta] { c->OnLateFrame(delta); });
+        }
+    }
+    for (ISystem* s : std::vector(m_Systems)) s->OnLateFrame(delta);
+
+    ProcessDestroyQueue();
+    for (ISystem* s : std::vector(m_Systems)) s->OnEndFrame();
+    m_Scenes->Tick();
+    ProcessDestroyQueue();
+    Compact();
+}
+
+void Runtime::RaiseAppEvent(EAppEvent e)
+{
+    const size_t n = m_Components.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        Component* c = m_Components[i];
+        if (!c || !c->m_EnabledCalled) continue;
+        switch (e)
+        {
+        case EAppEvent::Paused: Detail::CallHook(c, "OnAppPaused", [c] { c->OnAppPaused(true); }); break;
+        case EAppEvent::Resumed: Detail::CallHook(c, "OnAppPaused", [c] { c->OnAppPaused(false); }); break;
+        case EAppEvent::FocusLost: Detail::CallHook(c, "OnAppFocus", [c] { c->OnAppFocus(false); }); break;
+        case EAppEvent::FocusGained: Detail::CallHook(c, "OnAppFocus", [c] { c->OnAppFocus(true); }); break;
+        case EAppEvent::Quitting: Detail::CallHook(c, "OnAppQuitting", [c] { c->OnAppQuitting(); }); break;
+        }
+    }
+    for (auto& [id, fn] : std::vector(m_AppListeners)) fn(e);
+}
+
+int Runtime::AddAppListener(std::function<void(EAppEvent)> listener)
+{
+    int id = m_NextListener++;
+    m_AppListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Runtime::RemoveAppListener(int id)
+{
+    std::erase_if(m_AppListeners, [id](const auto& p) { return p.first == id; });
+}
+
+void Runtime::AddSystem(ISystem* system)
+{
+    if (std::find(m_Systems.begin(), m_Systems.end(), system) == m_Systems.end()) m_Systems.push_back(system);
+}
+
+void Runtime::RemoveSystem(ISystem* system) { std::erase(m_Systems, system); }
+
+void Application::Quit()
+{
+    if (Runtime* rt = Runtime::Current()) rt->Quit();
+}
+
+bool Application::QuitRequested()
+{
+    Runtime* rt = Runtime::Current();
+    return rt && rt->QuitRequested();
+}
+
+} // namespace Engine

@@ -1,0 +1,257 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine
+{
+
+namespace
+{
+int NextSceneHandle()
+{
+    static int next = 1;
+    return next++;
+}
+} // namespace
+
+Scene::Scene(std::string name) : m_Name(std::move(name)), m_Handle(NextSceneHandle()) {}
+
+Scene::~Scene() { DestroyAllNow(); }
+
+std::vector<SceneObject*> Scene::Roots() const
+{
+    std::vector<SceneObject*> out;
+    out.reserve(m_Roots.size());
+    for (auto& r : m_Roots)
+        if (!r->IsDestroyed()) out.push_back(r.get());
+    return out;
+}
+
+SceneObject* Scene::CreateObject(std::string name)
+{
+    auto o = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), this));
+    o->m_ActiveInHierarchy = m_Activated;
+    SceneObject* raw = o.get();
+    m_Roots.push_back(std::move(o));
+    return raw;
+}
+
+SceneObject* Scene::FindRoot(std::string_view name) const
+{
+    for (auto& r : m_Roots)
+        if (!r->IsDestroyed() && r->Name() == name) return r.get();
+    return nullptr;
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const
+{
+    size_t slash = path.find('/');
+    SceneObject* root = FindRoot(path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->FindChild(path.substr(slash + 1));
+}
+
+void Scene::Activate()
+{
+    if (m_Activated) return;
+    m_Activated = true;
+    for (size_t i = 0; i < m_Roots.size(); ++i) m_Roots[i]->RefreshActive(true);
+}
+
+void Scene::DestroyAllNow()
+{
+    m_Unloading = true;
+    // Hooks may add roots; keep going until none is left.
+    for (int guard = 0; guard < 16 && !m_Roots.empty(); ++guard)
+    {
+        std::vector<Ref<SceneObject>> roots;
+        for (auto& r : m_Roots) roots.emplace_back(r.get());
+        for (auto& r : roots)
+            if (SceneObject* o = r.Get()) DestroyImmediate(o);
+    }
+    m_Roots.clear();
+}
+
+SceneLoader::SceneLoader() : m_Persistent(std::make_unique<Scene>("KeepAcrossLoads")) { m_Persistent->m_Activated = true; }
+
+SceneLoader::~SceneLoader() { DestroyAll(); }
+
+void SceneLoader::DestroyAll()
+{
+    m_Queue.clear();
+    while (!m_Scenes.empty())
+    {
+        std::unique_ptr<Scene> s = std::move(m_Scenes.back());
+        m_Scenes.pop_back();
+        s->DestroyAllNow();
+    }
+    m_Active = nullptr;
+    if (m_Persistent) m_Persistent->DestroyAllNow();
+}
+
+void SceneLoader::RegisterScene(std::string name, Builder builder)
+{
+    for (auto& b : m_Builders)
+        if (b.first == name)
+        {
+            b.second = std::move(builder);
+            return;
+        }
+    m_Builders.emplace_back(std::move(name), std::move(builder));
+}
+
+void SceneLoader::AddSource(Source source) { m_Sources.push_back(std::move(source)); }
+
+bool SceneLoader::HasScene(std::string_view name) const
+{
+    for (auto& b : m_Builders)
+        if (b.first == name) return true;
+    for (auto& s : m_Sources)
+        if (s.Has && s.Has(name)) return true;
+    return false;
+}
+
+bool SceneLoader::Build(std::string_view name, Scene& scene)
+{
+    for (auto& b : m_Builders)
+        if (b.first == name)
+        {
+            b.second(scene);
+            return true;
+        }
+    for (auto& s : m_Sources)
+        if (s.Has && s.Has(name)) return s.Build && s.Build(name, scene);
+    return false;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(std::string name, ELoadSceneMode mode)
+{
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->m_Name = std::move(name);
+    op->m_Mode = mode;
+    m_Queue.push_back(op);
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::UnloadSceneAsync(Scene* scene)
+{
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->m_IsUnload = true;
+    op->m_Scene = scene;
+    op->m_Name = scene ? scene->Name() : std::string();
+    m_Queue.push_back(op);
+    return op;
+}
+
+Scene* SceneLoader::CreateScene(std::string name)
+{
+    auto s = std::make_unique<Scene>(std::move(name));
+    s->m_Activated = true;
+    Scene* raw = s.get();
+    m_Scenes.push_back(std::move(s));
+    if (!m_Active) m_Active = raw;
+    return raw;
+}
+
+Scene* SceneLoader::GetSceneByName(std::string_view name) const
+{
+    for (auto& s : m_Scenes)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+bool SceneLoader::SetActiveScene(Scene* scene)
+{
+    for (auto& s : m_Scenes)
+        if (s.get() == scene)
+        {
+            m_Active = scene;
+            return true;
+        }
+    return false;
+}
+
+void SceneLoader::KeepAcrossLoads(SceneObject* object)
+{
+    if (!object) return;
+    SceneObject* root = object->Root();
+    if (root->GetScene() == m_Persistent.get()) return;
+    std::unique_ptr<SceneObject> owned = root->Detach();
+    if (!owned) return;
+    owned->SetSceneRecursive(m_Persistent.get());
+    m_Persistent->m_Roots.push_back(std::move(owned));
+}
+
+void SceneLoader::Unload(Scene* scene)
+{
+    for (auto it = m_Scenes.begin(); it != m_Scenes.end(); ++it)
+        if (it->get() == scene)
+        {
+            std::unique_ptr<Scene> owned = std::move(*it);
+            m_Scenes.erase(it);
+            if (m_Active == scene) m_Active = m_Scenes.empty() ? nullptr : m_Scenes.front().get();
+            owned->DestroyAllNow();
+            for (auto& cb : std::vector(SceneUnloaded)) cb(*owned);
+            return;
+        }
+}
+
+void SceneLoader::Tick()
+{
+    // Loads run one after another, in the order they were asked for.
+    if (m_Queue.empty()) return;
+    std::shared_ptr<SceneLoadOperation> op = m_Queue.front();
+    auto finish = [&](bool failed) {
+        op->m_Done = true;
+        op->m_Failed = failed;
+        m_Queue.erase(m_Queue.begin());
+        if (op->Completed) op->Completed(*op);
+    };
+    if (op->m_IsUnload)
+    {
+        if (op->m_Scene) Unload(op->m_Scene);
+        op->m_Progress = 1.0f;
+        finish(false);
+        return;
+    }
+    if (op->m_Steps < m_LoadFrames)
+    {
+        ++op->m_Steps;
+        op->m_Progress = 0.9f * static_cast<float>(op->m_Steps) / static_cast<float>(m_LoadFrames);
+        return;
+    }
+    if (!op->m_AllowActivation) return;
+
+    if (!HasScene(op->m_Name))
+    {
+        Log::Error("Scene '" + op->m_Name + "' couldn't be loaded: it is not known");
+        finish(true);
+        return;
+    }
+    auto scene = std::make_unique<Scene>(op->m_Name);
+    Runtime* rt = Runtime::Current();
+    if (op->m_Mode == ELoadSceneMode::Single)
+    {
+        // Every object of the old scenes is gone, its destroyed hooks run, before the new scene exists.
+        while (!m_Scenes.empty()) Unload(m_Scenes.back().get());
+        if (rt) rt->ResetLevelTime();
+    }
+    if (!Build(op->m_Name, *scene))
+    {
+        Log::Error("Scene '" + op->m_Name + "' couldn't be built");
+        finish(true);
+        return;
+    }
+    Scene* raw = scene.get();
+    m_Scenes.push_back(std::move(scene));
+    if (op->m_Mode == ELoadSceneMode::Single || !m_Active) m_Active = raw;
+    op->m_Scene = raw;
+    raw->Activate();
+    op->m_Progress = 1.0f;
+    for (auto& cb : std::vector(SceneLoaded)) cb(*raw, op->m_Mode);
+    finish(false);
+}
+
+} // namespace Engine

@@ -1,0 +1,351 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine
+{
+
+SceneObject::SceneObject(std::string name, Scene* scene) : m_Name(std::move(name)), m_Scene(scene) {}
+
+SceneObject::~SceneObject()
+{
+    m_Children.clear();
+    m_Components.clear();
+}
+
+SceneObject* SceneObject::Root()
+{
+    SceneObject* o = this;
+    while (o->m_Parent) o = o->m_Parent;
+    return o;
+}
+
+size_t SceneObject::SiblingIndex() const
+{
+    const auto& list = m_Parent ? m_Parent->m_Children : m_Scene->m_Roots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(size_t index)
+{
+    auto& list = m_Parent ? m_Parent->m_Children : m_Scene->m_Roots;
+    size_t cur = SiblingIndex();
+    if (index >= list.size()) index = list.size() - 1;
+    if (cur == index) return;
+    auto me = std::move(list[cur]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(cur));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(me));
+}
+
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const
+{
+    for (const SceneObject* o = this; o; o = o->m_Parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::SetActive(bool active)
+{
+    if (m_ActiveSelf == active) return;
+    m_ActiveSelf = active;
+    bool parentActive = m_Parent ? m_Parent->m_ActiveInHierarchy : (m_Scene && m_Scene->m_Activated);
+    RefreshActive(parentActive);
+}
+
+void SceneObject::RefreshActive(bool parentActive)
+{
+    bool now = parentActive && m_ActiveSelf && !m_DestroyRequested;
+    if (now == m_ActiveInHierarchy) return;
+    m_ActiveInHierarchy = now;
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
+    for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RefreshActive(m_ActiveInHierarchy);
+}
+
+void SceneObject::ActivateComponents()
+{
+    const size_t count = m_Components.size();
+    for (size_t i = 0; i < count && i < m_Components.size(); ++i)
+    {
+        if (!m_ActiveInHierarchy) return;
+        Component* c = m_Components[i].get();
+        if (c->m_DestroyRequested) continue;
+        if (!c->m_Awoken)
+        {
+            c->m_Awoken = true;
+            Detail::CallHook(c, "Awake", [c] { c->Awake(); });
+        }
+        if (c->m_Enabled && !c->m_EnabledCalled && m_ActiveInHierarchy && !c->m_DestroyRequested)
+        {
+            c->m_EnabledCalled = true;
+            Detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
+            if (Runtime* rt = Runtime::Current()) rt->QueueStart(c);
+        }
+    }
+}
+
+void SceneObject::DeactivateComponents()
+{
+    for (size_t i = 0; i < m_Components.size(); ++i)
+    {
+        Component* c = m_Components[i].get();
+        if (c->m_EnabledCalled)
+        {
+            c->m_EnabledCalled = false;
+            Detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        c->StopAllRoutines();
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<SceneObject> child, size_t index)
+{
+    child->m_Parent = this;
+    child->SetSceneRecursive(m_Scene);
+    if (index > m_Children.size()) index = m_Children.size();
+    m_Children.insert(m_Children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+}
+
+std::unique_ptr<SceneObject> SceneObject::Detach()
+{
+    auto& list = m_Parent ? m_Parent->m_Children : m_Scene->m_Roots;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == this)
+        {
+            std::unique_ptr<SceneObject> me = std::move(*it);
+            list.erase(it);
+            m_Parent = nullptr;
+            return me;
+        }
+    return nullptr;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene)
+{
+    m_Scene = scene;
+    for (auto& c : m_Children) c->SetSceneRecursive(scene);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays)
+{
+    if (parent == m_Parent) return;
+    if (parent && parent->IsChildOf(this))
+    {
+        Log::Error("Cannot parent '" + m_Name + "' under its own descendant '" + parent->m_Name + "'");
+        return;
+    }
+    Vector3 pos = m_Transform.Position();
+    Quaternion rot = m_Transform.Rotation();
+    Vector3 scale = m_Transform.LossyScale();
+    Scene* scene = m_Scene;
+    std::unique_ptr<SceneObject> me = Detach();
+    if (!me) return;
+    if (parent)
+        parent->Attach(std::move(me), parent->m_Children.size());
+    else
+    {
+        m_Parent = nullptr;
+        scene->m_Roots.push_back(std::move(me));
+    }
+    m_Transform.MarkDirty();
+    if (worldPositionStays)
+    {
+        m_Transform.SetPositionAndRotation(pos, rot);
+        Vector3 ps = parent ? parent->m_Transform.LossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        m_Transform.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+    }
+    bool parentActive = parent ? parent->m_ActiveInHierarchy : (m_Scene && m_Scene->m_Activated);
+    RefreshActive(parentActive);
+}
+
+SceneObject* SceneObject::CreateChild(std::string name)
+{
+    auto child = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), m_Scene));
+    child->m_ActiveInHierarchy = m_ActiveInHierarchy;
+    SceneObject* raw = child.get();
+    Attach(std::move(child), m_Children.size());
+    return raw;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const
+{
+    const SceneObject* cur = this;
+    while (!path.empty())
+    {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto& c : cur->m_Children)
+            if (!c->IsDestroyed() && c->m_Name == seg)
+            {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<SceneObject*>(cur);
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const
+{
+    for (auto& c : m_Children)
+    {
+        if (c->IsDestroyed()) continue;
+        if (c->m_Name == name) return c.get();
+        if (SceneObject* d = c->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::Path() const
+{
+    std::string p = m_Name;
+    for (const SceneObject* o = m_Parent; o; o = o->m_Parent) p = o->m_Name + "/" + p;
+    return p;
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component)
+{
+    if (!component) return nullptr;
+    Component* c = component.get();
+    c->m_Object = this;
+    m_Components.push_back(std::move(component));
+    if (Runtime* rt = Runtime::Current()) rt->Register(c);
+    if (m_ActiveInHierarchy)
+    {
+        c->m_Awoken = true;
+        Detail::CallHook(c, "Awake", [c] { c->Awake(); });
+        if (c->m_Enabled && m_ActiveInHierarchy && !c->m_DestroyRequested && !c->m_EnabledCalled)
+        {
+            c->m_EnabledCalled = true;
+            Detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
+            if (Runtime* rt = Runtime::Current()) rt->QueueStart(c);
+        }
+    }
+    return c;
+}
+
+Component* SceneObject::AddComponent(const TypeInfo& type)
+{
+    std::unique_ptr<Object> obj = type.Create();
+    auto* c = dynamic_cast<Component*>(obj.get());
+    if (!c)
+    {
+        Log::Error("Type '" + type.Name + "' is not a component that can be created");
+        return nullptr;
+    }
+    obj.release();
+    return AddComponent(std::unique_ptr<Component>(c));
+}
+
+Component* SceneObject::AddComponent(std::string_view typeName)
+{
+    const TypeInfo* t = TypeRegistry::Instance().Find(typeName);
+    if (!t)
+    {
+        Log::Error("Unknown component type '" + std::string(typeName) + "'");
+        return nullptr;
+    }
+    return AddComponent(*t);
+}
+
+void SceneObject::RunDestroyHooks()
+{
+    for (size_t i = 0; i < m_Components.size(); ++i)
+    {
+        Component* c = m_Components[i].get();
+        c->StopAllRoutines();
+        if (c->m_Awoken)
+        {
+            c->m_Awoken = false;
+            Detail::CallHook(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+        }
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RunDestroyHooks();
+}
+
+void SceneObject::MarkDeadRecursive()
+{
+    m_DestroyRequested = true;
+    for (auto& c : m_Components)
+    {
+        c->m_DestroyRequested = true;
+        c->MarkDead();
+    }
+    for (auto& ch : m_Children) ch->MarkDeadRecursive();
+    MarkDead();
+}
+
+void SceneObject::DestroyComponentNow(Component* c)
+{
+    if (c->m_EnabledCalled)
+    {
+        c->m_EnabledCalled = false;
+        Detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    c->StopAllRoutines();
+    if (c->m_Awoken)
+    {
+        c->m_Awoken = false;
+        Detail::CallHook(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+    }
+    c->MarkDead();
+    for (auto it = m_Components.begin(); it != m_Components.end(); ++it)
+        if (it->get() == c)
+        {
+            m_Components.erase(it);
+            return;
+        }
+}
+
+void Destroy(SceneObject* object)
+{
+    if (!object || object->IsDestroyed()) return;
+    object->m_DestroyRequested = true;
+    if (Runtime* rt = Runtime::Current())
+        rt->QueueDestroy(object);
+    else
+    {
+        object->m_DestroyRequested = false;
+        DestroyImmediate(object);
+    }
+}
+
+void DestroyImmediate(SceneObject* object)
+{
+    if (!object || !object->IsAlive()) return;
+    // Disable the whole subtree first, then the destroyed hooks, then free it.
+    object->m_DestroyRequested = true;
+    if (object->m_ActiveInHierarchy) object->RefreshActive(false);
+    object->RunDestroyHooks();
+    object->MarkDeadRecursive();
+    std::unique_ptr<SceneObject> owned = object->Detach();
+    owned.reset();
+}
+
+void Destroy(Component* component)
+{
+    if (!component || component->IsDestroyed()) return;
+    component->m_DestroyRequested = true;
+    if (Runtime* rt = Runtime::Current())
+        rt->QueueDestroy(component);
+    else if (SceneObject* o = component->GetSceneObject())
+        o->DestroyComponentNow(component);
+}
+
+} // namespace Engine

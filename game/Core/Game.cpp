@@ -1,0 +1,4 @@
+// The game library; its folders hold the game itself.
+namespace Game
+{
+}
