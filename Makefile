@@ -22,7 +22,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench: build
-	@for b in build/$(PRESET)/bench_*; do $$b --benchmark_min_time=0.2s; done
+	@for b in build/$(PRESET)/bench_*; do $$b --benchmark_min_time=0.2; done
 
 fuzz:
 	@bash tools/install-deps.sh --fuzz

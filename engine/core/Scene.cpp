@@ -235,7 +235,7 @@ void SceneLoader::Tick()
     if (op->m_Mode == ELoadSceneMode::Single)
     {
         // Every object of the old scenes is gone, its destroyed hooks run, before the new scene exists.
-        while (!m_Scenes.empty()) Unload(m_Scenes.back().get());
+        while (!m_Scenes.empty()) Unload(m_Scenes.front().get());
         if (rt) rt->ResetLevelTime();
     }
     if (!Build(op->m_Name, *scene))
