@@ -63,13 +63,15 @@ void Scene::Activate()
 void Scene::DestroyAllNow()
 {
     m_Unloading = true;
-    // Hooks may add roots; keep going until none is left.
+    // Take the roots out first so tearing down n roots costs n, not n squared; hooks may add roots,
+    // so go on until none is left.
     for (int guard = 0; guard < 16 && !m_Roots.empty(); ++guard)
     {
-        std::vector<Ref<SceneObject>> roots;
-        for (auto& r : m_Roots) roots.emplace_back(r.get());
+        std::vector<std::unique_ptr<SceneObject>> roots = std::move(m_Roots);
+        m_Roots.clear();
         for (auto& r : roots)
-            if (SceneObject* o = r.Get()) DestroyImmediate(o);
+            if (r->IsAlive()) r->TearDown();
+        roots.clear();
     }
     m_Roots.clear();
 }

@@ -326,14 +326,19 @@ void Destroy(SceneObject* object)
     }
 }
 
+void SceneObject::TearDown()
+{
+    // Disable the whole subtree first, then the destroyed hooks.
+    m_DestroyRequested = true;
+    if (m_ActiveInHierarchy) RefreshActive(false);
+    RunDestroyHooks();
+    MarkDeadRecursive();
+}
+
 void DestroyImmediate(SceneObject* object)
 {
     if (!object || !object->IsAlive()) return;
-    // Disable the whole subtree first, then the destroyed hooks, then free it.
-    object->m_DestroyRequested = true;
-    if (object->m_ActiveInHierarchy) object->RefreshActive(false);
-    object->RunDestroyHooks();
-    object->MarkDeadRecursive();
+    object->TearDown();
     std::unique_ptr<SceneObject> owned = object->Detach();
     owned.reset();
 }

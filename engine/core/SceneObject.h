@@ -164,6 +164,8 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
     void RunDestroyHooks();
+    /// Disables the subtree, runs its destroyed hooks and marks it dead, without freeing it.
+    void TearDown();
     void MarkDeadRecursive();
     void DestroyComponentNow(Component* c);
 
