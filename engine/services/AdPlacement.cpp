@@ -47,8 +47,10 @@ void AdPlacement::SetContentState(EAdContentState state)
 {
     if (state == m_ContentState) return;
     m_ContentState = state;
-    if (state == EAdContentState::Loaded) ContentLoaded.Invoke(*this);
-    else if (state == EAdContentState::Failed) ContentFailed.Invoke(*this);
+    if (state == EAdContentState::Loaded)
+        ContentLoaded.Invoke(*this);
+    else if (state == EAdContentState::Failed)
+        ContentFailed.Invoke(*this);
 }
 
 } // namespace Engine

@@ -52,14 +52,16 @@ class IAdLoadListener
 public:
     virtual ~IAdLoadListener() = default;
     virtual void OnAdLoaded(const std::string& placementId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placementId, EAdLoadError error, const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& placementId, EAdLoadError error,
+                                  const std::string& message) = 0;
 };
 
 class IAdShowListener
 {
 public:
     virtual ~IAdShowListener() = default;
-    virtual void OnShowFailure(const std::string& placementId, EAdShowError error, const std::string& message) = 0;
+    virtual void OnShowFailure(const std::string& placementId, EAdShowError error,
+                               const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;
     virtual void OnShowClick(const std::string& placementId) = 0;
     virtual void OnShowComplete(const std::string& placementId, EAdShowCompletion completion) = 0;
@@ -70,7 +72,8 @@ class IAdvertService
 public:
     virtual ~IAdvertService() = default;
     /// May be asked again; each request ends with its own notice.
-    virtual void Initialize(const std::string& gameId, bool testMode, IAdInitializationListener* listener) = 0;
+    virtual void Initialize(const std::string& gameId, bool testMode,
+                            IAdInitializationListener* listener) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void Load(const std::string& placementId, IAdLoadListener* listener) = 0;
     /// Shows a loaded placement; showing uses the load up, so the next show needs a new load.

@@ -7,8 +7,7 @@
 namespace Engine
 {
 
-template <class... Args>
-class CallbackList
+template <class... Args> class CallbackList
 {
 public:
     using Callback = std::function<void(Args...)>;
@@ -29,7 +28,8 @@ public:
     void Invoke(Args... args) const
     {
         const auto entries = m_Entries;
-        for (const auto& e : entries) e.second(args...);
+        for (const auto& e : entries)
+            e.second(args...);
     }
 
 private:

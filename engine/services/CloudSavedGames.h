@@ -122,9 +122,11 @@ public:
                                                   bool prefetchData, ConflictCallback onConflict,
                                                   OpenCallback onOpened) = 0;
     virtual void OpenWithAutomaticConflictResolution(const std::string& name, ECloudDataSource source,
-                                                     ECloudConflictStrategy strategy, OpenCallback onOpened) = 0;
+                                                     ECloudConflictStrategy strategy,
+                                                     OpenCallback onOpened) = 0;
     virtual void ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead) = 0;
-    /// Stores `data` as the game's contents and closes the opened game; the callback gets the new description.
+    /// Stores `data` as the game's contents and closes the opened game; the callback gets the new
+    /// description.
     virtual void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                               std::vector<uint8_t> data, CommitCallback onCommitted) = 0;
     /// Deletes an opened game; there is no result.

@@ -35,10 +35,12 @@ void FakeCloudSavedGames::AnswerAll()
 
 void FakeCloudSavedGames::SignIn(SignInCallback onDone)
 {
-    Hold({ECloudRequest::SignIn, {}, {}}, [this, onDone = std::move(onDone)](ECloudRequestStatus) {
-        m_SignedIn = SignInResult == ESignInStatus::Success;
-        if (onDone) onDone(SignInResult);
-    });
+    Hold({ECloudRequest::SignIn, {}, {}},
+         [this, onDone = std::move(onDone)](ECloudRequestStatus)
+         {
+             m_SignedIn = SignInResult == ESignInStatus::Success;
+             if (onDone) onDone(SignInResult);
+         });
 }
 
 void FakeCloudSavedGames::OpenWithManualConflictResolution(const std::string& name, ECloudDataSource source,
@@ -47,7 +49,9 @@ void FakeCloudSavedGames::OpenWithManualConflictResolution(const std::string& na
 {
     (void)source;
     Hold({ECloudRequest::OpenManual, name, {}},
-         [=, this, onConflict = std::move(onConflict), onOpened = std::move(onOpened)](ECloudRequestStatus status) {
+         [=, this, onConflict = std::move(onConflict),
+          onOpened = std::move(onOpened)](ECloudRequestStatus status)
+         {
              SavedGameMetadata meta;
              meta.Filename = name;
              if (status == ECloudRequestStatus::Success && onConflict)
@@ -82,41 +86,48 @@ void FakeCloudSavedGames::OpenWithManualConflictResolution(const std::string& na
          });
 }
 
-void FakeCloudSavedGames::OpenWithAutomaticConflictResolution(const std::string& name, ECloudDataSource source,
-                                                              ECloudConflictStrategy strategy, OpenCallback onOpened)
+void FakeCloudSavedGames::OpenWithAutomaticConflictResolution(const std::string& name,
+                                                              ECloudDataSource source,
+                                                              ECloudConflictStrategy strategy,
+                                                              OpenCallback onOpened)
 {
     (void)source;
     (void)strategy;
-    Hold({ECloudRequest::OpenAutomatic, name, {}}, [=, this, onOpened = std::move(onOpened)](ECloudRequestStatus status) {
-        SavedGameMetadata meta;
-        meta.Filename = name;
-        if (status == ECloudRequestStatus::Success)
-        {
-            m_Conflicts.erase(name);
-            meta.Handle = m_NextHandle++;
-            m_Opened[meta.Handle] = name;
-        }
-        if (onOpened) onOpened(status, meta);
-    });
+    Hold({ECloudRequest::OpenAutomatic, name, {}},
+         [=, this, onOpened = std::move(onOpened)](ECloudRequestStatus status)
+         {
+             SavedGameMetadata meta;
+             meta.Filename = name;
+             if (status == ECloudRequestStatus::Success)
+             {
+                 m_Conflicts.erase(name);
+                 meta.Handle = m_NextHandle++;
+                 m_Opened[meta.Handle] = name;
+             }
+             if (onOpened) onOpened(status, meta);
+         });
 }
 
 void FakeCloudSavedGames::ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead)
 {
-    Hold({ECloudRequest::Read, game.Filename, {}}, [this, game, onRead = std::move(onRead)](ECloudRequestStatus status) {
-        if (status == ECloudRequestStatus::Success && !m_Opened.count(game.Handle))
-            status = ECloudRequestStatus::BadInput;
-        std::vector<uint8_t> data;
-        if (status == ECloudRequestStatus::Success)
-            if (auto it = Games.find(game.Filename); it != Games.end()) data = it->second;
-        if (onRead) onRead(status, data);
-    });
+    Hold({ECloudRequest::Read, game.Filename, {}},
+         [this, game, onRead = std::move(onRead)](ECloudRequestStatus status)
+         {
+             if (status == ECloudRequestStatus::Success && !m_Opened.count(game.Handle))
+                 status = ECloudRequestStatus::BadInput;
+             std::vector<uint8_t> data;
+             if (status == ECloudRequestStatus::Success)
+                 if (auto it = Games.find(game.Filename); it != Games.end()) data = it->second;
+             if (onRead) onRead(status, data);
+         });
 }
 
 void FakeCloudSavedGames::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                                        std::vector<uint8_t> data, CommitCallback onCommitted)
 {
     Hold({ECloudRequest::Commit, game.Filename, data},
-         [this, game, update, data, onCommitted = std::move(onCommitted)](ECloudRequestStatus status) {
+         [this, game, update, data, onCommitted = std::move(onCommitted)](ECloudRequestStatus status)
+         {
              if (status == ECloudRequestStatus::Success && !m_Opened.count(game.Handle))
                  status = ECloudRequestStatus::BadInput;
              SavedGameMetadata meta = game;
@@ -125,7 +136,8 @@ void FakeCloudSavedGames::CommitUpdate(const SavedGameMetadata& game, const Save
                  Games[game.Filename] = data;
                  m_Opened.erase(game.Handle);
                  if (update.Description) meta.Description = *update.Description;
-                 if (update.TotalTimePlayedSeconds) meta.TotalTimePlayedSeconds = *update.TotalTimePlayedSeconds;
+                 if (update.TotalTimePlayedSeconds)
+                     meta.TotalTimePlayedSeconds = *update.TotalTimePlayedSeconds;
                  meta.LastModifiedUtc = Clock::UtcNow();
                  meta.Handle = 0;
              }

@@ -39,7 +39,10 @@ public:
     void Delete(const SavedGameMetadata& game) override;
 
     /// The next manual open of `name` meets a conflict between `Games[name]` and `remote`.
-    void SetConflict(const std::string& name, std::vector<uint8_t> remote) { m_Conflicts[name] = std::move(remote); }
+    void SetConflict(const std::string& name, std::vector<uint8_t> remote)
+    {
+        m_Conflicts[name] = std::move(remote);
+    }
     bool HasConflict(const std::string& name) const { return m_Conflicts.count(name) != 0; }
 
     /// Every request so far, in call order.

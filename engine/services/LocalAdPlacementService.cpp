@@ -40,11 +40,11 @@ void LocalAdPlacementService::Update(float dt)
         remaining -= dt;
         if (remaining <= 1e-6) due.push_back(placement);
     }
-    std::erase_if(m_Loading, [&](const auto& entry) {
-        return !entry.first || std::find(due.begin(), due.end(), entry.first) != due.end();
-    });
+    std::erase_if(m_Loading, [&](const auto& entry)
+                  { return !entry.first || std::find(due.begin(), due.end(), entry.first) != due.end(); });
     for (const Ref<AdPlacement>& r : due)
-        if (AdPlacement* p = r.Get()) p->SetContentState(m_ContentFails ? EAdContentState::Failed : EAdContentState::Loaded);
+        if (AdPlacement* p = r.Get())
+            p->SetContentState(m_ContentFails ? EAdContentState::Failed : EAdContentState::Loaded);
 }
 
 } // namespace Engine

@@ -16,17 +16,6 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::strin
                                   std::uint64_t, float>;
 } // namespace
 
-const char* ProgressionStatusName(EProgressionStatus status)
-{
-    switch (status)
-    {
-    case EProgressionStatus::Start: return "Start";
-    case EProgressionStatus::Complete: return "Complete";
-    case EProgressionStatus::Fail: return "Fail";
-    }
-    return "Unknown";
-}
-
 std::string AnalyticsEventLine(const AnalyticsEvent& event)
 {
     Json j = Json::object();
@@ -53,18 +42,24 @@ std::string AnalyticsEventLine(const AnalyticsEvent& event)
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder) : m_Folder(std::move(dataFolder)) {}
+LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder)
+    : m_Folder(std::move(dataFolder))
+{
+}
 
 void LocalAnalyticsService::Initialize()
 {
     if (m_Requested) return;
     m_Requested = true;
-    m_Queue.Post(m_Latency, [this] {
-        m_Initialized = true;
-        std::vector<AnalyticsEvent> starting;
-        starting.swap(m_Starting);
-        for (const AnalyticsEvent& e : starting) Write(e);
-    });
+    m_Queue.Post(m_Latency,
+                 [this]
+                 {
+                     m_Initialized = true;
+                     std::vector<AnalyticsEvent> starting;
+                     starting.swap(m_Starting);
+                     for (const AnalyticsEvent& e : starting)
+                         Write(e);
+                 });
 }
 
 void LocalAnalyticsService::Update(float dt) { m_Queue.Update(dt); }
@@ -97,8 +92,10 @@ void LocalAnalyticsService::Submit(AnalyticsEvent event)
         return;
     }
     event.Time = Clock::UtcNow();
-    if (!m_Initialized) m_Starting.push_back(std::move(event));
-    else Write(event);
+    if (!m_Initialized)
+        m_Starting.push_back(std::move(event));
+    else
+        Write(event);
 }
 
 void LocalAnalyticsService::Write(const AnalyticsEvent& event)

@@ -26,7 +26,8 @@ namespace
 bool WriteFileAtomically(const fs::path& path, const void* bytes, size_t size, std::string& error)
 {
     static std::atomic<unsigned> counter{0};
-    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const fs::path temp =
+        path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {
@@ -49,8 +50,10 @@ bool WriteFileAtomically(const fs::path& path, const void* bytes, size_t size, s
         left -= static_cast<size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
-    if (ok) error.clear();
-    else error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+    if (ok)
+        error.clear();
+    else
+        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
     if (::close(fd) != 0 && ok)
     {
         ok = false;
@@ -91,7 +94,8 @@ void ParseMeta(const fs::path& path, const std::string& text, SavedGameMetadata&
         Log::Warning("Cloud saved games: " + path.string() + " is not a description object; using defaults");
         return;
     }
-    if (auto it = j.find("Description"); it != j.end() && it->is_string()) meta.Description = it->get<std::string>();
+    if (auto it = j.find("Description"); it != j.end() && it->is_string())
+        meta.Description = it->get<std::string>();
     if (auto it = j.find("TotalTimePlayedSeconds"); it != j.end() && it->is_number())
         meta.TotalTimePlayedSeconds = it->get<double>();
     if (auto it = j.find("LastModifiedUtc"); it != j.end() && it->is_string())
@@ -112,8 +116,10 @@ void LocalCloudSavedGames::Update(float dt) { m_Queue.Update(dt); }
 
 void LocalCloudSavedGames::SetFailure(ECloudRequest request, ECloudRequestStatus status)
 {
-    if (status == ECloudRequestStatus::Success) m_Failures.erase(request);
-    else m_Failures[request] = status;
+    if (status == ECloudRequestStatus::Success)
+        m_Failures.erase(request);
+    else
+        m_Failures[request] = status;
 }
 
 fs::path LocalCloudSavedGames::DataPath(const std::string& name, ECopy copy) const
@@ -211,10 +217,12 @@ const std::string* LocalCloudSavedGames::OpenedName(const SavedGameMetadata& gam
 
 void LocalCloudSavedGames::SignIn(SignInCallback onDone)
 {
-    m_Queue.Post(m_Latency, [this, onDone = std::move(onDone)] {
-        m_SignedIn = m_SignInStatus == ESignInStatus::Success;
-        if (onDone) onDone(m_SignInStatus);
-    });
+    m_Queue.Post(m_Latency,
+                 [this, onDone = std::move(onDone)]
+                 {
+                     m_SignedIn = m_SignInStatus == ESignInStatus::Success;
+                     if (onDone) onDone(m_SignInStatus);
+                 });
 }
 
 void LocalCloudSavedGames::OpenWithManualConflictResolution(const std::string& name, ECloudDataSource source,
@@ -225,7 +233,8 @@ void LocalCloudSavedGames::OpenWithManualConflictResolution(const std::string& n
     Open(name, true, prefetchData, std::move(onConflict), std::move(onOpened));
 }
 
-void LocalCloudSavedGames::OpenWithAutomaticConflictResolution(const std::string& name, ECloudDataSource source,
+void LocalCloudSavedGames::OpenWithAutomaticConflictResolution(const std::string& name,
+                                                               ECloudDataSource source,
                                                                ECloudConflictStrategy strategy,
                                                                OpenCallback onOpened)
 {
@@ -237,62 +246,65 @@ void LocalCloudSavedGames::OpenWithAutomaticConflictResolution(const std::string
 void LocalCloudSavedGames::Open(const std::string& name, bool manual, bool prefetchData,
                                 ConflictCallback onConflict, OpenCallback onOpened)
 {
-    m_Queue.Post(m_Latency, [=, this, onConflict = std::move(onConflict), onOpened = std::move(onOpened)] {
-        SavedGameMetadata failed;
-        failed.Filename = name;
-        const ECloudRequestStatus status = Precheck(manual ? ECloudRequest::OpenManual : ECloudRequest::OpenAutomatic, name);
-        if (status != ECloudRequestStatus::Success)
-        {
-            if (onOpened) onOpened(status, failed);
-            return;
-        }
-        if (HasConflict(name))
-        {
-            if (!manual || !onConflict)
-            {
-                RemoveCopy(name, ECopy::Remote);
-            }
-            else
-            {
-                SavedGameMetadata baseMeta, remoteMeta;
-                std::vector<uint8_t> baseData, remoteData;
-                if (!ReadCopy(name, ECopy::Base, baseMeta, baseData) ||
-                    !ReadCopy(name, ECopy::Remote, remoteMeta, remoteData))
-                {
-                    if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
-                    return;
-                }
-                auto state = std::make_shared<ConflictResolver::State>();
-                baseMeta.Handle = state->BaseHandle = m_NextHandle++;
-                remoteMeta.Handle = state->RemoteHandle = m_NextHandle++;
-                if (!prefetchData)
-                {
-                    baseData.clear();
-                    remoteData.clear();
-                }
-                onConflict(ConflictResolver(state), baseMeta, baseData, remoteMeta, remoteData);
-                state->Closed = true;
-                if (state->Choice == 0)
-                {
-                    // Left unresolved: the conflict stays for the next open.
-                    Log::Warning("Cloud saved games: conflict of " + name + " left unresolved");
-                    if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
-                    return;
-                }
-                if (state->Choice == 2)
-                {
-                    if (!ReadCopy(name, ECopy::Remote, remoteMeta, remoteData) ||
-                        !WriteCopy(name, ECopy::Base, remoteMeta, remoteData))
-                    {
-                        if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
-                        return;
-                    }
-                }
-                RemoveCopy(name, ECopy::Remote);
-            }
-        }
-        CompleteOpen(name, onOpened);
-    });
+    m_Queue.Post(m_Latency,
+                 [=, this, onConflict = std::move(onConflict), onOpened = std::move(onOpened)]
+                 {
+                     SavedGameMetadata failed;
+                     failed.Filename = name;
+                     const ECloudRequestStatus status =
+                         Precheck(manual ? ECloudRequest::OpenManual : ECloudRequest::OpenAutomatic, name);
+                     if (status != ECloudRequestStatus::Success)
+                     {
+                         if (onOpened) onOpened(status, failed);
+                         return;
+                     }
+                     if (HasConflict(name))
+                     {
+                         if (!manual || !onConflict)
+                         {
+                             RemoveCopy(name, ECopy::Remote);
+                         }
+                         else
+                         {
+                             SavedGameMetadata baseMeta, remoteMeta;
+                             std::vector<uint8_t> baseData, remoteData;
+                             if (!ReadCopy(name, ECopy::Base, baseMeta, baseData) ||
+                                 !ReadCopy(name, ECopy::Remote, remoteMeta, remoteData))
+                             {
+                                 if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
+                                 return;
+                             }
+                             auto state = std::make_shared<ConflictResolver::State>();
+                             baseMeta.Handle = state->BaseHandle = m_NextHandle++;
+                             remoteMeta.Handle = state->RemoteHandle = m_NextHandle++;
+                             if (!prefetchData)
+                             {
+                                 baseData.clear();
+                                 remoteData.clear();
+                             }
+                             onConflict(ConflictResolver(state), baseMeta, baseData, remoteMeta, remoteData);
+                             state->Closed = true;
+                             if (state->Choice == 0)
+                             {
+                                 // Left unresolved: the conflict stays for the next open.
+                                 Log::Warning("Cloud saved games: conflict of " + name + " left unresolved");
+                                 if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
+                                 return;
+                             }
+                             if (state->Choice == 2)
+                             {
+                                 if (!ReadCopy(name, ECopy::Remote, remoteMeta, remoteData) ||
+                                     !WriteCopy(name, ECopy::Base, remoteMeta, remoteData))
+                                 {
+                                     if (onOpened) onOpened(ECloudRequestStatus::InternalError, failed);
+                                     return;
+                                 }
+                             }
+                             RemoveCopy(name, ECopy::Remote);
+                         }
+                     }
+                     CompleteOpen(name, onOpened);
+                 });
 }
 
 void LocalCloudSavedGames::CompleteOpen(const std::string& name, const OpenCallback& onOpened)
@@ -312,69 +324,78 @@ void LocalCloudSavedGames::CompleteOpen(const std::string& name, const OpenCallb
 
 void LocalCloudSavedGames::ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead)
 {
-    m_Queue.Post(m_Latency, [this, game, onRead = std::move(onRead)] {
-        static const std::vector<uint8_t> NONE;
-        ECloudRequestStatus status = Precheck(ECloudRequest::Read, game.Filename);
-        if (status == ECloudRequestStatus::Success && !OpenedName(game)) status = ECloudRequestStatus::BadInput;
-        if (status != ECloudRequestStatus::Success)
-        {
-            if (onRead) onRead(status, NONE);
-            return;
-        }
-        SavedGameMetadata meta;
-        std::vector<uint8_t> data;
-        if (!ReadCopy(game.Filename, ECopy::Base, meta, data))
-        {
-            if (onRead) onRead(ECloudRequestStatus::InternalError, NONE);
-            return;
-        }
-        if (onRead) onRead(ECloudRequestStatus::Success, data);
-    });
+    m_Queue.Post(m_Latency,
+                 [this, game, onRead = std::move(onRead)]
+                 {
+                     static const std::vector<uint8_t> NONE;
+                     ECloudRequestStatus status = Precheck(ECloudRequest::Read, game.Filename);
+                     if (status == ECloudRequestStatus::Success && !OpenedName(game))
+                         status = ECloudRequestStatus::BadInput;
+                     if (status != ECloudRequestStatus::Success)
+                     {
+                         if (onRead) onRead(status, NONE);
+                         return;
+                     }
+                     SavedGameMetadata meta;
+                     std::vector<uint8_t> data;
+                     if (!ReadCopy(game.Filename, ECopy::Base, meta, data))
+                     {
+                         if (onRead) onRead(ECloudRequestStatus::InternalError, NONE);
+                         return;
+                     }
+                     if (onRead) onRead(ECloudRequestStatus::Success, data);
+                 });
 }
 
 void LocalCloudSavedGames::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                                         std::vector<uint8_t> data, CommitCallback onCommitted)
 {
-    m_Queue.Post(m_Latency, [this, game, update, data = std::move(data), onCommitted = std::move(onCommitted)] {
-        ECloudRequestStatus status = Precheck(ECloudRequest::Commit, game.Filename);
-        if (status == ECloudRequestStatus::Success && !OpenedName(game)) status = ECloudRequestStatus::BadInput;
-        if (status != ECloudRequestStatus::Success)
-        {
-            if (onCommitted) onCommitted(status, game);
-            return;
-        }
-        SavedGameMetadata meta;
-        std::vector<uint8_t> old;
-        if (!ReadCopy(game.Filename, ECopy::Base, meta, old))
-        {
-            meta = SavedGameMetadata{};
-            meta.Filename = game.Filename;
-        }
-        Apply(update, meta);
-        meta.LastModifiedUtc = Clock::UtcNow();
-        meta.Handle = 0;
-        if (!WriteCopy(game.Filename, ECopy::Base, meta, data))
-        {
-            if (onCommitted) onCommitted(ECloudRequestStatus::InternalError, game);
-            return;
-        }
-        m_Opened.erase(game.Handle); // a commit closes the opened game
-        if (onCommitted) onCommitted(ECloudRequestStatus::Success, meta);
-    });
+    m_Queue.Post(m_Latency,
+                 [this, game, update, data = std::move(data), onCommitted = std::move(onCommitted)]
+                 {
+                     ECloudRequestStatus status = Precheck(ECloudRequest::Commit, game.Filename);
+                     if (status == ECloudRequestStatus::Success && !OpenedName(game))
+                         status = ECloudRequestStatus::BadInput;
+                     if (status != ECloudRequestStatus::Success)
+                     {
+                         if (onCommitted) onCommitted(status, game);
+                         return;
+                     }
+                     SavedGameMetadata meta;
+                     std::vector<uint8_t> old;
+                     if (!ReadCopy(game.Filename, ECopy::Base, meta, old))
+                     {
+                         meta = SavedGameMetadata{};
+                         meta.Filename = game.Filename;
+                     }
+                     Apply(update, meta);
+                     meta.LastModifiedUtc = Clock::UtcNow();
+                     meta.Handle = 0;
+                     if (!WriteCopy(game.Filename, ECopy::Base, meta, data))
+                     {
+                         if (onCommitted) onCommitted(ECloudRequestStatus::InternalError, game);
+                         return;
+                     }
+                     m_Opened.erase(game.Handle); // a commit closes the opened game
+                     if (onCommitted) onCommitted(ECloudRequestStatus::Success, meta);
+                 });
 }
 
 void LocalCloudSavedGames::Delete(const SavedGameMetadata& game)
 {
-    m_Queue.Post(m_Latency, [this, game] {
-        if (!m_SignedIn || !OpenedName(game))
-        {
-            Log::Warning("Cloud saved games: delete of " + game.Filename + " ignored: not an opened game");
-            return;
-        }
-        RemoveCopy(game.Filename, ECopy::Base);
-        RemoveCopy(game.Filename, ECopy::Remote);
-        m_Opened.erase(game.Handle);
-    });
+    m_Queue.Post(m_Latency,
+                 [this, game]
+                 {
+                     if (!m_SignedIn || !OpenedName(game))
+                     {
+                         Log::Warning("Cloud saved games: delete of " + game.Filename +
+                                      " ignored: not an opened game");
+                         return;
+                     }
+                     RemoveCopy(game.Filename, ECopy::Base);
+                     RemoveCopy(game.Filename, ECopy::Remote);
+                     m_Opened.erase(game.Handle);
+                 });
 }
 
 } // namespace Engine

@@ -59,7 +59,8 @@ private:
     };
     std::filesystem::path DataPath(const std::string& name, ECopy copy) const;
     std::filesystem::path MetaPath(const std::string& name, ECopy copy) const;
-    bool ReadCopy(const std::string& name, ECopy copy, SavedGameMetadata& meta, std::vector<uint8_t>& data) const;
+    bool ReadCopy(const std::string& name, ECopy copy, SavedGameMetadata& meta,
+                  std::vector<uint8_t>& data) const;
     bool WriteCopy(const std::string& name, ECopy copy, const SavedGameMetadata& meta,
                    const std::vector<uint8_t>& data) const;
     void RemoveCopy(const std::string& name, ECopy copy) const;

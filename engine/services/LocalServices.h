@@ -17,8 +17,9 @@ namespace Engine
 class LocalServices : public ISystem
 {
 public:
-    LocalServices(Runtime& runtime, const std::filesystem::path& dataFolder, const std::filesystem::path& cloudFolder);
-    /// Leaves the runtime and empties the registry entries that still point here.
+    LocalServices(Runtime& runtime, const std::filesystem::path& dataFolder,
+                  const std::filesystem::path& cloudFolder);
+    /// Leaves the runtime (which must still be alive) and empties the registry entries that still point here.
     ~LocalServices() override;
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;

@@ -28,11 +28,14 @@ void ServiceQueue::Update(float dt)
         (job.Remaining <= DUE_TOLERANCE ? due : waiting).push_back(std::move(job));
     }
     m_Jobs.swap(waiting);
-    std::stable_sort(due.begin(), due.end(), [](const Job& a, const Job& b) {
-        if (a.Remaining != b.Remaining) return a.Remaining < b.Remaining;
-        return a.Order < b.Order;
-    });
-    for (Job& job : due) job.Run();
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Job& a, const Job& b)
+                     {
+                         if (a.Remaining != b.Remaining) return a.Remaining < b.Remaining;
+                         return a.Order < b.Order;
+                     });
+    for (Job& job : due)
+        job.Run();
 }
 
 } // namespace Engine

@@ -38,7 +38,8 @@ protected:
     // Frames of 1/60 s until the back-end holds nothing more (at most 10 s).
     void Settle()
     {
-        for (int i = 0; i < 600 && m_Cloud.PendingRequests() > 0; ++i) m_Cloud.Update(1.0f / 60.0f);
+        for (int i = 0; i < 600 && m_Cloud.PendingRequests() > 0; ++i)
+            m_Cloud.Update(1.0f / 60.0f);
     }
     void SignIn()
     {
@@ -46,11 +47,14 @@ protected:
         Settle();
         ASSERT_TRUE(m_Cloud.IsSignedIn());
     }
-    OpenResult Open(const std::string& name, ICloudSavedGames::ConflictCallback onConflict = {}, bool prefetch = true)
+    OpenResult Open(const std::string& name, ICloudSavedGames::ConflictCallback onConflict = {},
+                    bool prefetch = true)
     {
         OpenResult r;
-        m_Cloud.OpenWithManualConflictResolution(name, ECloudDataSource::CacheOrNetwork, prefetch, std::move(onConflict),
-                                                 [&](ECloudRequestStatus s, const SavedGameMetadata& g) {
+        m_Cloud.OpenWithManualConflictResolution(name, ECloudDataSource::CacheOrNetwork, prefetch,
+                                                 std::move(onConflict),
+                                                 [&](ECloudRequestStatus s, const SavedGameMetadata& g)
+                                                 {
                                                      r.Status = s;
                                                      r.Game = g;
                                                  });
@@ -60,17 +64,23 @@ protected:
     std::pair<ECloudRequestStatus, std::string> Read(const SavedGameMetadata& game)
     {
         std::pair<ECloudRequestStatus, std::string> r{ECloudRequestStatus::InternalError, "?"};
-        m_Cloud.ReadBinaryData(game, [&](ECloudRequestStatus s, const std::vector<uint8_t>& d) { r = {s, Text(d)}; });
+        m_Cloud.ReadBinaryData(game,
+                               [&](ECloudRequestStatus s, const std::vector<uint8_t>& d) {
+                                   r = {s, Text(d)};
+                               });
         Settle();
         return r;
     }
-    OpenResult Commit(const SavedGameMetadata& game, const std::string& data, SavedGameMetadataUpdate update = {})
+    OpenResult Commit(const SavedGameMetadata& game, const std::string& data,
+                      SavedGameMetadataUpdate update = {})
     {
         OpenResult r;
-        m_Cloud.CommitUpdate(game, update, Bytes(data), [&](ECloudRequestStatus s, const SavedGameMetadata& g) {
-            r.Status = s;
-            r.Game = g;
-        });
+        m_Cloud.CommitUpdate(game, update, Bytes(data),
+                             [&](ECloudRequestStatus s, const SavedGameMetadata& g)
+                             {
+                                 r.Status = s;
+                                 r.Game = g;
+                             });
         Settle();
         return r;
     }
@@ -95,7 +105,8 @@ TEST(CloudNames, StatusNamesAndValues)
                                                           {ECloudRequestStatus::InternalError, -2},
                                                           {ECloudRequestStatus::AuthenticationError, -3},
                                                           {ECloudRequestStatus::BadInput, -4}};
-    for (auto [status, value] : values) EXPECT_EQ(static_cast<int>(status), value) << CloudRequestStatusName(status);
+    for (auto [status, value] : values)
+        EXPECT_EQ(static_cast<int>(status), value) << CloudRequestStatusName(status);
     EXPECT_FALSE(IsValidSavedGameName(std::string(200, 'a')));
     EXPECT_TRUE(IsValidSavedGameName(std::string(100, 'a')));
     EXPECT_FALSE(IsValidSavedGameName("../user"));
@@ -108,7 +119,8 @@ TEST_F(LocalCloud, ResultsArriveAfterTheLatencyNeverInsideTheCall)
     std::optional<ESignInStatus> status;
     m_Cloud.SignIn([&](ESignInStatus s) { status = s; });
     EXPECT_FALSE(status);
-    for (int frame = 1; frame < 30; ++frame) m_Cloud.Update(1.0f / 60.0f);
+    for (int frame = 1; frame < 30; ++frame)
+        m_Cloud.Update(1.0f / 60.0f);
     EXPECT_FALSE(status) << "29 frames are less than 0.5 s";
     m_Cloud.Update(1.0f / 60.0f);
     ASSERT_TRUE(status);
@@ -117,9 +129,9 @@ TEST_F(LocalCloud, ResultsArriveAfterTheLatencyNeverInsideTheCall)
 
     m_Cloud.SetLatency(0);
     bool opened = false;
-    m_Cloud.OpenWithAutomaticConflictResolution("userData", ECloudDataSource::CacheOrNetwork,
-                                                ECloudConflictStrategy::LastKnownGood,
-                                                [&](ECloudRequestStatus, const SavedGameMetadata&) { opened = true; });
+    m_Cloud.OpenWithAutomaticConflictResolution(
+        "userData", ECloudDataSource::CacheOrNetwork, ECloudConflictStrategy::LastKnownGood,
+        [&](ECloudRequestStatus, const SavedGameMetadata&) { opened = true; });
     EXPECT_FALSE(opened) << "no latency still answers at the next update";
     m_Cloud.Update(0);
     EXPECT_TRUE(opened);
@@ -154,7 +166,8 @@ TEST_F(LocalCloud, CommitStoresTheBytesAndTheDescriptionInTheFolder)
     EXPECT_EQ(Read(third.Game).second, "{}");
 
     for (const auto& entry : std::filesystem::directory_iterator(m_Cloud.Folder()))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary file left: " << entry.path();
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos)
+            << "temporary file left: " << entry.path();
 }
 
 TEST_F(LocalCloud, ClosedOrUnknownGamesAndBadNamesAreBadInput)
@@ -193,7 +206,8 @@ TEST_F(LocalCloud, SignInOutcomesAndSignedOutRequests)
     ASSERT_EQ(o.Status, ECloudRequestStatus::Success);
     // Signed out after the request was made, before it completes.
     std::optional<ECloudRequestStatus> commit;
-    m_Cloud.CommitUpdate(o.Game, {}, Bytes("x"), [&](ECloudRequestStatus s, const SavedGameMetadata&) { commit = s; });
+    m_Cloud.CommitUpdate(o.Game, {}, Bytes("x"),
+                         [&](ECloudRequestStatus s, const SavedGameMetadata&) { commit = s; });
     m_Cloud.SignOut();
     Settle();
     EXPECT_EQ(commit, ECloudRequestStatus::AuthenticationError);
@@ -203,7 +217,8 @@ TEST_F(LocalCloud, SignInOutcomesAndSignedOutRequests)
 TEST_F(LocalCloud, InjectedFailuresEndEachRequestWithThatStatus)
 {
     const ECloudRequestStatus failures[] = {ECloudRequestStatus::Timeout, ECloudRequestStatus::InternalError,
-                                            ECloudRequestStatus::AuthenticationError, ECloudRequestStatus::BadInput};
+                                            ECloudRequestStatus::AuthenticationError,
+                                            ECloudRequestStatus::BadInput};
     SignIn();
     Store("userData", "kept");
     for (ECloudRequestStatus failure : failures)
@@ -269,8 +284,10 @@ TEST_F(LocalCloud, ManualConflictKeepsTheChosenCopy)
         std::string seenBase, seenRemote, remoteDescription;
         OpenResult o = Open(
             c.Name,
-            [&](const ConflictResolver& resolver, const SavedGameMetadata& base, const std::vector<uint8_t>& baseData,
-                const SavedGameMetadata& remote, const std::vector<uint8_t>& remoteData) {
+            [&](const ConflictResolver& resolver, const SavedGameMetadata& base,
+                const std::vector<uint8_t>& baseData, const SavedGameMetadata& remote,
+                const std::vector<uint8_t>& remoteData)
+            {
                 ++conflicts;
                 seenBase = Text(baseData);
                 seenRemote = Text(remoteData);
@@ -302,7 +319,8 @@ TEST_F(LocalCloud, AutomaticResolutionKeepsTheStoredGame)
     OpenResult r;
     m_Cloud.OpenWithAutomaticConflictResolution("userData", ECloudDataSource::CacheOrNetwork,
                                                 ECloudConflictStrategy::LastKnownGood,
-                                                [&](ECloudRequestStatus s, const SavedGameMetadata& g) {
+                                                [&](ECloudRequestStatus s, const SavedGameMetadata& g)
+                                                {
                                                     r.Status = s;
                                                     r.Game = g;
                                                 });
@@ -323,13 +341,13 @@ TEST_F(LocalCloud, DeleteRemovesOnlyAnOpenedGame)
     EXPECT_TRUE(m_Cloud.Exists("userData"));
 
     ASSERT_TRUE(m_Cloud.ProvokeConflict("userData", Bytes("theirs")));
-    m_Cloud.Delete(Open("userData", [](auto&&...) {}).Game); // the conflict is left unresolved: nothing opened
+    m_Cloud.Delete(
+        Open("userData", [](auto&&...) {}).Game); // the conflict is left unresolved: nothing opened
     Settle();
     EXPECT_TRUE(m_Cloud.Exists("userData"));
 
-    OpenResult o = Open("userData", [](const ConflictResolver& r, const SavedGameMetadata& base, auto&&...) {
-        r.ChooseMetadata(base);
-    });
+    OpenResult o = Open("userData", [](const ConflictResolver& r, const SavedGameMetadata& base, auto&&...)
+                        { r.ChooseMetadata(base); });
     m_Cloud.Delete(o.Game);
     Settle();
     EXPECT_FALSE(m_Cloud.Exists("userData"));

@@ -18,7 +18,8 @@ struct TempFolder
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        Path = std::filesystem::temp_directory_path() / ("nightjar-" + std::to_string(::getpid()) + "-" + name);
+        Path =
+            std::filesystem::temp_directory_path() / ("nightjar-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);
     }
