@@ -224,3 +224,68 @@ TEST_F(UiFixture, ToggleAndSliderValues)
 }
 
 } // namespace UiTest
+
+namespace UiTest
+{
+
+class HoverRecorder : public Component, public IPointerEnterHandler, public IPointerExitHandler
+{
+public:
+    void OnPointerEnter(PointerEventData&) override { Log.push_back("enter " + Name()); }
+    void OnPointerExit(PointerEventData&) override { Log.push_back("exit " + Name()); }
+    std::vector<std::string> Log;
+};
+
+TEST_F(UiFixture, EnterAndExitFollowAFingerAcrossNestedWidgets)
+{
+    SceneObject* panel = Widget(m_CanvasObject, "Panel", {500, 250}, {400, 400});
+    SceneObject* a = Widget(panel, "A", {100, 200}, {100, 100});
+    SceneObject* b = Widget(panel, "B", {300, 200}, {100, 100});
+    auto* hp = panel->AddComponent<HoverRecorder>();
+    auto* ha = a->AddComponent<HoverRecorder>();
+    auto* hb = b->AddComponent<HoverRecorder>();
+    m_Canvas->UpdateLayout();
+
+    Frame([] { Input::TouchDown(0, {400, 250}); });    // on A, inside the panel
+    Frame([] { Input::TouchMove(0, {600, 250}); });    // on B, still inside the panel
+    Frame([] { Input::TouchUp(0); });
+    EXPECT_EQ(hp->Log, (std::vector<std::string>{"enter Panel", "exit Panel"}));
+    EXPECT_EQ(ha->Log, (std::vector<std::string>{"enter A", "exit A"}));
+    EXPECT_EQ(hb->Log, (std::vector<std::string>{"enter B", "exit B"}));
+    EXPECT_FALSE(m_EventSystem->IsPointerOverWidget(0));
+}
+
+TEST_F(UiFixture, ScrollAreaDragsItsContentWithinBounds)
+{
+    SceneObject* view = Widget(m_CanvasObject, "Scroll", {500, 250}, {400, 200});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    SceneObject* content = view->CreateChild("Content");
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->SetAnchors({0, 0}, {0, 0});
+    crt->SetPivot({0, 0});
+    crt->SetSizeDelta({1000, 200});
+    scroll->SetContent(crt);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(EMovementType::Clamped);
+    m_Canvas->UpdateLayout();
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 1e-5f);
+
+    // Once a drag passes the threshold the content follows the finger, the crossing move included.
+    Frame([] { Input::TouchDown(0, {600, 250}); });
+    Frame([] { Input::TouchMove(0, {580, 250}); });
+    Frame([] { Input::TouchMove(0, {480, 250}); });
+    EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_NEAR(crt->AnchoredPosition().x, -120.0f, 1e-3f);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.2f, 1e-4f);
+    // Dragging far past the end stops at the end.
+    Frame([] { Input::TouchMove(0, {-900, 250}); });
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 1.0f, 1e-4f);
+    EXPECT_NEAR(crt->AnchoredPosition().x, -600.0f, 1e-3f);
+    Frame([] { Input::TouchUp(0); });
+    EXPECT_FALSE(scroll->IsDragging());
+
+    scroll->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_NEAR(crt->AnchoredPosition().x, -300.0f, 1e-3f);
+}
+
+} // namespace UiTest
