@@ -15,6 +15,7 @@ namespace Engine::UI
 NJ_REGISTER_TYPE(Selectable, "Engine.UI.Selectable", Component);
 NJ_REGISTER_TYPE(Button, "Engine.UI.Button", Selectable);
 NJ_REGISTER_TYPE(Toggle, "Engine.UI.Toggle", Selectable);
+NJ_REGISTER_TYPE(ToggleGroup, "Engine.UI.ToggleGroup", Component);
 NJ_REGISTER_TYPE(Slider, "Engine.UI.Slider", Selectable);
 NJ_REGISTER_TYPE(ScrollRect, "Engine.UI.ScrollRect", Component);
 
@@ -32,6 +33,7 @@ T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
     return t;
 }
 template Graphic* Resolve<Graphic>(const Component*, const std::string&, Ref<Graphic>&);
+template ToggleGroup* Resolve<ToggleGroup>(const Component*, const std::string&, Ref<ToggleGroup>&);
 template RectTransform* Resolve<RectTransform>(const Component*, const std::string&, Ref<RectTransform>&);
 } // namespace Detail
 
@@ -190,17 +192,90 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 // --- Toggle ---------------------------------------------------------------------------------------
 
+void ToggleGroup::Reflect(FieldVisitor& v) { NJ_FIELD(v, m_AllowSwitchOff); }
+
+void ToggleGroup::Register(Toggle* t)
+{
+    for (auto& r : m_Toggles)
+        if (r.Get() == t) return;
+    m_Toggles.emplace_back(t);
+}
+
+void ToggleGroup::Unregister(Toggle* t)
+{
+    std::erase_if(m_Toggles, [t](const Ref<Toggle>& r) { return r.IsNull() || r.Get() == t; });
+}
+
+bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+
+Toggle* ToggleGroup::ActiveToggle() const
+{
+    for (auto& r : m_Toggles)
+        if (Toggle* t = r.Get(); t && t->IsOn()) return t;
+    return nullptr;
+}
+
+void ToggleGroup::SetAllTogglesOff(bool notify)
+{
+    const bool allow = m_AllowSwitchOff;
+    m_AllowSwitchOff = true;
+    for (auto& r : std::vector<Ref<Toggle>>(m_Toggles))
+        if (Toggle* t = r.Get()) t->Set(false, notify);
+    m_AllowSwitchOff = allow;
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify)
+{
+    for (auto& r : std::vector<Ref<Toggle>>(m_Toggles))
+        if (Toggle* t = r.Get(); t && t != on && t->IsOn())
+        {
+            t->m_IsOn = false;
+            t->ShowCheck();
+            if (notify) t->m_OnValueChanged.Invoke(false);
+        }
+}
+
 void Toggle::Reflect(FieldVisitor& v)
 {
     Selectable::Reflect(v);
     NJ_FIELD(v, m_IsOn);
     v.VisitReference("m_Graphic", m_Graphic, "component", TypeRegistry::Instance().Get<Graphic>());
+    v.VisitReference("m_Group", m_Group, "component", TypeRegistry::Instance().Get<ToggleGroup>());
 }
 
 void Toggle::OnEnable()
 {
     Selectable::OnEnable();
+    if (ToggleGroup* g = Group())
+    {
+        g->Register(this);
+        m_RegisteredIn.Reset(g);
+        if (m_IsOn) g->NotifyToggleOn(this, false);
+    }
     ShowCheck();
+}
+
+void Toggle::OnDisable()
+{
+    Selectable::OnDisable();
+    if (ToggleGroup* g = m_RegisteredIn.Get()) g->Unregister(this);
+    m_RegisteredIn.Reset();
+}
+
+ToggleGroup* Toggle::Group() const { return Detail::Resolve(this, m_Group, m_GroupRef); }
+
+void Toggle::SetGroup(ToggleGroup* group)
+{
+    if (ToggleGroup* old = m_RegisteredIn.Get()) old->Unregister(this);
+    m_RegisteredIn.Reset();
+    m_GroupRef.Reset(group);
+    m_Group.clear();
+    if (group && IsActiveAndEnabled())
+    {
+        group->Register(this);
+        m_RegisteredIn.Reset(group);
+        if (m_IsOn) group->NotifyToggleOn(this, true);
+    }
 }
 
 Graphic* Toggle::CheckGraphic() const { return Detail::Resolve(this, m_Graphic, m_GraphicRef); }
@@ -225,8 +300,12 @@ void Toggle::ShowCheck()
 void Toggle::Set(bool on, bool notify)
 {
     if (m_IsOn == on) return;
+    ToggleGroup* group = m_RegisteredIn.Get();
+    // In a group that must keep one on, the toggle that is on stays on.
+    if (!on && group && !group->AllowSwitchOff() && IsActiveAndEnabled()) return;
     m_IsOn = on;
     ShowCheck();
+    if (on && group) group->NotifyToggleOn(this, notify);
     if (notify) m_OnValueChanged.Invoke(on);
 }
 

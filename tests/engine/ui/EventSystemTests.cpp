@@ -289,3 +289,46 @@ TEST_F(UiFixture, ScrollAreaDragsItsContentWithinBounds)
 }
 
 } // namespace UiTest
+
+namespace UiTest
+{
+
+TEST_F(UiFixture, ToggleGroupKeepsOneOn)
+{
+    SceneObject* g = m_CanvasObject->CreateChild("Group");
+    auto* group = g->AddComponent<ToggleGroup>();
+    Toggle* toggles[3];
+    std::vector<std::string> changes;
+    const char* names[] = {"T0", "T1", "T2"};
+    for (int i = 0; i < 3; ++i)
+    {
+        SceneObject* o = Widget(m_CanvasObject, names[i], {100.0f + 200.0f * static_cast<float>(i), 100}, {100, 100});
+        toggles[i] = o->AddComponent<Toggle>();
+        toggles[i]->SetIsOnWithoutNotify(i == 0);
+        toggles[i]->SetGroup(group);
+        toggles[i]->OnValueChanged().AddListener(
+            [&changes, i](bool on) {
+                std::string text = std::to_string(i);
+                text.append(on ? " on" : " off");
+                changes.push_back(text);
+            });
+    }
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(group->ActiveToggle(), toggles[0]);
+
+    Frame([] { Input::TouchDown(0, {300, 100}); });
+    Frame([] { Input::TouchUp(0); });
+    EXPECT_EQ(group->ActiveToggle(), toggles[1]);
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"0 off", "1 on"}));
+
+    // A click on the toggle that is on does not switch it off unless the group allows it.
+    Frame([] { Input::TouchDown(0, {300, 100}); });
+    Frame([] { Input::TouchUp(0); });
+    EXPECT_TRUE(toggles[1]->IsOn());
+    group->SetAllowSwitchOff(true);
+    toggles[1]->SetIsOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+} // namespace UiTest
