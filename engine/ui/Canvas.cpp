@@ -47,7 +47,11 @@ void Canvas::Awake()
 
 void Canvas::OnEnable() { UpdateLayout(); }
 
-void Canvas::OnLateFrame(float) { UpdateLayout(); }
+void Canvas::OnLateFrame(float)
+{
+    // The root lays out the canvases nested in it.
+    if (IsRootCanvas()) UpdateLayout();
+}
 
 bool Canvas::IsRootCanvas() const
 {

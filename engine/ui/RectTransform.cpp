@@ -51,6 +51,16 @@ void RectTransform::SyncFromTransform()
 {
     if (!m_Applied || !GetSceneObject()) return;
     const Vector3 local = GetTransform().LocalPosition();
+    SceneObject* parent = GetSceneObject()->Parent();
+    if (parent != m_LastParent)
+    {
+        // Moved under another parent: where the Transform now stands there is the truth.
+        m_LastParent = parent;
+        m_LastReference = AnchorReference();
+        m_AnchoredPosition = Vector2{local.x, local.y} - m_LastReference;
+        m_LastLocal = local;
+        return;
+    }
     if (local.x != m_LastLocal.x || local.y != m_LastLocal.y)
     {
         m_AnchoredPosition = Vector2{local.x, local.y} - m_LastReference;
@@ -69,6 +79,7 @@ void RectTransform::Apply()
     if (local != GetTransform().LocalPosition()) GetTransform().SetLocalPosition(local);
     m_LastReference = ref;
     m_LastLocal = local;
+    m_LastParent = GetSceneObject()->Parent();
     m_Applied = true;
 }
 

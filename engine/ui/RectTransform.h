@@ -72,6 +72,7 @@ private:
     bool m_Applied = false;
     Vector2 m_LastReference;
     Vector3 m_LastLocal;
+    SceneObject* m_LastParent = nullptr;
 };
 
 } // namespace Engine::UI

@@ -77,6 +77,16 @@ TEST_F(UiFixture, AnchoredPositionFollowsDirectTransformMoves)
     EXPECT_EQ(rt->AnchoredPosition(), (Vector2{300, 200}));
     m_Canvas->UpdateLayout(); // the move survives the next layout pass
     EXPECT_EQ(rt->WorldRect().Center(), (Vector2{300, 200}));
+
+    // Moved under another parent keeping its place on the screen, and anchored to that parent.
+    SceneObject* panel = Widget(m_CanvasObject, "Panel", {500, 250}, {400, 400}, false);
+    w->SetParent(panel, true);
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(rt->WorldRect().Center(), (Vector2{300, 200}));
+    EXPECT_EQ(rt->AnchoredPosition(), (Vector2{0, 150})); // from the panel's bottom-left corner
+    panel->GetComponent<RectTransform>()->SetAnchoredPosition({600, 250});
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(rt->WorldRect().Center(), (Vector2{400, 200}));
 }
 
 TEST_F(UiFixture, CanvasGroupsNestAlphaAndInteraction)
