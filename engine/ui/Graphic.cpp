@@ -239,6 +239,7 @@ void Text::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_FontStyle);
     NJ_FIELD(v, m_Alignment);
     NJ_FIELD(v, m_LineSpacing);
+    NJ_FIELD(v, m_RichText);
 }
 
 void Text::SetString(std::string text)
@@ -280,10 +281,50 @@ void Text::SetLineSpacing(float s)
     MarkForRedraw();
 }
 
+void Text::SetSupportRichText(bool v)
+{
+    m_RichText = v;
+    MarkForRedraw();
+}
+
+std::string Text::VisibleText() const
+{
+    std::string s = String();
+    if (!m_RichText) return s;
+    static const char* TAGS[] = {"b", "i", "color", "size", "material"};
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size())
+    {
+        if (s[i] == '<')
+        {
+            const size_t close = s.find('>', i);
+            if (close != std::string::npos)
+            {
+                std::string_view tag(s.data() + i + 1, close - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const size_t nameEnd = tag.find('=');
+                const std::string_view name = tag.substr(0, nameEnd);
+                bool known = false;
+                for (const char* t : TAGS) known = known || name == t;
+                // A value belongs only to opening tags; "</b=1>" is text.
+                if (known && !(nameEnd != std::string_view::npos && s[i + 1] == '/'))
+                {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
 float Text::PreferredWidth() const
 {
     const FontMetrics& f = FontLibrary::Get(m_Font);
-    const std::string s = String();
+    const std::string s = VisibleText();
     float widest = 0, line = 0;
     for (char32_t c : Decode(s))
     {
@@ -302,7 +343,7 @@ float Text::PreferredWidth() const
 
 float Text::PreferredHeight() const
 {
-    const std::string s = String();
+    const std::string s = VisibleText();
     if (s.empty()) return 0.0f;
     // "\r\n" and "\n\r" count as one break.
     int lines = 1;

@@ -164,6 +164,11 @@ TEST(TextTest, PreferredWidthFromFontMetrics)
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 3.0f * 20.0f);
     t.SetString("\xD0\xB4\xD0\xB0"); // two Cyrillic letters are two characters, not four bytes
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 1.0f * 20.0f);
+    t.SetString("<color=#226df7>+W</color> <b>a</b> <x>"); // markup takes no room, unknown tags do
+    EXPECT_FLOAT_EQ(t.PreferredWidth(), (0.5f + 1.0f + 0.25f + 0.5f + 0.25f + 1.5f) * 20.0f);
+    t.SetSupportRichText(false);
+    t.SetString("<b>");
+    EXPECT_FLOAT_EQ(t.PreferredWidth(), 1.5f * 20.0f);
     t.SetFont("Fonts/Unknown");
     t.SetString("ab");
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 20.0f);
