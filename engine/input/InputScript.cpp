@@ -23,7 +23,8 @@ std::vector<std::string> Split(const std::string& line)
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string tok;
-    while (in >> tok) out.push_back(tok);
+    while (in >> tok)
+        out.push_back(tok);
     return out;
 }
 
@@ -55,9 +56,12 @@ bool ReadInt(const std::string& s, int& out)
 
 bool ReadUpDown(const std::string& s, bool& down)
 {
-    if (s == "down") down = true;
-    else if (s == "up") down = false;
-    else return false;
+    if (s == "down")
+        down = true;
+    else if (s == "up")
+        down = false;
+    else
+        return false;
     return true;
 }
 
@@ -71,7 +75,8 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     if (verb == "down" || verb == "move")
     {
         e.Kind = verb == "down" ? K::TouchDown : K::TouchMove;
-        if (!need(5) || !ReadInt(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) || !ReadFloat(w[4], e.Position.y))
+        if (!need(5) || !ReadInt(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) ||
+            !ReadFloat(w[4], e.Position.y))
             return "expected '" + verb + " FINGER X Y'";
         return {};
     }
@@ -106,7 +111,8 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
         e.Kind = K::Axis;
         if (n < 4 || !ReadFloat(w[n - 1], e.Value)) return "expected 'axis NAME VALUE'";
         e.Name.clear();
-        for (size_t i = 2; i + 1 < n; ++i) e.Name += (i > 2 ? " " : "") + w[i];
+        for (size_t i = 2; i + 1 < n; ++i)
+            e.Name += (i > 2 ? " " : "") + w[i];
         return {};
     }
     if (verb == "mouse")
@@ -143,7 +149,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     std::string line;
     int lineNo = 0;
     double last = 0;
-    auto fail = [&](std::string message) {
+    auto fail = [&](std::string message)
+    {
         Log::Warning(sourceName + ":" + std::to_string(lineNo) + ": " + message);
         script.Errors.push_back({lineNo, std::move(message)});
     };
@@ -207,22 +214,32 @@ std::string InputScript::Format(double time, const InputEvent& e)
     using K = InputEvent::EKind;
     switch (e.Kind)
     {
-    case K::TouchDown: return s + " down " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::TouchMove: return s + " move " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::TouchUp: return s + " up " + std::to_string(e.Finger);
-    case K::TouchCancel: return s + " cancel " + std::to_string(e.Finger);
-    case K::Tap: return s + " tap " + e.Name + " " + std::to_string(e.Finger);
-    case K::Key: return s + " key " + KeyCodeName(e.Key) + (e.Down ? " down" : " up");
-    case K::Axis: return s + " axis " + e.Name + " " + Num(e.Value);
-    case K::MouseMove: return s + " mouse " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::MouseButton: return s + " mousebutton " + std::to_string(e.Finger) + (e.Down ? " down" : " up");
+    case K::TouchDown:
+        return s + " down " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::TouchMove:
+        return s + " move " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::TouchUp:
+        return s + " up " + std::to_string(e.Finger);
+    case K::TouchCancel:
+        return s + " cancel " + std::to_string(e.Finger);
+    case K::Tap:
+        return s + " tap " + e.Name + " " + std::to_string(e.Finger);
+    case K::Key:
+        return s + " key " + KeyCodeName(e.Key) + (e.Down ? " down" : " up");
+    case K::Axis:
+        return s + " axis " + e.Name + " " + Num(e.Value);
+    case K::MouseMove:
+        return s + " mouse " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::MouseButton:
+        return s + " mousebutton " + std::to_string(e.Finger) + (e.Down ? " down" : " up");
     }
     return s;
 }
 
 // --- Player ---------------------------------------------------------------------------------------
 
-InputScriptPlayer::InputScriptPlayer(InputScript script) : m_Script(std::move(script)), m_Errors(m_Script.Errors)
+InputScriptPlayer::InputScriptPlayer(InputScript script)
+    : m_Script(std::move(script)), m_Errors(m_Script.Errors)
 {
     m_Locator = &InputScriptPlayer::LocateWidget;
 }
@@ -234,7 +251,8 @@ std::optional<Vector2> InputScriptPlayer::LocateWidget(const std::string& path)
     auto find = [&](Scene* s) -> SceneObject* { return s ? s->FindByPath(path) : nullptr; };
     SceneObject* o = nullptr;
     // The scene loaded last wins when two hold the same path.
-    for (size_t i = rt->Scenes().SceneCount(); i-- > 0 && !o;) o = find(rt->Scenes().GetSceneAt(i));
+    for (size_t i = rt->Scenes().SceneCount(); i-- > 0 && !o;)
+        o = find(rt->Scenes().GetSceneAt(i));
     if (!o) o = find(&rt->Scenes().PersistentScene());
     if (!o) return std::nullopt;
     auto* rect = o->GetComponent<UI::RectTransform>();
@@ -242,11 +260,15 @@ std::optional<Vector2> InputScriptPlayer::LocateWidget(const std::string& path)
     return rect->WorldRect().Center();
 }
 
-bool InputScriptPlayer::Finished() const { return m_Next >= m_Script.Events.size() && m_PendingTapUps.empty(); }
+bool InputScriptPlayer::Finished() const
+{
+    return m_Next >= m_Script.Events.size() && m_PendingTapUps.empty();
+}
 
 void InputScriptPlayer::PlayUntil(double now)
 {
-    for (int finger : std::vector<int>(std::move(m_PendingTapUps))) Input::TouchUp(finger);
+    for (int finger : std::vector<int>(std::move(m_PendingTapUps)))
+        Input::TouchUp(finger);
     m_PendingTapUps.clear();
     auto& events = m_Script.Events;
     while (m_Next < events.size() && events[m_Next].Time <= now + TIME_EPSILON)
@@ -282,9 +304,11 @@ bool InputRecorder::Open(const std::string& path)
         return false;
     }
     m_Out << "# seconds event\n";
-    Input::SetObserver([this](const InputEvent& e) {
-        if (m_Out) m_Out << InputScript::Format(m_Now, e) << '\n';
-    });
+    Input::SetObserver(
+        [this](const InputEvent& e)
+        {
+            if (m_Out) m_Out << InputScript::Format(m_Now, e) << '\n';
+        });
     return true;
 }
 

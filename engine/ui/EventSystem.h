@@ -130,8 +130,7 @@ bool ExecuteEvent(SceneObject* target, Data& data, void (Handler::*fn)(Data&))
 }
 
 /// The nearest object from `object` upwards with an active and enabled handler of the kind.
-template <class Handler>
-SceneObject* FindEventHandler(SceneObject* object)
+template <class Handler> SceneObject* FindEventHandler(SceneObject* object)
 {
     for (SceneObject* o = object; o; o = o->Parent())
     {

@@ -203,21 +203,24 @@ void Encode(char32_t c, std::string& out)
 char32_t Upper(char32_t c)
 {
     if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c == 0xB5) return 0x39C;                                    // micro sign
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;        // Latin-1
+    if (c == 0xB5) return 0x39C;                              // micro sign
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20; // Latin-1
     if (c == 0xFF) return 0x178;
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c - 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-    if (c == 0x3C2) return 0x3A3;                                   // final sigma
-    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;                   // Greek
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                   // Cyrillic
+    if (c == 0x3C2) return 0x3A3;                  // final sigma
+    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20; // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20; // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return c - 0x50;
     if (c >= 0x460 && c <= 0x4FF && (c & 1)) return c - 1;
     return c;
 }
 } // namespace
 
-void FontLibrary::Register(const std::string& path, FontMetrics metrics) { Fonts()[path] = std::move(metrics); }
+void FontLibrary::Register(const std::string& path, FontMetrics metrics)
+{
+    Fonts()[path] = std::move(metrics);
+}
 
 const FontMetrics& FontLibrary::Get(const std::string& path)
 {
@@ -307,7 +310,8 @@ std::string Text::VisibleText() const
                 const size_t nameEnd = tag.find('=');
                 const std::string_view name = tag.substr(0, nameEnd);
                 bool known = false;
-                for (const char* t : TAGS) known = known || name == t;
+                for (const char* t : TAGS)
+                    known = known || name == t;
                 // A value belongs only to opening tags; "</b=1>" is text.
                 if (known && !(nameEnd != std::string_view::npos && s[i + 1] == '/'))
                 {
@@ -361,7 +365,8 @@ std::string Text::ToUpper(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : Decode(utf8)) Encode(Upper(c), out);
+    for (char32_t c : Decode(utf8))
+        Encode(Upper(c), out);
     return out;
 }
 

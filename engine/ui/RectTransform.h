@@ -36,7 +36,11 @@ public:
 
     /// The rectangle in local space, relative to the pivot.
     Rect GetRect() const;
-    Vector2 Size() const { Rect r = GetRect(); return {r.width, r.height}; }
+    Vector2 Size() const
+    {
+        Rect r = GetRect();
+        return {r.width, r.height};
+    }
     /// World corners: bottom left, top left, top right, bottom right. For a screen-space canvas these
     /// are screen pixels.
     void GetWorldCorners(Vector3 out[4]) const;

@@ -63,21 +63,22 @@ TEST_F(QuietLog, ParsesEveryEventKind)
 
 TEST_F(QuietLog, BadLinesAreReportedWithTheirNumberAndTheRestPlays)
 {
-    const InputScript s = InputScript::Parse("0.1 down 0 1 1\n"   // 1 ok
-                                             "abc down 0 1 1\n"   // 2 no time
-                                             "0.2 jump 0\n"       // 3 unknown event
-                                             "0.3 down 0 1\n"     // 4 too few numbers
-                                             "0.05 up 0\n"        // 5 out of order
-                                             "0.4 key Spacebar down\n" // 6 unknown key
+    const InputScript s = InputScript::Parse("0.1 down 0 1 1\n"         // 1 ok
+                                             "abc down 0 1 1\n"         // 2 no time
+                                             "0.2 jump 0\n"             // 3 unknown event
+                                             "0.3 down 0 1\n"           // 4 too few numbers
+                                             "0.05 up 0\n"              // 5 out of order
+                                             "0.4 key Spacebar down\n"  // 6 unknown key
                                              "0.5 key Space sideways\n" // 7
-                                             "0.6\n"              // 8 no event
-                                             "-1 up 0\n"          // 9 negative time
-                                             "0.7 up 0\n",        // 10 ok
+                                             "0.6\n"                    // 8 no event
+                                             "-1 up 0\n"                // 9 negative time
+                                             "0.7 up 0\n",              // 10 ok
                                              "bad.txt");
     ASSERT_EQ(s.Events.size(), 2u);
     EXPECT_EQ(s.Events[1].Line, 10);
     std::vector<int> lines;
-    for (const auto& e : s.Errors) lines.push_back(e.Line);
+    for (const auto& e : s.Errors)
+        lines.push_back(e.Line);
     EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     ASSERT_FALSE(m_Log.empty());
     EXPECT_NE(m_Log[0].find("bad.txt:2:"), std::string::npos);
@@ -102,7 +103,8 @@ TEST_F(QuietLog, FormattedLinesReadBack)
     events[5].Kind = K::Tap;
     events[5].Name = "Canvas/Ok";
     std::string text;
-    for (size_t i = 0; i < events.size(); ++i) text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
+    for (size_t i = 0; i < events.size(); ++i)
+        text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
     const InputScript s = InputScript::Parse(text);
     ASSERT_TRUE(s.Errors.empty()) << s.Errors[0].Message;
     ASSERT_EQ(s.Events.size(), events.size());
@@ -171,7 +173,8 @@ TEST_F(HostRun, ScriptTapsAButtonByItsPath)
     ASSERT_NE(host.Player(), nullptr);
     EXPECT_TRUE(host.Player()->Finished());
     std::vector<int> lines;
-    for (const auto& e : host.Player()->Errors()) lines.push_back(e.Line);
+    for (const auto& e : host.Player()->Errors())
+        lines.push_back(e.Line);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<int>{4, 5, 6})); // unknown widget, out of order, malformed
 }

@@ -191,12 +191,16 @@ TEST(TextTest, RedrawMarkAndUpperCase)
         const char* Out;
     } cases[] = {
         {"play now", "PLAY NOW"},
-        {"\xC3\xA1gua", "\xC3\x81GUA"},                        // Portuguese
+        {"\xC3\xA1gua", "\xC3\x81GUA"},                           // Portuguese
         {"\xC5\x99\xC3\xAD\xC5\xBE", "\xC5\x98\xC3\x8D\xC5\xBD"}, // Czech
         {"\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x91", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90 \xD0\x81"}, // Russian
-        {"stra\xC3\x9F" "e 42", "STRA\xC3\x9F" "E 42"},
+        {"stra\xC3\x9F"
+         "e 42",
+         "STRA\xC3\x9F"
+         "E 42"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text::ToUpper(c.In), c.Out) << c.In;
+    for (const Case& c : cases)
+        EXPECT_EQ(Text::ToUpper(c.In), c.Out) << c.In;
 }
 
 TEST(ImageTest, FillAmountIsClamped)
