@@ -220,6 +220,37 @@ void EventSystem::UpdateHover(Pointer& p, SceneObject* over)
     }
 }
 
+void EventSystem::EndPress(Pointer& p)
+{
+    p.Press.Reset();
+    p.PressHandlers.clear();
+    p.Data.EligibleForClick = false;
+    p.Data.PointerPress = nullptr;
+}
+
+void EventSystem::EndPressesOn(const SceneObject* object)
+{
+    for (auto& r : EnabledSystems())
+        if (EventSystem* es = r.Get())
+            for (auto& [id, p] : es->m_Pointers)
+                if (p.Press.Get() == object) es->EndPress(p);
+}
+
+namespace
+{
+template <class Handler>
+std::vector<Ref<Component>> HandlersOn(SceneObject* o)
+{
+    std::vector<Ref<Component>> out;
+    if (!o) return out;
+    std::vector<Component*> comps;
+    o->GetComponents(comps);
+    for (Component* c : comps)
+        if (dynamic_cast<Handler*>(c) && c->IsActiveAndEnabled()) out.emplace_back(c);
+    return out;
+}
+} // namespace
+
 void EventSystem::PressPointer(Pointer& p)
 {
     SceneObject* over = Over(p.Data.Position);
@@ -240,11 +271,15 @@ void EventSystem::PressPointer(Pointer& p)
     SyncData(p, over);
     if (pressed)
     {
+        p.PressHandlers = HandlersOn<IPointerDownHandler>(pressed);
         p.Data.Reset();
         ExecuteEvent<IPointerDownHandler>(pressed, p.Data, &IPointerDownHandler::OnPointerDown);
     }
     else
+    {
         p.Press.Reset(FindEventHandler<IPointerClickHandler>(over));
+        p.PressHandlers = HandlersOn<IPointerClickHandler>(p.Press.Get());
+    }
     p.Data.ClickCount = 1;
     p.Drag.Reset(FindEventHandler<IDragHandler>(over));
     SyncData(p, over);
@@ -268,8 +303,7 @@ void EventSystem::MovePointer(Pointer& p)
         {
             p.Data.Reset();
             ExecuteEvent<IPointerUpHandler>(pressed, p.Data, &IPointerUpHandler::OnPointerUp);
-            p.Data.EligibleForClick = false;
-            p.Press.Reset();
+            EndPress(p);
             p.RawPress.Reset();
         }
         SyncData(p, over);
@@ -303,8 +337,7 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
     }
     p.Down = false;
     p.Data.Dragging = false;
-    p.Data.EligibleForClick = false;
-    p.Press.Reset();
+    EndPress(p);
     p.RawPress.Reset();
     p.Drag.Reset();
     SyncData(p, over);
@@ -312,15 +345,17 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
 
 void EventSystem::Process()
 {
-    // A press whose widget went inactive is over: no release or click follows, even when the widget
-    // comes back before the pointer lifts.
+    // A press whose widget went inactive or was switched off is over: no release or click follows,
+    // even when the widget comes back before the pointer lifts.
     for (auto& [id, p] : m_Pointers)
-        if (SceneObject* pressed = p.Press.Get(); pressed && !pressed->ActiveInHierarchy())
-        {
-            p.Press.Reset();
-            p.Data.EligibleForClick = false;
-            p.Data.PointerPress = nullptr;
-        }
+    {
+        SceneObject* pressed = p.Press.Get();
+        if (!pressed) continue;
+        bool over = !pressed->ActiveInHierarchy();
+        for (const auto& h : p.PressHandlers)
+            over = over || !h.Get() || !h.Get()->IsActiveAndEnabled();
+        if (over) EndPress(p);
+    }
 
     std::vector<int> seen;
     for (const Touch& t : Input::Touches())

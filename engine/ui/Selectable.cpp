@@ -63,6 +63,7 @@ void Selectable::OnEnable() { ApplyState(); }
 void Selectable::OnDisable()
 {
     // A widget switched off in the middle of a press forgets it; no release follows.
+    EventSystem::EndPressesOn(GetSceneObject());
     m_IsPointerDown = false;
     m_IsPointerInside = false;
     m_HasSelection = false;

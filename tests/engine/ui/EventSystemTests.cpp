@@ -112,6 +112,19 @@ TEST_F(ButtonFixture, DisablingDuringAHoldEndsItWithoutARelease)
     EXPECT_EQ(std::count(rec->Log.begin(), rec->Log.end(), "up"), 0);
     EXPECT_EQ(m_Clicks, 0);
     EXPECT_FALSE(m_Button->IsPointerDown());
+
+    // Switching the button itself off and on again within the hold ends it the same way.
+    Frame([] { Input::TouchDown(2, {500, 250}); });
+    EXPECT_TRUE(m_Button->IsPointerDown());
+    m_Button->SetEnabled(false);
+    m_Button->SetEnabled(true);
+    Frame([] { Input::TouchUp(2); });
+    EXPECT_EQ(std::count(rec->Log.begin(), rec->Log.end(), "up"), 0);
+    EXPECT_EQ(m_Clicks, 0);
+    // The next press works as usual.
+    Frame([] { Input::TouchDown(2, {500, 250}); });
+    Frame([] { Input::TouchUp(2); });
+    EXPECT_EQ(m_Clicks, 1);
 }
 
 TEST_F(ButtonFixture, UsedFlagIsSharedByTheHandlersOfOneObject)
