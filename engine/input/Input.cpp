@@ -246,20 +246,21 @@ void Input::BeginFrame()
 
 void Input::TouchDown(int finger, Vector2 position)
 {
+    if (finger < 0) return; // negative ids are not fingers (the event system's mouse is -1)
     State& s = S();
+    if (TouchSlot* slot = FindSlot(s, finger))
+    {
+        // A finger already down moves there. One that lifted this frame keeps its end; the new
+        // landing is lost rather than reported as a move.
+        if (slot->T.Phase != ETouchPhase::Ended && slot->T.Phase != ETouchPhase::Canceled)
+            TouchMove(finger, position);
+        return;
+    }
     InputEvent e;
     e.Kind = InputEvent::EKind::TouchDown;
     e.Finger = finger;
     e.Position = position;
     Notify(e);
-    if (TouchSlot* slot = FindSlot(s, finger))
-    {
-        // A finger that lifted this frame and lands again keeps its end; the new landing is lost
-        // rather than reported as a move.
-        if (slot->T.Phase == ETouchPhase::Ended || slot->T.Phase == ETouchPhase::Canceled) return;
-        TouchMove(finger, position);
-        return;
-    }
     TouchSlot slot;
     slot.T.FingerId = finger;
     slot.T.Position = position;
@@ -443,11 +444,10 @@ void Input::SetObserver(std::function<void(const InputEvent&)> observer)
 
 void Input::Reset()
 {
+    // Everything goes, the recorder's observer included.
     State& s = S();
-    auto observer = std::move(s.Observer);
     s = State{};
     DefaultButtons(s);
-    (void)observer; // a reset also detaches the recorder
 }
 
 } // namespace Engine

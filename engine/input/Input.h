@@ -174,7 +174,7 @@ public:
     /// Starts a new frame: ended touches go, moved ones become stationary, pressed and released
     /// flags and mouse movement clear.
     static void BeginFrame();
-    /// A finger lands; a finger already down is moved there instead.
+    /// A finger (id 0 or more) lands; a finger already down is moved there instead.
     static void TouchDown(int finger, Vector2 position);
     static void TouchMove(int finger, Vector2 position);
     /// Lifts a finger. A finger that landed in this same frame lifts in the next, so every touch is

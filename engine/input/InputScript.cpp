@@ -54,6 +54,8 @@ bool ReadInt(const std::string& s, int& out)
     return true;
 }
 
+bool ReadFinger(const std::string& s, int& out) { return ReadInt(s, out) && out >= 0; }
+
 bool ReadUpDown(const std::string& s, bool& down)
 {
     if (s == "down")
@@ -75,7 +77,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     if (verb == "down" || verb == "move")
     {
         e.Kind = verb == "down" ? K::TouchDown : K::TouchMove;
-        if (!need(5) || !ReadInt(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) ||
+        if (!need(5) || !ReadFinger(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) ||
             !ReadFloat(w[4], e.Position.y))
             return "expected '" + verb + " FINGER X Y'";
         return {};
@@ -83,7 +85,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     if (verb == "up" || verb == "cancel")
     {
         e.Kind = verb == "up" ? K::TouchUp : K::TouchCancel;
-        if (!need(3) || !ReadInt(w[2], e.Finger)) return "expected '" + verb + " FINGER'";
+        if (!need(3) || !ReadFinger(w[2], e.Finger)) return "expected '" + verb + " FINGER'";
         return {};
     }
     if (verb == "tap")
@@ -92,7 +94,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
         if (n != 3 && n != 4) return "expected 'tap PATH [FINGER]'";
         e.Name = w[2];
         e.Finger = 0;
-        if (n == 4 && !ReadInt(w[3], e.Finger)) return "expected 'tap PATH [FINGER]'";
+        if (n == 4 && !ReadFinger(w[3], e.Finger)) return "expected 'tap PATH [FINGER]'";
         return {};
     }
     if (verb == "key")

@@ -72,14 +72,16 @@ TEST_F(QuietLog, BadLinesAreReportedWithTheirNumberAndTheRestPlays)
                                              "0.5 key Space sideways\n" // 7
                                              "0.6\n"                    // 8 no event
                                              "-1 up 0\n"                // 9 negative time
-                                             "0.7 up 0\n",              // 10 ok
+                                             "0.65 up -1\n"             // 10 negative finger
+                                             "0.66 \x01\xff\x7f 1\n"    // 11 binary junk
+                                             "0.7 up 0\n",              // 12 ok
                                              "bad.txt");
     ASSERT_EQ(s.Events.size(), 2u);
-    EXPECT_EQ(s.Events[1].Line, 10);
+    EXPECT_EQ(s.Events[1].Line, 12);
     std::vector<int> lines;
     for (const auto& e : s.Errors)
         lines.push_back(e.Line);
-    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     ASSERT_FALSE(m_Log.empty());
     EXPECT_NE(m_Log[0].find("bad.txt:2:"), std::string::npos);
 }
