@@ -18,13 +18,35 @@ namespace
 
 constexpr double TIME_EPSILON = 1e-6;
 
-std::vector<std::string> Split(const std::string& line)
+/// Words split at blanks; a double-quoted run ("Canvas/Play Button") is one word without its quotes.
+std::vector<std::string> Split(const std::string& line, bool& unterminated)
 {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string tok;
-    while (in >> tok)
-        out.push_back(tok);
+    unterminated = false;
+    size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < line.size())
+    {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"')
+        {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+            {
+                unterminated = true;
+                return out;
+            }
+            out.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        const size_t start = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        out.push_back(line.substr(start, i - start));
+    }
     return out;
 }
 
@@ -160,7 +182,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        const auto words = Split(line);
+        bool unterminated = false;
+        const auto words = Split(line, unterminated);
+        if (unterminated)
+        {
+            fail("a quote is not closed");
+            continue;
+        }
         if (words.empty()) continue;
         double time = 0;
         if (!ReadDouble(words[0], time) || time < 0)
@@ -225,7 +253,10 @@ std::string InputScript::Format(double time, const InputEvent& e)
     case K::TouchCancel:
         return s + " cancel " + std::to_string(e.Finger);
     case K::Tap:
-        return s + " tap " + e.Name + " " + std::to_string(e.Finger);
+    {
+        const bool quote = e.Name.find_first_of(" \t") != std::string::npos;
+        return s + " tap " + (quote ? "\"" + e.Name + "\"" : e.Name) + " " + std::to_string(e.Finger);
+    }
     case K::Key:
         return s + " key " + KeyCodeName(e.Key) + (e.Down ? " down" : " up");
     case K::Axis:

@@ -78,6 +78,13 @@ TEST_F(QuietLog, BadLinesAreReportedWithTheirNumberAndTheRestPlays)
                                              "bad.txt");
     ASSERT_EQ(s.Events.size(), 2u);
     EXPECT_EQ(s.Events[1].Line, 12);
+    const InputScript quoted = InputScript::Parse("1 tap \"Canvas/Play Button\" 2\n2 tap \"Canvas/Open\n");
+    ASSERT_EQ(quoted.Events.size(), 1u);
+    EXPECT_EQ(quoted.Events[0].Event.Name, "Canvas/Play Button");
+    EXPECT_EQ(quoted.Events[0].Event.Finger, 2);
+    ASSERT_EQ(quoted.Errors.size(), 1u);
+    EXPECT_EQ(quoted.Errors[0].Line, 2);
+
     std::vector<int> lines;
     for (const auto& e : s.Errors)
         lines.push_back(e.Line);
@@ -103,7 +110,7 @@ TEST_F(QuietLog, FormattedLinesReadBack)
     events[4].Kind = K::MouseButton;
     events[4].Finger = 2;
     events[5].Kind = K::Tap;
-    events[5].Name = "Canvas/Ok";
+    events[5].Name = "Canvas/Ok Button";
     std::string text;
     for (size_t i = 0; i < events.size(); ++i)
         text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
