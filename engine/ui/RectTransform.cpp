@@ -167,10 +167,16 @@ Rect RectTransform::WorldRect() const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vector2 RectTransform::WorldToLocalPoint(Vector2 p) const
+{
+    const Vector3 local = GetTransform().InverseTransformPoint({p.x, p.y, GetTransform().Position().z});
+    return {local.x, local.y};
+}
+
 bool RectTransform::ContainsWorldPoint(Vector2 p) const
 {
     // Back to local space, so rotated and scaled rectangles test exactly.
-    const Vector3 local = GetTransform().InverseTransformPoint({p.x, p.y, GetTransform().Position().z});
+    const Vector2 local = WorldToLocalPoint(p);
     const Rect r = GetRect();
     return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
 }

@@ -46,8 +46,11 @@ public:
     void GetWorldCorners(Vector3 out[4]) const;
     /// The axis-aligned bounds of the world corners.
     Rect WorldRect() const;
-    /// True when the world point lies inside the (possibly rotated) rectangle.
+    /// True when the world point lies inside the (possibly rotated) rectangle, edges included. On a
+    /// screen-space canvas world points are screen pixels.
     bool ContainsWorldPoint(Vector2 p) const;
+    /// A world (screen) point in the rectangle's local space, relative to its pivot.
+    Vector2 WorldToLocalPoint(Vector2 p) const;
 
     Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 p);

@@ -61,6 +61,11 @@ TEST_F(UiFixture, ScaledCanvasCoversTheScreenInPixels)
     EXPECT_NEAR(r.YMax(), 1080.0f, 1e-3f);
     EXPECT_NEAR(r.width, 125.0f, 1e-3f);
 
+    // Screen points come back in the widget's own units, from its pivot (its top-right corner).
+    EXPECT_EQ(rt->WorldToLocalPoint({2400 - 62.5f, 1080 - 125}), (Vector2{-50, -100}));
+    EXPECT_TRUE(rt->ContainsWorldPoint({2300, 1000}));
+    EXPECT_FALSE(rt->ContainsWorldPoint({2200, 1000}));
+
     // A new screen size is picked up by the next frame's layout, the widget staying in its corner.
     Display::SetSize(1920, 1080);
     Frame();
@@ -146,6 +151,15 @@ TEST_F(UiFixture, RaycastFindsTheTopmostTargetThroughNestedGroups)
     EXPECT_EQ(RaycastTopmost(p)->GetSceneObject(), top);
     c2->SetSortingOrder(-1);
     EXPECT_EQ(RaycastTopmost(p)->GetSceneObject(), front);
+}
+
+TEST_F(UiFixture, RotatedWidgetsAreHitWithinTheirTurnedRectangle)
+{
+    SceneObject* w = Widget(m_CanvasObject, "Diamond", {500, 250}, {100, 100});
+    w->GetTransform().SetLocalEulerAngles({0, 0, 45});
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(RaycastTopmost({500, 315})->GetSceneObject(), w); // inside the top point (70.7 up)
+    EXPECT_EQ(RaycastTopmost({545, 295}), nullptr);            // inside the upright square, outside the diamond
 }
 
 TEST(TextTest, PreferredWidthFromFontMetrics)
