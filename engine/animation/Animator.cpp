@@ -268,8 +268,16 @@ AnimatorStateInfo Animator::MakeInfo(int layer) const
     info.Loop = s.m_Loop;
     info.Speed = s.m_Speed * m_Speed;
     info.Length = s.m_Speed != 0 ? s.m_Length / std::fabs(s.m_Speed) : s.m_Length;
-    info.NormalizedTime = s.m_Length > 0 ? run.Time / s.m_Length : (run.Time > 0 ? 1.0f : 0.0f);
+    info.NormalizedTime = static_cast<float>(Normalized(layer));
     return info;
+}
+
+double Animator::Normalized(int layer) const
+{
+    const auto& run = m_Layers[static_cast<size_t>(layer)];
+    if (run.Current < 0) return 0;
+    const AnimatorState& s = m_Data->m_Layers[static_cast<size_t>(layer)].m_States[static_cast<size_t>(run.Current)];
+    return s.m_Length > 0 ? run.Time / s.m_Length : (run.Time > 0 ? 1.0 : 0.0);
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const { return MakeInfo(layer); }
@@ -279,7 +287,7 @@ void Animator::EnterState(int layer, int state, float normalizedTime)
     auto& run = m_Layers[static_cast<size_t>(layer)];
     const AnimatorState& s = m_Data->m_Layers[static_cast<size_t>(layer)].m_States[static_cast<size_t>(state)];
     run.Current = state;
-    run.Time = normalizedTime * s.m_Length;
+    run.Time = static_cast<double>(normalizedTime) * s.m_Length;
     run.FreshEntry = true;
     const AnimatorStateInfo info = MakeInfo(layer);
     const uint64_t gen = m_Generation;
@@ -339,15 +347,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const
     return true;
 }
 
-bool Animator::ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, float prev, float now,
+bool Animator::ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double prev, double now,
                                bool inclusive) const
 {
-    const float e = t.m_ExitTime;
-    if (!s.m_Loop || e >= 1.0f) return now >= e;
+    const double e = t.m_ExitTime;
+    if (!s.m_Loop || e >= 1.0) return now >= e;
     // A looping state offers the exit point once per pass: k + e for k = 0, 1, ...
-    const float k = std::floor(now - e);
+    const double k = std::floor(now - e);
     if (k < 0) return false;
-    const float point = k + e;
+    const double point = k + e;
     return inclusive ? point >= prev : point > prev;
 }
 
@@ -364,7 +372,7 @@ void Animator::TakeTransition(int layer, const AnimatorTransition& t)
     EnterState(layer, t.DestinationIndex, t.m_Offset);
 }
 
-void Animator::FireEvents(int layer, float from, float to, bool inclusiveFrom)
+void Animator::FireEvents(int layer, double from, double to, bool inclusiveFrom)
 {
     const AnimatorState& s =
         m_Data->m_Layers[static_cast<size_t>(layer)].m_States[static_cast<size_t>(m_Layers[static_cast<size_t>(layer)].Current)];
@@ -387,7 +395,7 @@ void Animator::FireEvents(int layer, float from, float to, bool inclusiveFrom)
     for (int pass = firstPass; pass <= lastPass; ++pass)
         for (const AnimatorEvent* e : order)
         {
-            const float point = static_cast<float>(pass) + e->m_Time;
+            const double point = pass + static_cast<double>(e->m_Time);
             const bool after = inclusiveFrom ? point >= from : point > from;
             if (!after || point > to) continue;
             SceneObject* obj = GetSceneObject();
@@ -441,13 +449,13 @@ void Animator::UpdateLayer(int layer, float dt, float frameDt)
     if (gen != m_Generation || run.Current < 0) return;
 
     const AnimatorState& state = data.m_States[static_cast<size_t>(run.Current)];
-    const float prev = MakeInfo(layer).NormalizedTime;
+    const double prev = Normalized(layer);
     bool inclusive = run.FreshEntry;
     if (!entered)
     {
         run.Time += dt * state.m_Speed;
         run.FreshEntry = false;
-        const float now = MakeInfo(layer).NormalizedTime;
+        const double now = Normalized(layer);
         FireEvents(layer, prev, now, inclusive);
         if (gen != m_Generation || !IsActiveAndEnabled()) return;
         const AnimatorStateInfo info = MakeInfo(layer);
@@ -461,7 +469,7 @@ void Animator::UpdateLayer(int layer, float dt, float frameDt)
         if (run.PendingPlay >= 0) return;
     }
 
-    const float now = MakeInfo(layer).NormalizedTime;
+    const double now = Normalized(layer);
     auto tryTake = [&](const AnimatorTransition& t, bool fromAny) {
         if (t.DestinationIndex < 0) return false;
         if (!t.m_HasExitTime && t.m_Conditions.empty()) return false;

@@ -141,7 +141,7 @@ private:
     {
         std::vector<StateRun> States;
         int Current = -1;
-        float Time = 0; // seconds in the current state, times its speed
+        double Time = 0; // seconds in the current state, times its speed (double: long loops stay exact)
         bool FreshEntry = false; // entered this evaluation or not yet advanced since
         int PendingPlay = -1;
         float PendingTime = 0;
@@ -164,9 +164,10 @@ private:
     void EnterState(int layer, int state, float normalizedTime);
     void ExitState(int layer);
     void UpdateLayer(int layer, float dt, float frameDt);
-    void FireEvents(int layer, float from, float to, bool inclusiveFrom);
+    void FireEvents(int layer, double from, double to, bool inclusiveFrom);
+    double Normalized(int layer) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
-    bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, float prev, float now,
+    bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double prev, double now,
                          bool inclusive) const;
     void TakeTransition(int layer, const AnimatorTransition& t);
     void RunIK();
