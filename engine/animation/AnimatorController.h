@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/Reflection.h"
 
 namespace Engine
 {
 
 class Animator;
-class StateMachineBehaviour;
 
 /// Parameter kinds, numbered as the animation data stores them.
 enum class EAnimatorControllerParameterType : int
