@@ -119,7 +119,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             for (auto& b : layer.m_States[s].m_Behaviours)
             {
                 if (!b) continue; // reported when the controller was prepared
-                std::unique_ptr<Object> copy = CloneByFields(*b);
+                std::unique_ptr<Object> copy = CloneByFields(*b.get());
                 auto* typed = dynamic_cast<StateMachineBehaviour*>(copy.get());
                 if (!typed)
                 {

@@ -24,6 +24,41 @@ int AnimatorStringToHash(std::string_view name)
     return out == 0 ? 1 : out;
 }
 
+class StateBehaviourSlotAdapter final : public PolymorphicAdapter
+{
+public:
+    explicit StateBehaviourSlotAdapter(StateBehaviourSlot& slot) : m_Slot(slot), m_Inner(slot.m_Behaviour) {}
+    const TypeInfo* BaseType() const override { return m_Inner.BaseType(); }
+    const TypeInfo* CurrentType() const override { return m_Inner.CurrentType(); }
+    bool Create(std::string_view typeName) override
+    {
+        if (m_Inner.Create(typeName))
+        {
+            m_Slot.m_UnknownType.clear();
+            return true;
+        }
+        m_Slot.m_Behaviour.reset();
+        m_Slot.m_UnknownType = std::string(typeName);
+        return false;
+    }
+    void Clear() override
+    {
+        m_Inner.Clear();
+        m_Slot.m_UnknownType.clear();
+    }
+    RecordRef Get() override { return m_Inner.Get(); }
+
+private:
+    StateBehaviourSlot& m_Slot;
+    PolymorphicAdapterT<StateMachineBehaviour> m_Inner;
+};
+
+void StateBehaviourSlot::ReflectField(FieldVisitor& v, const char* name)
+{
+    StateBehaviourSlotAdapter a(*this);
+    v.VisitPolymorphic(name, a);
+}
+
 void AnimatorState::Reflect(FieldVisitor& v)
 {
     NJ_FIELD(v, m_Name);
@@ -133,7 +168,9 @@ std::vector<std::string> AnimatorController::Prepare(std::string_view file)
             for (size_t b = 0; b < s.m_Behaviours.size(); ++b)
                 if (!s.m_Behaviours[b])
                     report(layerName + ": state '" + s.m_Name + "' behaviour " + std::to_string(b) +
-                           " is missing (unknown type)");
+                           (s.m_Behaviours[b].UnknownType().empty()
+                                ? std::string(" is missing")
+                                : " has unknown type '" + s.m_Behaviours[b].UnknownType() + "'"));
         }
     }
     m_Prepared = true;

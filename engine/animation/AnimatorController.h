@@ -116,6 +116,30 @@ struct AnimatorEvent
     }
 };
 
+/// One behaviour of a state in the data. When the data names a type no one registered, the slot stays
+/// empty and keeps the name for the report.
+class StateBehaviourSlotAdapter;
+
+class StateBehaviourSlot
+{
+public:
+    StateBehaviourSlot() = default;
+    StateBehaviourSlot(std::nullptr_t) {}
+    StateBehaviourSlot(std::unique_ptr<StateMachineBehaviour> behaviour) : m_Behaviour(std::move(behaviour)) {}
+
+    StateMachineBehaviour* get() const { return m_Behaviour.get(); }
+    explicit operator bool() const { return m_Behaviour != nullptr; }
+    /// The type name the data gave when it could not be made; empty otherwise.
+    const std::string& UnknownType() const { return m_UnknownType; }
+
+    void ReflectField(FieldVisitor& v, const char* name);
+
+private:
+    friend class StateBehaviourSlotAdapter;
+    std::unique_ptr<StateMachineBehaviour> m_Behaviour;
+    std::string m_UnknownType;
+};
+
 struct AnimatorState
 {
     std::string m_Name;
@@ -127,7 +151,7 @@ struct AnimatorState
     std::vector<AnimatorTransition> m_Transitions;
     std::vector<AnimatorEvent> m_Events;
     /// Templates; every animator gets its own copies.
-    std::vector<std::unique_ptr<StateMachineBehaviour>> m_Behaviours;
+    std::vector<StateBehaviourSlot> m_Behaviours;
 
     void Reflect(FieldVisitor& v);
 };

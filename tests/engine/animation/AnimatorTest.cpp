@@ -435,15 +435,29 @@ TEST(AnimatorControllerData, PrepareReportsFaultsAndTheRestWorks)
     AnimatorController c = TwoStates(PT::Bool, {When("ghost", CM::If)});
     c.m_Layers[0].m_States[0].m_Transitions.push_back(To("Nowhere", {When("p", CM::If)}));
     c.m_Layers[0].m_States[0].m_Transitions.push_back(To("Next", {When("p", CM::If)}));
-    c.m_Layers[0].m_States[0].m_Behaviours.push_back(nullptr); // an unknown type left its slot empty
-    c.m_Layers[0].m_States[0].m_Behaviours.push_back(Labelled("ok"));
+    // As a data reader fills slots: by type name, one of them unknown.
+    struct ByName final : FieldVisitor
+    {
+        std::string Type;
+        bool Made = false;
+        void VisitPolymorphic(const char*, PolymorphicAdapter& a) override { Made = a.Create(Type); }
+    };
+    for (const char* type : {"Tests.NoSuchBehaviour", "Tests.JournalBehaviour"})
+    {
+        StateBehaviourSlot slot;
+        ByName fill;
+        fill.Type = type;
+        Field(fill, "m_Behaviour", slot);
+        EXPECT_EQ(fill.Made, std::string(type) == "Tests.JournalBehaviour");
+        c.m_Layers[0].m_States[0].m_Behaviours.push_back(std::move(slot));
+    }
     LogCapture log;
     auto faults = c.Prepare("Animators/Bad.json");
     EXPECT_EQ(faults.size(), 3u);
     EXPECT_TRUE(log.Contains("Animators/Bad.json"));
     EXPECT_TRUE(log.Contains("'ghost'"));
     EXPECT_TRUE(log.Contains("'Nowhere'"));
-    EXPECT_TRUE(log.Contains("behaviour 0"));
+    EXPECT_TRUE(log.Contains("behaviour 0 has unknown type 'Tests.NoSuchBehaviour'"));
 
     Journal().clear();
     auto* a = scene->CreateObject("M")->AddComponent<Animator>();
