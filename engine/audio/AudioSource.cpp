@@ -56,7 +56,7 @@ ListenerState& Listeners()
 void AudioSource::Reflect(FieldVisitor& v)
 {
     Component::Reflect(v);
-    v.VisitReference("m_Clip", m_Clip, "audio", nullptr);
+    v.VisitReference("m_Clip", m_Clip, "asset", nullptr);
     NJ_FIELD(v, m_Volume);
     NJ_FIELD(v, m_Pitch);
     NJ_FIELD(v, m_Loop);

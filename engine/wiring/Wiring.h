@@ -2,6 +2,11 @@
 // Scene wiring: an event of a scene object (a button click, a trigger entered, an animation event, any
 // named event a component raises) calls a named operation of a component, with an optional argument.
 // Scene files declare bindings per object; code can make the same bindings with Wiring::Bind.
+//
+// A scene file's object entry may carry a "bindings" list; each entry maps onto one Bind call:
+//   {"event": "Click", "target": "Level/Door", "component": "Game.Door", "operation": "Open", "argument": 2}
+// ("target" empty or missing: the object itself; "argument" missing or null: none). Once the scene is
+// built, ResolveScene reports the bindings whose target cannot be found.
 #include <cstddef>
 #include <string>
 #include <string_view>
