@@ -1,4 +1,5 @@
 #include "engine/animation/Animation.h"
+#include "engine/wiring/Operations.h"
 
 #include <cmath>
 
@@ -8,6 +9,11 @@ namespace Engine
 {
 
 NJ_REGISTER_TYPE(Animation, "Engine.Animation", Component);
+NJ_REGISTER_OPERATION(Animation, "Play", [](Animation& a, std::string_view clip) {
+    if (clip.empty()) a.Play();
+    else a.Play(clip);
+});
+NJ_REGISTER_OPERATION(Animation, "Stop", &Animation::Stop);
 
 void Animation::Reflect(FieldVisitor& v)
 {

@@ -14,6 +14,10 @@ namespace Engine
 {
 
 NJ_REGISTER_TYPE(Animator, "Engine.Animator", Component);
+NJ_REGISTER_OPERATION(Animator, "SetTrigger", [](Animator& a, std::string_view name) { a.SetTrigger(name); });
+NJ_REGISTER_OPERATION(Animator, "ResetTrigger", [](Animator& a, std::string_view name) { a.ResetTrigger(name); });
+NJ_REGISTER_OPERATION(Animator, "Play", [](Animator& a, std::string_view state) { a.Play(state); });
+NJ_REGISTER_OPERATION(Animator, "SetSpeed", &Animator::SetSpeed);
 
 namespace
 {

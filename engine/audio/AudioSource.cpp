@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/wiring/Operations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,11 @@ namespace Engine
 
 NJ_REGISTER_TYPE(AudioSource, "Engine.AudioSource", Component);
 NJ_REGISTER_TYPE(AudioListener, "Engine.AudioListener", Component);
+NJ_REGISTER_OPERATION(AudioSource, "Play", [](AudioSource& s) { s.Play(); });
+NJ_REGISTER_OPERATION(AudioSource, "Stop", &AudioSource::Stop);
+NJ_REGISTER_OPERATION(AudioSource, "Pause", &AudioSource::Pause);
+NJ_REGISTER_OPERATION(AudioSource, "UnPause", &AudioSource::UnPause);
+NJ_REGISTER_OPERATION(AudioSource, "SetVolume", &AudioSource::SetVolume);
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "engine/render/Light.h"
+#include "engine/wiring/Operations.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -9,6 +10,8 @@ NJ_REGISTER_TYPE(Light, "Engine.Light", Component);
 NJ_REGISTER_TYPE(PostProcessVolume, "Engine.PostProcessVolume", Component);
 NJ_REGISTER_TYPE(PostProcessLayer, "Engine.PostProcessLayer", Component);
 NJ_REGISTER_TYPE(OcclusionPortal, "Engine.OcclusionPortal", Component);
+NJ_REGISTER_OPERATION(Light, "SetIntensity", &Light::SetIntensity);
+NJ_REGISTER_OPERATION(OcclusionPortal, "SetOpen", &OcclusionPortal::SetOpen);
 
 void Light::Reflect(FieldVisitor& v)
 {

@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/wiring/Operations.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -6,6 +7,9 @@ namespace Engine
 {
 
 NJ_REGISTER_TYPE(ParticleSystem, "Engine.ParticleSystem", Component);
+NJ_REGISTER_OPERATION(ParticleSystem, "Play", [](ParticleSystem& p) { p.Play(); });
+NJ_REGISTER_OPERATION(ParticleSystem, "Stop", [](ParticleSystem& p) { p.Stop(); });
+NJ_REGISTER_OPERATION(ParticleSystem, "SetLoop", &ParticleSystem::SetLoop);
 
 void ParticleSystem::Reflect(FieldVisitor& v)
 {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
 namespace Engine
@@ -82,15 +83,25 @@ const OperationInfo* OperationRegistry::FindOwn(std::type_index type, std::strin
 const OperationInfo* OperationRegistry::Find(const TypeInfo& type, std::string_view name) const
 {
     if (const OperationInfo* own = FindOwn(type.Type, name)) return own;
-    for (const TypeInfo* base : type.Bases())
-        if (const OperationInfo* inherited = Find(*base, name)) return inherited;
+    // Bases by C++ type, so a base that is not registered itself (Component) still lends its operations.
+    for (const std::type_index& base : type.BaseTypes)
+    {
+        if (const TypeInfo* registered = TypeRegistry::Instance().Find(base))
+        {
+            if (const OperationInfo* inherited = Find(*registered, name)) return inherited;
+        }
+        else if (const OperationInfo* inherited = FindOwn(base, name))
+            return inherited;
+    }
     return nullptr;
 }
 
 const OperationInfo* OperationRegistry::Find(const Object& obj, std::string_view name) const
 {
-    if (const TypeInfo* t = obj.GetTypeInfo()) return Find(*t, name);
-    return FindOwn(typeid(obj), name);
+    const TypeInfo* t = obj.GetTypeInfo();
+    if (const OperationInfo* op = t ? Find(*t, name) : FindOwn(typeid(obj), name)) return op;
+    // Types need not list Component among their registered bases.
+    return dynamic_cast<const Component*>(&obj) ? FindOwn(typeid(Component), name) : nullptr;
 }
 
 std::vector<const OperationInfo*> OperationRegistry::OperationsOf(std::type_index type) const

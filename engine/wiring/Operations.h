@@ -105,7 +105,8 @@ constexpr EOperationParam ParamKindOf()
     if constexpr (std::is_same_v<U, bool>) return EOperationParam::Bool;
     else if constexpr (std::is_same_v<U, int>) return EOperationParam::Int;
     else if constexpr (std::is_same_v<U, float>) return EOperationParam::Float;
-    else if constexpr (std::is_same_v<U, std::string>) return EOperationParam::String;
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>)
+        return EOperationParam::String;
     else static_assert(sizeof(U) == 0, "operations take no argument or one bool, int, float or string");
 }
 
@@ -120,6 +121,25 @@ std::remove_cvref_t<A> ConvertArg(const WireValue& v)
         return v.Kind() == WireValue::EKind::Number ? static_cast<float>(v.Number()) : 0.0f;
     else return v.Kind() == WireValue::EKind::String ? v.String() : std::string();
 }
+
+template <class A>
+using StoredArg = std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::string_view>, std::string,
+                                     std::remove_cvref_t<A>>;
+
+template <class F>
+struct CallableArg;
+template <class C, class R, class T>
+struct CallableArg<R (C::*)(T&) const>
+{
+    static constexpr bool HasArg = false;
+    using Arg = void;
+};
+template <class C, class R, class T, class A>
+struct CallableArg<R (C::*)(T&, A) const>
+{
+    static constexpr bool HasArg = true;
+    using Arg = A;
+};
 
 template <class T, class R>
 OperationInfo MakeOperation(std::string name, R (T::*fn)())
@@ -136,7 +156,31 @@ OperationInfo MakeOperation(std::string name, R (T::*fn)(A))
     OperationInfo info;
     info.Name = std::move(name);
     info.Param = ParamKindOf<A>();
-    info.Invoke = [fn](Object& o, const WireValue& v) { (static_cast<T&>(o).*fn)(ConvertArg<A>(v)); };
+    info.Invoke = [fn](Object& o, const WireValue& v) {
+        StoredArg<A> arg = ConvertArg<StoredArg<A>>(v);
+        (static_cast<T&>(o).*fn)(arg);
+    };
+    return info;
+}
+
+/// A callable taking the object and at most one argument: [](Animator& a, std::string s) { ... }.
+template <class T, class F>
+OperationInfo MakeCallableOperation(std::string name, F f)
+{
+    using Traits = CallableArg<decltype(&F::operator())>;
+    OperationInfo info;
+    info.Name = std::move(name);
+    if constexpr (!Traits::HasArg)
+        info.Invoke = [f](Object& o, const WireValue&) { f(static_cast<T&>(o)); };
+    else
+    {
+        using A = typename Traits::Arg;
+        info.Param = ParamKindOf<A>();
+        info.Invoke = [f](Object& o, const WireValue& v) {
+            StoredArg<A> arg = ConvertArg<StoredArg<A>>(v);
+            f(static_cast<T&>(o), arg);
+        };
+    }
     return info;
 }
 
@@ -147,15 +191,20 @@ struct OperationRegistrar
     OperationRegistrar(const char* name, F fn)
     {
         static_assert(std::is_base_of_v<Object, T>, "operations belong to engine objects");
-        OperationRegistry::Instance().Add(typeid(T), MakeOperation<T>(name, fn));
+        if constexpr (std::is_member_function_pointer_v<F>)
+            OperationRegistry::Instance().Add(typeid(T), MakeOperation<T>(name, fn));
+        else
+            OperationRegistry::Instance().Add(typeid(T), MakeCallableOperation<T>(name, fn));
     }
 };
 } // namespace Detail
 
 } // namespace Engine
 
-/// Exposes a member function by name: NJ_REGISTER_OPERATION(Objective, "Activate", &Objective::Activate).
-/// The function takes nothing or one bool, int, float or string; its result is dropped.
+/// Exposes a member function by name: NJ_REGISTER_OPERATION(Objective, "Activate", &Objective::Activate),
+/// or a non-capturing callable taking the object: NJ_REGISTER_OPERATION(Door, "Shut", [](Door& d) { ... }).
+/// It takes nothing or one bool, int, float or string; its result is dropped. Operations registered on
+/// Engine::Component serve every component.
 #define NJ_REGISTER_OPERATION(Type, Name, Fn)                                                              \
     static const ::Engine::Detail::OperationRegistrar<Type> NJ_CONCAT(njOperationRegistrar_, __COUNTER__)  \
     {                                                                                                      \

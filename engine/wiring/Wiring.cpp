@@ -10,6 +10,8 @@ namespace Engine
 {
 
 NJ_REGISTER_TYPE(EventBindings, "Engine.EventBindings", Component);
+// Every component can be switched on and off from a scene.
+NJ_REGISTER_OPERATION(Component, "SetEnabled", &Component::SetEnabled);
 
 struct WiringAccess
 {
@@ -111,6 +113,8 @@ bool Bind(SceneObject& source, std::string_view event, std::string_view targetPa
         return false;
     }
     b.Op = OperationRegistry::Instance().Find(*b.Type, operation);
+    // Targets are always components, whether or not their type lists Component as a base.
+    if (!b.Op) b.Op = OperationRegistry::Instance().FindOwn(typeid(Component), operation);
     if (!b.Op)
     {
         Log::Error(prefix + "unknown operation '" + b.Operation + "' of " + b.ComponentType);

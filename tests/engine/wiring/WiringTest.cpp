@@ -6,6 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/wiring/Wiring.h"
 #include "tests/engine/animation/AnimTestUtil.h"
 
@@ -216,4 +219,32 @@ TEST(Operations, InvokeByNameOnAnObject)
     ASSERT_GE(ops.size(), 6u);
     EXPECT_EQ(ops[0]->Name, "Open");
     EXPECT_EQ(ops[2]->Param, EOperationParam::Int);
+}
+
+TEST_F(WiringFixture, EngineComponentsExposeTheirCommonOperations)
+{
+    auto* fx = m_Scene->CreateObject("Fx");
+    auto* particles = fx->AddComponent<ParticleSystem>();
+    particles->SetPlayOnAwake(false);
+    particles->Stop();
+    auto* portal = fx->AddComponent<OcclusionPortal>();
+    auto* animator = fx->AddComponent<Animator>();
+    AnimatorController c;
+    AnimatorControllerParameter open;
+    open.m_Name = "Open";
+    open.m_Type = EAnimatorControllerParameterType::Trigger;
+    c.m_Parameters.push_back(open);
+    c.Prepare("test");
+    animator->SetController(std::make_shared<const AnimatorController>(std::move(c)));
+
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Click", "Fx", "Engine.ParticleSystem", "Play"));
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Click", "Fx", "Engine.OcclusionPortal", "SetOpen", false));
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Click", "Fx", "Engine.Animator", "SetTrigger", "Open"));
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Click", "Level/Door", "Tests.SlidingDoor", "SetEnabled", false))
+        << "every component has SetEnabled, through a base that is not registered";
+    m_Press->Press();
+    EXPECT_TRUE(particles->IsPlaying());
+    EXPECT_FALSE(portal->Open());
+    EXPECT_TRUE(animator->GetTrigger("Open"));
+    EXPECT_FALSE(m_Door->Enabled());
 }
