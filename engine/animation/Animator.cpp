@@ -109,6 +109,8 @@ void Animator::OnDisable()
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
 {
     ++m_Generation;
+    // Replaced from inside a callback of this evaluation: the running behaviours stay alive until it ends.
+    if (m_Evaluating) m_Retired.push_back(std::move(m_Layers));
     m_Data = std::move(controller);
     m_Layers.clear();
     m_Values.clear();
@@ -510,16 +512,17 @@ void Animator::RunIK()
 
 void Animator::Update(float dt)
 {
+    if (!m_Evaluating) m_Retired.clear();
     if (!m_Data) return;
-    Ref<Animator> self(this);
+    // Callbacks may replace the controller; the one being evaluated stays alive until the end.
+    const std::shared_ptr<const AnimatorController> keep = m_Data;
+    const bool outer = !m_Evaluating;
+    m_Evaluating = true;
     const uint64_t gen = m_Generation;
     const float scaled = dt * m_Speed;
-    for (size_t l = 0; l < m_Layers.size(); ++l)
-    {
-        UpdateLayer(static_cast<int>(l), scaled, dt);
-        if (!self || gen != m_Generation) return;
-    }
-    RunIK();
+    for (size_t l = 0; l < m_Layers.size() && gen == m_Generation; ++l) UpdateLayer(static_cast<int>(l), scaled, dt);
+    if (gen == m_Generation) RunIK();
+    if (outer) m_Evaluating = false;
 }
 
 // ---- inverse kinematics ----

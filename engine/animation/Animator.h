@@ -184,6 +184,8 @@ private:
     bool m_NeedsRestart = false;
     bool m_LoadTried = false;
     uint64_t m_Generation = 0;
+    bool m_Evaluating = false;
+    std::vector<std::vector<LayerRun>> m_Retired;
 };
 
 } // namespace Engine

@@ -125,7 +125,11 @@ class StateBehaviourSlot
 public:
     StateBehaviourSlot() = default;
     StateBehaviourSlot(std::nullptr_t) {}
-    StateBehaviourSlot(std::unique_ptr<StateMachineBehaviour> behaviour) : m_Behaviour(std::move(behaviour)) {}
+    template <class B>
+        requires std::is_base_of_v<StateMachineBehaviour, B>
+    StateBehaviourSlot(std::unique_ptr<B> behaviour) : m_Behaviour(std::move(behaviour))
+    {
+    }
 
     StateMachineBehaviour* get() const { return m_Behaviour.get(); }
     explicit operator bool() const { return m_Behaviour != nullptr; }

@@ -6,6 +6,7 @@
 
 #include "engine/animation/FrameSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -73,10 +74,17 @@ void AudioSource::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_MaxDistance);
 }
 
+std::string AudioSource::Where() const
+{
+    const SceneObject* o = GetSceneObject();
+    if (!o) return "audio source";
+    return (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " + o->Path();
+}
+
 void AudioSource::Awake()
 {
     if (!m_ClipData && !m_Clip.empty())
-        m_ClipData = AudioClips::Require(m_Clip, GetSceneObject() ? GetSceneObject()->Path() : std::string());
+        m_ClipData = AudioClips::Require(m_Clip, Where());
 }
 
 void AudioSource::OnEnable()
@@ -100,7 +108,7 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip)
 
 bool AudioSource::SetClip(std::string_view name)
 {
-    auto clip = AudioClips::Require(name, GetSceneObject() ? GetSceneObject()->Path() : std::string());
+    auto clip = AudioClips::Require(name, Where());
     SetClip(clip);
     return clip != nullptr;
 }

@@ -79,6 +79,8 @@ private:
         double Left = 0;
     };
     void Start(double delaySeconds);
+    /// The scene and object path, for reports.
+    std::string Where() const;
 
     std::string m_Clip;
     float m_Volume = 1;

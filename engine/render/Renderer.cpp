@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -44,8 +45,11 @@ void Renderer::ResolvePaths()
         if (!m)
         {
             // The slot stays, with an empty material of that name, so slot indices keep their meaning.
-            Log::Error((GetSceneObject() ? GetSceneObject()->Path() : std::string("renderer")) + ": material '" +
-                       path + "' is not known");
+            const SceneObject* o = GetSceneObject();
+            const std::string where =
+                o ? (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " + o->Path()
+                  : std::string("renderer");
+            Log::Error(where + ": material '" + path + "' is not known");
             m = std::make_shared<const Material>(path);
         }
         shared.push_back(std::move(m));

@@ -428,6 +428,35 @@ TEST_F(AnimatorFixture, DisableRestartsUnlessStateIsKept)
     }
 }
 
+/// Swaps its animator's controller when its state is entered.
+class SwapBehaviour : public StateMachineBehaviour
+{
+public:
+    std::shared_ptr<const AnimatorController> Next;
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override
+    {
+        if (Next) a.SetController(Next);
+        m_Label = "still here"; // the behaviour outlives its own callback
+    }
+    std::string m_Label;
+};
+NJ_REGISTER_TYPE(SwapBehaviour, "Tests.SwapBehaviour", StateMachineBehaviour);
+
+TEST_F(AnimatorFixture, ReplacingTheControllerFromABehaviourIsSafe)
+{
+    AnimatorController next = TwoStates(PT::Bool, {When("p", CM::If)});
+    next.Prepare("next");
+    auto nextData = std::make_shared<const AnimatorController>(std::move(next));
+    AnimatorController first = TwoStates(PT::Bool, {When("p", CM::If)});
+    first.m_Layers[0].m_States[0].m_Behaviours.push_back(std::make_unique<SwapBehaviour>());
+    Animator* a = Make(std::move(first));
+    a->GetBehaviour<SwapBehaviour>()->Next = nextData;
+    Frames(2);
+    EXPECT_EQ(a->Controller(), nextData.get());
+    EXPECT_EQ(Current(a), "Idle");
+    EXPECT_EQ(a->GetBehaviour<SwapBehaviour>(), nullptr);
+}
+
 TEST(AnimatorControllerData, PrepareReportsFaultsAndTheRestWorks)
 {
     Runtime rt;
