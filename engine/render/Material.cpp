@@ -16,6 +16,8 @@ auto* FindIn(List& list, std::string_view name)
 }
 } // namespace
 
+bool Material::HasFloat(std::string_view name) const { return FindIn(m_Floats, name) != nullptr; }
+
 bool Material::HasProperty(std::string_view name) const
 {
     return FindIn(m_Floats, name) || FindIn(m_Colors, name) || FindIn(m_Textures, name);
@@ -86,7 +88,14 @@ std::map<std::string, std::shared_ptr<const Material>, std::less<>>& Store()
     static std::map<std::string, std::shared_ptr<const Material>, std::less<>> store;
     return store;
 }
+Materials::Loader& LoaderSlot()
+{
+    static Materials::Loader loader;
+    return loader;
+}
 } // namespace
+
+void Materials::SetLoader(Loader loader) { LoaderSlot() = std::move(loader); }
 
 std::shared_ptr<const Material> Materials::Register(std::string path, Material material)
 {
@@ -98,7 +107,8 @@ std::shared_ptr<const Material> Materials::Register(std::string path, Material m
 std::shared_ptr<const Material> Materials::Find(std::string_view path)
 {
     auto it = Store().find(path);
-    return it == Store().end() ? nullptr : it->second;
+    if (it != Store().end()) return it->second;
+    return LoaderSlot() ? LoaderSlot()(path) : nullptr;
 }
 
 void Materials::Clear() { Store().clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 // Materials as render state: named float, colour and texture properties a renderer draws with later.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
 
+    /// Whether the material declares a float property of that name.
+    bool HasFloat(std::string_view name) const;
+    const std::vector<MaterialFloat>& Floats() const { return m_Floats; }
     /// Whether the material declares a float, colour or texture property of that name.
     bool HasProperty(std::string_view name) const;
     /// 0 when the property is not declared.
@@ -93,9 +97,14 @@ private:
 };
 
 /// Shared materials by resource path; renderers copy them into instances when the game changes them.
+/// Materials registered in code come first, then the loader.
 class Materials
 {
 public:
+    /// Makes a material from its resource path when none was registered under it (the content layer's
+    /// asset cache); null when there is none.
+    using Loader = std::function<std::shared_ptr<const Material>(std::string_view path)>;
+    static void SetLoader(Loader loader);
     static std::shared_ptr<const Material> Register(std::string path, Material material);
     static std::shared_ptr<const Material> Find(std::string_view path);
     static void Clear();

@@ -18,7 +18,11 @@ class RenderFixture : public ::testing::Test
 {
 protected:
     void SetUp() override { m_Scene = m_Runtime.Scenes().CreateScene("Render"); }
-    void TearDown() override { Materials::Clear(); }
+    void TearDown() override
+    {
+        Materials::Clear();
+        Materials::SetLoader({});
+    }
     void Seconds(float s)
     {
         for (int i = 0, n = static_cast<int>(std::lround(s / FRAME)); i < n; ++i) m_Runtime.Tick(FRAME);
@@ -60,6 +64,15 @@ TEST_F(RenderFixture, MaterialInstancesLeaveTheSharedMaterialAlone)
     c->SetMaterialPaths({"Materials/Missing"});
     EXPECT_TRUE(log.Contains("Materials/Missing"));
     EXPECT_EQ(c->MaterialCount(), 1u) << "the slot stays";
+
+    // Paths not registered in code come from the content loader.
+    Materials::SetLoader([](std::string_view path) {
+        auto m = std::make_shared<Material>(std::string(path));
+        m->SetFloat("_Progress", 0.5f);
+        return path == "Materials/Bar" ? std::shared_ptr<const Material>(m) : nullptr;
+    });
+    c->SetMaterialPaths({"Materials/Bar"});
+    EXPECT_TRUE(c->MaterialAt(0)->HasFloat("_Progress"));
 }
 
 TEST_F(RenderFixture, TextureTilingAndLineEndPoint)
