@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/wiring/Wiring.h"
+
 #include <cmath>
 
 #include "engine/core/Reflection.h"
@@ -198,6 +200,8 @@ void Button::Press()
 {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     m_OnClick.Invoke();
+    // Operations that the scene bound to this button's click.
+    Wiring::Raise(GetSceneObject(), WireEvents::CLICK);
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Selectable.h"
+
 #include <string>
 #include <vector>
 
@@ -16,12 +18,8 @@ using namespace Engine;
 
 namespace
 {
-/// Stands in for a UI button: a press raises the click of its object.
-class PressButton : public Component
-{
-public:
-    void Press() { Wiring::Raise(GetSceneObject(), WireEvents::CLICK); }
-};
+/// A press of the UI button raises the click of its object.
+using PressButton = Engine::UI::Button;
 
 class Door : public Component
 {
