@@ -140,6 +140,17 @@ std::string JsonKey(const std::string& key)
     return out;
 }
 
+/// A fill fault without the file, which the reporter puts in front with the line.
+std::string Describe(const Engine::JsonError& error)
+{
+    if (error.FieldPath.empty()) return error.Message;
+    std::string out = "field '";
+    out += error.FieldPath;
+    out += "': ";
+    out += error.Message;
+    return out;
+}
+
 class Reporter
 {
 public:
@@ -183,7 +194,7 @@ std::unique_ptr<Game::Settings::Settings> ReadRecord(const Engine::JsonValue& va
     options.UnknownKeys = &unknown;
     Engine::JsonError error;
     if (!Engine::Json::Fill(value, Engine::MakeRecordRef(*record), &error, options))
-        report.Fault(offset, where + " (" + typeName + "): " + error.ToString());
+        report.Fault(offset, where + " (" + typeName + "): " + Describe(error));
     for (const std::string& key : unknown)
         if (key != Engine::Json::TYPE_KEY) report.Fault(offset, where + " (" + typeName + "): unknown field " + key);
     return record;
@@ -192,10 +203,9 @@ std::unique_ptr<Game::Settings::Settings> ReadRecord(const Engine::JsonValue& va
 } // namespace
 
 std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path, std::string_view text,
-                                                         std::string& error)
+                                                         std::string& error, const std::string& fileName)
 {
-    std::string file = Engine::Resources::FindFile(path);
-    if (file.empty()) file = path;
+    const std::string& file = fileName.empty() ? path : fileName;
     Engine::JsonError parseError;
     std::optional<Engine::JsonValue> root = Engine::Json::Parse(text, &parseError, file);
     if (!root)
@@ -235,7 +245,7 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path
         Engine::JsonError fillError;
         auto parsed = Engine::Json::Parse(member);
         if (parsed && !Engine::Json::Fill(*parsed, Engine::MakeRecordRef(*asset), &fillError, options))
-            report.Fault(offsetOf(key), fillError.ToString());
+            report.Fault(offsetOf(key), Describe(fillError));
         for (const std::string& name : unknown) report.Fault(offsetOf(key), "unknown field " + name);
     }
 
@@ -258,7 +268,7 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetResource(const std::string& path
         cache.RegisterLoader<SettingsAsset>([](const std::string& p, std::string& error) -> std::shared_ptr<SettingsAsset> {
             std::string text;
             if (!Engine::Resources::ReadText(p, text, &error)) return nullptr;
-            return LoadSettingsAssetFromText(p, text, error);
+            return LoadSettingsAssetFromText(p, text, error, Engine::Resources::FindFile(p));
         });
     return cache.Load<SettingsAsset>(path);
 }

@@ -14,8 +14,8 @@ namespace Game::Settings
 std::shared_ptr<SettingsAsset> LoadSettingsAssetResource(const std::string& path);
 /// Reads an asset from its text: null with the fault in `error` when the text does not parse; records of
 /// unknown classes, unknown fields and wrongly typed values are logged with the file and line and the
-/// rest is kept.
+/// rest is kept. Faults name `fileName`, or the path when it is empty.
 std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path, std::string_view text,
-                                                         std::string& error);
+                                                         std::string& error, const std::string& fileName = {});
 
 } // namespace Game::Settings
