@@ -223,6 +223,7 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path
     if (path == SettingsManager::GAME_SETTINGS_PATH) asset = std::make_shared<GameSettings>();
     else asset = std::make_shared<SettingsAsset>();
 
+    asset->SourceFile = file;
     Reporter report(file, text);
     Layout layout = Scanner(text).Scan();
     auto offsetOf = [&](const std::string& key) {
@@ -254,7 +255,11 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path
     for (size_t i = 0; i < records.Size() && records.IsArray(); ++i)
     {
         size_t offset = i < layout.Records.size() ? layout.Records[i] : offsetOf("Settings");
-        if (auto record = ReadRecord(records.At(i), i, offset, report)) asset->Settings.push_back(std::move(record));
+        if (auto record = ReadRecord(records.At(i), i, offset, report))
+        {
+            asset->Settings.push_back(std::move(record));
+            asset->SourceLines.push_back(LineOf(text, offset));
+        }
     }
     return asset;
 }
