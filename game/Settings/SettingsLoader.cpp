@@ -178,9 +178,14 @@ std::unique_ptr<Game::Settings::Settings> ReadRecord(const Engine::JsonValue& va
     }
     std::string typeName = value.Get(Engine::Json::TYPE_KEY).AsString();
     const Engine::TypeInfo* type = Engine::TypeRegistry::Instance().Find(typeName);
-    if (!type || !type->IsA("Game.Settings.Settings") || type->IsAbstract())
+    if (!type)
     {
         report.Fault(offset, where + ": unknown settings class '" + typeName + "'");
+        return nullptr;
+    }
+    if (!type->IsA("Game.Settings.Settings") || type->IsAbstract())
+    {
+        report.Fault(offset, where + ": '" + typeName + "' is not a concrete settings class");
         return nullptr;
     }
     std::unique_ptr<Engine::Object> object = type->Create();

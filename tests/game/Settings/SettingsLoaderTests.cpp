@@ -60,8 +60,8 @@ TEST(SettingsLoaderTest, FaultyRecordsAreReportedWithTheirLineAndTheRestLoads)
     };
     const Case cases[] = {
         {R"({"$type": "Game.Settings.NoSuchSettings", "m_ID": "A"})", "unknown settings class 'Game.Settings.NoSuchSettings'", false},
-        {R"({"$type": "Game.Settings.GadgetSettings", "m_ID": "A"})", "unknown settings class 'Game.Settings.GadgetSettings'", false},
-        {R"({"$type": "Game.Settings.SettingsAsset"})", "unknown settings class", false},
+        {R"({"$type": "Game.Settings.GadgetSettings", "m_ID": "A"})", "'Game.Settings.GadgetSettings' is not a concrete settings class", false},
+        {R"({"$type": "Game.Settings.SettingsAsset"})", "is not a concrete settings class", false},
         {R"({"m_ID": "A"})", "unknown settings class ''", false},
         {R"(17)", "a record must be an object", false},
         {R"({"$type": "Game.Settings.ResourceSettings", "m_ID": "A", "m_Colour": 3})", "unknown field m_Colour", true},
