@@ -349,7 +349,16 @@ private:
             Report(path, "type '" + typeName + "' cannot be created");
             return;
         }
-        std::unique_ptr<Object> made = type->Create();
+        std::unique_ptr<Object> made;
+        try
+        {
+            made = type->Create();
+        }
+        catch (const std::exception& e)
+        {
+            Report(path, "type '" + typeName + "' failed to construct: " + e.what());
+            return;
+        }
         if (!dynamic_cast<Component*>(made.get()))
         {
             Report(path, "type '" + typeName + "' is not a component");
