@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/serialization/SceneFile.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
         if (!ParseScreen(screen, w, h)) return Fail("--screen: '" + screen + "' is not WxH");
         Engine::Screen::SetResolution(w, h);
     }
+    Engine::UI::Display::SetSize(Engine::Screen::Width(), Engine::Screen::Height());
 
     std::error_code ec;
     std::filesystem::create_directories(data, ec);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Light.h"
+#include "engine/ui/Selectable.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -265,7 +268,7 @@ TEST_F(SceneFileTest, ExtraObjectKeysGoToTheirHandlerOnceTheSceneIsBuilt)
         bool TargetFound = false;
     };
     std::vector<Seen> seen;
-    SceneFiles::RegisterObjectKey("bindings", [&](const SceneObjectContext& ctx, const JsonValue& value) {
+    SceneFiles::RegisterObjectKey("inspect", [&](const SceneObjectContext& ctx, const JsonValue& value) {
         ASSERT_TRUE(value.IsArray());
         Seen s;
         s.Object = ctx.Object->Path();
@@ -276,7 +279,7 @@ TEST_F(SceneFileTest, ExtraObjectKeysGoToTheirHandlerOnceTheSceneIsBuilt)
         ctx.Report("binding checked");
     });
     Scene* scene = Load("Wired");
-    SceneFiles::UnregisterObjectKey("bindings");
+    SceneFiles::UnregisterObjectKey("inspect");
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Object, "Button");
@@ -284,6 +287,20 @@ TEST_F(SceneFileTest, ExtraObjectKeysGoToTheirHandlerOnceTheSceneIsBuilt)
     EXPECT_TRUE(seen[0].TargetFound);
     EXPECT_NE(seen[0].File.find("Wired.json"), std::string::npos);
     EXPECT_TRUE(Logged("Wired.json: object 'Button'", "binding checked"));
+}
+
+TEST_F(SceneFileTest, BindingsWireAButtonClickToAnOperation)
+{
+    Scene* scene = Load("WiredButton");
+    ASSERT_NE(scene, nullptr);
+    auto* button = scene->FindRoot("Button")->GetComponent<UI::Button>();
+    auto* lamp = scene->FindRoot("Lamp")->GetComponent<Light>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(Logged("WiredButton.json", "Explode")) << "an unknown operation is refused with the file";
+    EXPECT_TRUE(Logged("WiredButton.json", "binding 2")) << "an entry without its texts is reported";
+    button->Press();
+    EXPECT_FALSE(lamp->Enabled());
 }
 
 TEST_F(SceneFileTest, ListsSceneFilesAndAddedFiles)
