@@ -15,13 +15,13 @@ namespace Engine::UI
 NJ_REGISTER_TYPE(Selectable, "Engine.UI.Selectable", Component);
 NJ_REGISTER_TYPE(Button, "Engine.UI.Button", Selectable);
 NJ_REGISTER_TYPE(Toggle, "Engine.UI.Toggle", Selectable);
+NJ_REGISTER_TYPE(ToggleGroup, "Engine.UI.ToggleGroup", Component);
 NJ_REGISTER_TYPE(Slider, "Engine.UI.Slider", Selectable);
 NJ_REGISTER_TYPE(ScrollRect, "Engine.UI.ScrollRect", Component);
 
 namespace Detail
 {
-template <class T>
-T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
+template <class T> T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
 {
     if (T* t = cache.Get()) return t;
     if (path.empty() || !self->GetSceneObject()) return nullptr;
@@ -32,6 +32,7 @@ T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
     return t;
 }
 template Graphic* Resolve<Graphic>(const Component*, const std::string&, Ref<Graphic>&);
+template ToggleGroup* Resolve<ToggleGroup>(const Component*, const std::string&, Ref<ToggleGroup>&);
 template RectTransform* Resolve<RectTransform>(const Component*, const std::string&, Ref<RectTransform>&);
 } // namespace Detail
 
@@ -53,7 +54,8 @@ void Selectable::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_Interactable);
     NJ_FIELD(v, m_Transition);
     NJ_FIELD(v, m_Colors);
-    v.VisitReference("m_TargetGraphic", m_TargetGraphic, "component", TypeRegistry::Instance().Get<Graphic>());
+    v.VisitReference("m_TargetGraphic", m_TargetGraphic, "component",
+                     TypeRegistry::Instance().Get<Graphic>());
 }
 
 void Selectable::OnEnable() { ApplyState(); }
@@ -61,6 +63,7 @@ void Selectable::OnEnable() { ApplyState(); }
 void Selectable::OnDisable()
 {
     // A widget switched off in the middle of a press forgets it; no release follows.
+    EventSystem::EndPressesOn(GetSceneObject());
     m_IsPointerDown = false;
     m_IsPointerInside = false;
     m_HasSelection = false;
@@ -126,11 +129,21 @@ void Selectable::ApplyState()
     Color c = m_Colors.m_NormalColor;
     switch (CurrentSelectionState())
     {
-    case ESelectionState::Normal: c = m_Colors.m_NormalColor; break;
-    case ESelectionState::Highlighted: c = m_Colors.m_HighlightedColor; break;
-    case ESelectionState::Pressed: c = m_Colors.m_PressedColor; break;
-    case ESelectionState::Selected: c = m_Colors.m_SelectedColor; break;
-    case ESelectionState::Disabled: c = m_Colors.m_DisabledColor; break;
+    case ESelectionState::Normal:
+        c = m_Colors.m_NormalColor;
+        break;
+    case ESelectionState::Highlighted:
+        c = m_Colors.m_HighlightedColor;
+        break;
+    case ESelectionState::Pressed:
+        c = m_Colors.m_PressedColor;
+        break;
+    case ESelectionState::Selected:
+        c = m_Colors.m_SelectedColor;
+        break;
+    case ESelectionState::Disabled:
+        c = m_Colors.m_DisabledColor;
+        break;
     }
     const float m = m_Colors.m_ColorMultiplier;
     g->SetTintColor({c.r * m, c.g * m, c.b * m, c.a * m});
@@ -138,7 +151,8 @@ void Selectable::ApplyState()
 
 void Selectable::Select()
 {
-    if (EventSystem* es = EventSystem::Current(); es && !es->AlreadySelecting()) es->SetSelected(GetSceneObject());
+    if (EventSystem* es = EventSystem::Current(); es && !es->AlreadySelecting())
+        es->SetSelected(GetSceneObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData&)
@@ -190,17 +204,90 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 // --- Toggle ---------------------------------------------------------------------------------------
 
+void ToggleGroup::Reflect(FieldVisitor& v) { NJ_FIELD(v, m_AllowSwitchOff); }
+
+void ToggleGroup::Register(Toggle* t)
+{
+    for (auto& r : m_Toggles)
+        if (r.Get() == t) return;
+    m_Toggles.emplace_back(t);
+}
+
+void ToggleGroup::Unregister(Toggle* t)
+{
+    std::erase_if(m_Toggles, [t](const Ref<Toggle>& r) { return r.IsNull() || r.Get() == t; });
+}
+
+bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+
+Toggle* ToggleGroup::ActiveToggle() const
+{
+    for (auto& r : m_Toggles)
+        if (Toggle* t = r.Get(); t && t->IsOn()) return t;
+    return nullptr;
+}
+
+void ToggleGroup::SetAllTogglesOff(bool notify)
+{
+    const bool allow = m_AllowSwitchOff;
+    m_AllowSwitchOff = true;
+    for (auto& r : std::vector<Ref<Toggle>>(m_Toggles))
+        if (Toggle* t = r.Get()) t->Set(false, notify);
+    m_AllowSwitchOff = allow;
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify)
+{
+    for (auto& r : std::vector<Ref<Toggle>>(m_Toggles))
+        if (Toggle* t = r.Get(); t && t != on && t->IsOn())
+        {
+            t->m_IsOn = false;
+            t->ShowCheck();
+            if (notify) t->m_OnValueChanged.Invoke(false);
+        }
+}
+
 void Toggle::Reflect(FieldVisitor& v)
 {
     Selectable::Reflect(v);
     NJ_FIELD(v, m_IsOn);
     v.VisitReference("m_Graphic", m_Graphic, "component", TypeRegistry::Instance().Get<Graphic>());
+    v.VisitReference("m_Group", m_Group, "component", TypeRegistry::Instance().Get<ToggleGroup>());
 }
 
 void Toggle::OnEnable()
 {
     Selectable::OnEnable();
+    if (ToggleGroup* g = Group())
+    {
+        g->Register(this);
+        m_RegisteredIn.Reset(g);
+        if (m_IsOn) g->NotifyToggleOn(this, false);
+    }
     ShowCheck();
+}
+
+void Toggle::OnDisable()
+{
+    Selectable::OnDisable();
+    if (ToggleGroup* g = m_RegisteredIn.Get()) g->Unregister(this);
+    m_RegisteredIn.Reset();
+}
+
+ToggleGroup* Toggle::Group() const { return Detail::Resolve(this, m_Group, m_GroupRef); }
+
+void Toggle::SetGroup(ToggleGroup* group)
+{
+    if (ToggleGroup* old = m_RegisteredIn.Get()) old->Unregister(this);
+    m_RegisteredIn.Reset();
+    m_GroupRef.Reset(group);
+    m_Group.clear();
+    if (group && IsActiveAndEnabled())
+    {
+        group->Register(this);
+        m_RegisteredIn.Reset(group);
+        if (m_IsOn) group->NotifyToggleOn(this, true);
+    }
 }
 
 Graphic* Toggle::CheckGraphic() const { return Detail::Resolve(this, m_Graphic, m_GraphicRef); }
@@ -225,8 +312,12 @@ void Toggle::ShowCheck()
 void Toggle::Set(bool on, bool notify)
 {
     if (m_IsOn == on) return;
+    ToggleGroup* group = m_RegisteredIn.Get();
+    // In a group that must keep one on, the toggle that is on stays on.
+    if (!on && group && !group->AllowSwitchOff() && IsActiveAndEnabled()) return;
     m_IsOn = on;
     ShowCheck();
+    if (on && group) group->NotifyToggleOn(this, notify);
     if (notify) m_OnValueChanged.Invoke(on);
 }
 
@@ -244,7 +335,8 @@ void Slider::Reflect(FieldVisitor& v)
 {
     Selectable::Reflect(v);
     v.VisitReference("m_FillRect", m_FillRect, "component", TypeRegistry::Instance().Get<RectTransform>());
-    v.VisitReference("m_HandleRect", m_HandleRect, "component", TypeRegistry::Instance().Get<RectTransform>());
+    v.VisitReference("m_HandleRect", m_HandleRect, "component",
+                     TypeRegistry::Instance().Get<RectTransform>());
     NJ_FIELD(v, m_Direction);
     NJ_FIELD(v, m_MinValue);
     NJ_FIELD(v, m_MaxValue);
@@ -306,7 +398,10 @@ float Slider::NormalizedValue() const
     return Mathf::InverseLerp(m_MinValue, m_MaxValue, m_Value);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(m_MinValue, m_MaxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t)
+{
+    SetValue(Mathf::LerpUnclamped(m_MinValue, m_MaxValue, Mathf::Clamp01(t)));
+}
 
 void Slider::SetDirection(ESliderDirection d)
 {
@@ -330,8 +425,10 @@ void Slider::SetHandleRect(RectTransform* rt)
 
 void Slider::UpdateVisuals()
 {
-    const bool vertical = m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
-    const bool reverse = m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
+    const bool vertical =
+        m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
+    const bool reverse =
+        m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
     const float t = NormalizedValue();
     if (RectTransform* fill = Detail::Resolve(this, m_FillRect, m_FillRef))
     {
@@ -364,11 +461,15 @@ void Slider::ValueFromPointer(Vector2 screen)
 {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
-    const Vector3 local = GetTransform().InverseTransformPoint({screen.x, screen.y, GetTransform().Position().z});
+    const Vector3 local =
+        GetTransform().InverseTransformPoint({screen.x, screen.y, GetTransform().Position().z});
     const Rect r = rt->GetRect();
-    const bool vertical = m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
-    const bool reverse = m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
-    float t = vertical ? Mathf::InverseLerp(r.YMin(), r.YMax(), local.y) : Mathf::InverseLerp(r.XMin(), r.XMax(), local.x);
+    const bool vertical =
+        m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
+    const bool reverse =
+        m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
+    float t = vertical ? Mathf::InverseLerp(r.YMin(), r.YMax(), local.y)
+                       : Mathf::InverseLerp(r.XMin(), r.XMax(), local.x);
     if (reverse) t = 1.0f - t;
     SetNormalizedValue(t);
 }
@@ -439,7 +540,8 @@ Vector2 ScrollRect::NormalizedPosition() const
     if (!Content() || !view) return {};
     const Rect b = ContentBounds();
     const Rect v = view->GetRect();
-    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize) {
+    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize)
+    {
         const float range = contentSize - viewSize;
         if (std::fabs(range) < 1e-4f) return viewMin > contentMin + 1e-4f ? 1.0f : 0.0f;
         return (viewMin - contentMin) / range;
@@ -469,8 +571,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 p)
     m_OnValueChanged.Invoke(NormalizedPosition());
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, NormalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NormalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x)
+{
+    SetNormalizedPosition({x, NormalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y)
+{
+    SetNormalizedPosition({NormalizedPosition().x, y});
+}
 
 void ScrollRect::Clamp()
 {

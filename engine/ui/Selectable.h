@@ -3,6 +3,7 @@
 // Widget references set in scene files (target graphic, slider fill, scroll content) are object
 // paths from the scene root, resolved on first use; code sets them directly.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,8 +19,7 @@ class RectTransform;
 namespace Detail
 {
 /// The referenced component: the cached one while it lives, else looked up by path once more.
-template <class T>
-T* Resolve(const Component* self, const std::string& path, Ref<T>& cache);
+template <class T> T* Resolve(const Component* self, const std::string& path, Ref<T>& cache);
 } // namespace Detail
 
 enum class ESelectionState : int
@@ -118,11 +118,42 @@ private:
     UIEvent<> m_OnClick;
 };
 
+class Toggle;
+
+/// Keeps at most one of its toggles on.
+class ToggleGroup : public Component
+{
+public:
+    void Reflect(FieldVisitor& v) override;
+    /// Whether the toggle that is on may be switched off, leaving none on.
+    bool AllowSwitchOff() const { return m_AllowSwitchOff; }
+    void SetAllowSwitchOff(bool v) { m_AllowSwitchOff = v; }
+    bool AnyTogglesOn() const;
+    /// The first toggle that is on, or null.
+    Toggle* ActiveToggle() const;
+    void SetAllTogglesOff(bool notify = true);
+
+private:
+    friend class Toggle;
+    void Register(Toggle* t);
+    void Unregister(Toggle* t);
+    /// Switches the others off after `on` turned on.
+    void NotifyToggleOn(Toggle* on, bool notify);
+
+    bool m_AllowSwitchOff = false;
+    std::vector<Ref<Toggle>> m_Toggles;
+};
+
 class Toggle : public Selectable, public IPointerClickHandler
 {
 public:
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
+    void OnDisable() override;
+
+    /// The group it belongs to: the one set, else the one named by path.
+    ToggleGroup* Group() const;
+    void SetGroup(ToggleGroup* group);
 
     bool IsOn() const { return m_IsOn; }
     /// Sets the state; the value-changed listeners run when it changes.
@@ -136,12 +167,16 @@ public:
     void OnPointerClick(PointerEventData& e) override;
 
 private:
+    friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowCheck();
 
     bool m_IsOn = true;
     std::string m_Graphic;
     mutable Ref<Graphic> m_GraphicRef;
+    std::string m_Group;
+    mutable Ref<ToggleGroup> m_GroupRef;
+    Ref<ToggleGroup> m_RegisteredIn;
     UIEvent<bool> m_OnValueChanged;
 };
 
