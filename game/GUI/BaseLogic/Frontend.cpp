@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/Localization/LocalizationManager.h"
+#include "game/Localization/LocalizedText.h"
 #include "game/Scenes/IScene.h"
 #include "game/Scenes/SceneData.h"
 
@@ -70,9 +71,9 @@ void Frontend::Initialize(IScene* scene)
     if (m_WaitForMissionStart) self->SetActive(false);
 
     if (const Settings::LocalizationSettings* language = Localization::LocalizationManager::Settings())
-        if (!language->Font.empty())
+        if (!language->Font.IsEmpty())
             for (Engine::UI::Text* text : self->GetComponentsInChildren<Engine::UI::Text>(true))
-                text->SetFont(language->Font);
+                text->SetFont(language->Font.Path());
 
     m_IsInitialized = true;
 }
@@ -151,7 +152,8 @@ void Frontend::PlayClickSound()
 
 void Frontend::ReloadLocalization()
 {
-    // Localised labels are not part of this build yet; see the localisation module.
+    for (Localization::LocalizedText* text : GetSceneObject()->GetComponentsInChildren<Localization::LocalizedText>(true))
+        text->ReloadText();
 }
 
 void Frontend::ExitGame() { Engine::Application::Quit(); }
