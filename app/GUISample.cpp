@@ -69,13 +69,15 @@ void GUISampleScene::OnDestroyed() { Game::Messages::Deinitialize(); }
 void SampleMainView::OnInitialize()
 {
     if (Engine::UI::Button* button = FindButton(this, "Options"))
-        button->OnClick().AddListener([this] {
-            if (Game::GUI::Frontend* frontend = Frontend())
+        button->OnClick().AddListener(
+            [this]
             {
-                frontend->PlayClickSound();
-                frontend->ShowDialog<SampleOptionsView>();
-            }
-        });
+                if (Game::GUI::Frontend* frontend = Frontend())
+                {
+                    frontend->PlayClickSound();
+                    frontend->ShowDialog<SampleOptionsView>();
+                }
+            });
 }
 
 void SampleMainView::OnOpen()

@@ -120,7 +120,8 @@ void Frontend::Destroy() { GetSceneObject()->SetActive(false); }
 std::vector<View*> Frontend::OpenedViews() const
 {
     std::vector<View*> out;
-    for (const Engine::Ref<View>& r : m_Opened) out.push_back(r.Get());
+    for (const Engine::Ref<View>& r : m_Opened)
+        out.push_back(r.Get());
     return out;
 }
 
@@ -152,7 +153,8 @@ void Frontend::PlayClickSound()
 
 void Frontend::ReloadLocalization()
 {
-    for (Localization::LocalizedText* text : GetSceneObject()->GetComponentsInChildren<Localization::LocalizedText>(true))
+    for (Localization::LocalizedText* text :
+         GetSceneObject()->GetComponentsInChildren<Localization::LocalizedText>(true))
         text->ReloadText();
 }
 

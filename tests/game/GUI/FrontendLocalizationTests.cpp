@@ -6,8 +6,8 @@
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
-#include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/TestSupport.h"
 
 using Game::Localization::LocalizationManager;
@@ -17,7 +17,8 @@ TEST(FrontendLocalization, TheLanguageFontIsSetAtSetUpAndLabelsReloadOnRequest)
 {
     TestSupport::MemoryContent content;
     TestSupport::DeviceFixture device;
-    content.GameAsset().Localizations = {{"en", "en", "English", ""}, {"ru", "ru", "Russian", "Fonts/Cyrillic"}};
+    content.GameAsset().Localizations = {{"en", "en", "English", ""},
+                                         {"ru", "ru", "Russian", "Fonts/Cyrillic"}};
     content.Texts["Texts/en"] = "1 Play";
     content.Texts["Texts/ru"] = "1 Igrat";
     LocalizationManager::Load("ru");
