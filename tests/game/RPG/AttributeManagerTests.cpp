@@ -17,6 +17,8 @@ class Modifier : public IAttributeModifier
 {
 public:
     std::vector<AttributeData> Records;
+    Game::Settings::SpriteRef Picture;
+    const Game::Settings::SpriteRef& Icon() const override { return Picture; }
     void GetModifiers(std::vector<AttributeData*>& out) override
     {
         for (AttributeData& r : Records)

@@ -75,8 +75,11 @@ TEST_F(CloudTest, SaveThenLoadCarriesTheText)
     EXPECT_EQ(Logs, (std::vector<std::string>{"[WriteData] Save Game - Success", "[OnDataWritten] Save Game - Success"}));
 
     Manager.Load();
+    Manager.Save("ignored");
+    EXPECT_EQ(Service.PendingCount(), 1u) << "a save during a load is ignored";
     Service.AnswerAll();
     EXPECT_EQ(Loaded, std::vector<std::string>{"{\"a\":1}"});
+    EXPECT_EQ(Saved, 1);
     EXPECT_FALSE(Manager.IsLoading);
 }
 

@@ -354,6 +354,23 @@ TEST_F(UserTest, UnreadableProfileIsKeptBeforeTheFirstSave)
     }
 }
 
+TEST_F(UserTest, InterruptedSaveLeavesThePreviousProfile)
+{
+    User user;
+    user.Inventory().Add("Resource.Money", 5);
+    user.Save(true);
+    const std::string before = ReadBytes(ProfilePath());
+    Engine::AtomicFile::SetBeforeRenameHook([](const std::string&) { return false; });
+    TestSupport::LogCapture log;
+    user.Inventory().Add("Resource.Money", 500);
+    user.Save(true);
+    Engine::AtomicFile::SetBeforeRenameHook({});
+    EXPECT_EQ(ReadBytes(ProfilePath()), before);
+    EXPECT_TRUE(log.Contains("Saving"));
+    user.Save(true);
+    EXPECT_NE(StoredJson().find(R"("Amount":505)"), std::string::npos) << "the next save goes through";
+}
+
 TEST_F(UserTest, DeleteRemovesTheFile)
 {
     User user;
