@@ -3,6 +3,7 @@
 // random picks and the game's one shuffle. A null list reads as empty.
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -30,14 +31,14 @@ bool IsEmpty(const std::vector<T>& list)
 
 /// How many elements satisfy the condition; the whole count without a condition.
 template <class T>
-int Count(const std::vector<T>* list, const std::function<bool(const T&)>& condition)
+int Count(const std::vector<T>* list, const std::type_identity_t<std::function<bool(const T&)>>& condition)
 {
     if (!list) return 0;
     if (!condition) return static_cast<int>(list->size());
     return static_cast<int>(std::count_if(list->begin(), list->end(), [&](const T& e) { return condition(e); }));
 }
 template <class T>
-int Count(const std::vector<T>& list, const std::function<bool(const T&)>& condition)
+int Count(const std::vector<T>& list, const std::type_identity_t<std::function<bool(const T&)>>& condition)
 {
     return Count(&list, condition);
 }

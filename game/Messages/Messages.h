@@ -168,11 +168,17 @@ private:
     class MemberCallback final : public ICallback
     {
     public:
-        MemberCallback(C* receiver, Method<C> method) : m_Receiver(receiver), m_Raw(receiver), m_Method(method) {}
-        bool IsAlive() const override { return m_Receiver.Get() != nullptr; }
+        MemberCallback(C* receiver, Method<C> method) : m_Raw(receiver), m_Method(method)
+        {
+            if constexpr (std::is_base_of_v<Engine::Object, C>)
+                m_Life = static_cast<const Engine::Object*>(receiver)->Life();
+            else if constexpr (std::is_polymorphic_v<C>)
+                m_Life = Engine::Detail::LifeOf(receiver, dynamic_cast<const Engine::Object*>(receiver));
+        }
+        bool IsAlive() const override { return !m_Life || m_Life->alive; }
         void Invoke(Engine::Object* sender, const std::any& param) const override
         {
-            if (C* r = m_Receiver.Get()) (r->*m_Method)(sender, param);
+            if (IsAlive()) (m_Raw->*m_Method)(sender, param);
         }
         bool Equals(const ICallback& other) const override
         {
@@ -181,7 +187,8 @@ private:
         }
 
     private:
-        Engine::Ref<C> m_Receiver;
+        // Set when the receiver is an engine object, whose destruction it reports.
+        std::shared_ptr<Engine::ObjectLife> m_Life;
         C* m_Raw;
         Method<C> m_Method;
     };

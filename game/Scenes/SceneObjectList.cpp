@@ -53,7 +53,7 @@ void SceneObjectList::InitializeAll(IScene* scene)
         if (ISceneObject* o = m_Objects[i].Get()) o->Initialize(scene);
 }
 
-bool SceneObjectList::AllReadyForActivation()
+bool SceneObjectList::AllReadyForActivation() const
 {
     for (size_t i = m_Objects.size(); i-- > 0;)
     {

@@ -31,7 +31,7 @@ public:
     void InitializeAll(IScene* scene);
     /// Every object is ready for activation. Walking from the end, entries destroyed meanwhile are
     /// dropped; the first object that is not ready ends the check. An empty list is never ready.
-    bool AllReadyForActivation();
+    bool AllReadyForActivation() const;
     /// `Start` on each object in list order; with `initializedOnly`, objects not initialised are skipped.
     void StartAll(IScene* scene, bool initializedOnly);
     /// `Deinitialize` on each object in reverse list order.
@@ -43,7 +43,8 @@ public:
     void Clear() { m_Objects.clear(); }
 
 private:
-    std::vector<Engine::Ref<ISceneObject>> m_Objects;
+    // Destroyed entries are dropped by the readiness check, which is a query for the root.
+    mutable std::vector<Engine::Ref<ISceneObject>> m_Objects;
 };
 
 } // namespace Game

@@ -1,12 +1,9 @@
 #pragma once
-// Gives each test a fresh device: empty preferences and English as the device language.
+// Gives each test a fresh device: preferences in memory only, default device facts.
 #include <string>
 
-namespace StubDevice
-{
-void Reset();
-void SetLanguage(const std::string&);
-} // namespace StubDevice
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
 
 namespace TestSupport
 {
@@ -16,8 +13,17 @@ class DeviceFixture
 public:
     DeviceFixture() { Reset(); }
     ~DeviceFixture() { Reset(); }
-    void Reset() { StubDevice::Reset(); }
-    void SetLanguage(const std::string& code) { StubDevice::SetLanguage(code); }
+    void Reset()
+    {
+        Engine::Preferences::Close();
+        Engine::Device::Reset();
+    }
+    void SetLanguage(const std::string& code)
+    {
+        Engine::DeviceFacts facts = Engine::Device::Facts();
+        facts.Language = code;
+        Engine::Device::SetFacts(facts);
+    }
 };
 
 } // namespace TestSupport

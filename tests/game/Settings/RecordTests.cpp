@@ -153,10 +153,10 @@ TEST_F(RecordTest, GearIconFallsBackToTheRecordIcon)
 {
     ChestGearSettings gear;
     gear.m_Icon = "Sprites/Vest";
-    EXPECT_EQ(gear.Icon(), "Sprites/Vest");
+    EXPECT_EQ(gear.Icon().Path(), "Sprites/Vest");
     gear.m_Icons = {"Sprites/VestRed", "Sprites/VestBlue"};
-    EXPECT_EQ(gear.GetIcon(), "Sprites/VestRed");
-    EXPECT_EQ(static_cast<const ISettings&>(gear).Icon(), "Sprites/VestRed");
+    EXPECT_EQ(gear.GetIcon().Path(), "Sprites/VestRed");
+    EXPECT_EQ(static_cast<const ISettings&>(gear).Icon().Path(), "Sprites/VestRed");
 }
 
 TEST_F(RecordTest, HintOfItemsAndTools)
@@ -166,7 +166,7 @@ TEST_F(RecordTest, HintOfItemsAndTools)
     key.m_Icon = "Sprites/Key";
     const Game::Gameplay::IHintItem& hint = key;
     EXPECT_EQ(hint.LabelID(), 42);
-    EXPECT_EQ(hint.Icon(), "Sprites/Key");
+    EXPECT_EQ(hint.Icon().Path(), "Sprites/Key");
     EXPECT_TRUE(hint.Label().empty());
     EXPECT_TRUE(hint.CanShow());
 }
