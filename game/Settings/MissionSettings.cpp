@@ -1,5 +1,7 @@
 #include "game/Settings/MissionSettings.h"
 
+#include "game/User/User.h"
+
 #include "engine/core/TypeRegistry.h"
 
 namespace Game::Settings
@@ -34,6 +36,12 @@ bool MapItemSettings::IsUnlocked(std::string_view missionID,
         return true;
     }
     return false;
+}
+
+bool MapItemSettings::IsUnlocked(std::string_view missionID, const Game::User::User& user) const
+{
+    const auto& missions = user.Missions();
+    return IsUnlocked(missionID, [&missions](const std::string& id) { return missions.IsMissionFinished(id); });
 }
 
 void MapItemSettings::Reflect(Engine::FieldVisitor& v)

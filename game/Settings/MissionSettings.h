@@ -10,6 +10,11 @@
 #include "game/Reward/Reward.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/Settings.h"
+
+namespace Game::User
+{
+class User;
+}
 #include "game/Spawn/SpawnData.h"
 #include "game/Utils/IntRange.h"
 #include "game/Utils/Price.h"
@@ -136,6 +141,8 @@ public:
     /// Whether the place's mission may be played, given which missions the player has won. A
     /// mission the place does not list is never unlocked.
     bool IsUnlocked(std::string_view missionID, const std::function<bool(const std::string&)>& isMissionFinished) const;
+    /// The same, with the missions the profile records as won.
+    bool IsUnlocked(std::string_view missionID, const Game::User::User& user) const;
 
     void Reflect(Engine::FieldVisitor& v) override;
 };

@@ -4,6 +4,7 @@
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectStream.h"
 #include "game/Messages/MessageID.h"
+#include "game/Settings/MissionSettings.h"
 #include "tests/game/User/ProfileFixture.h"
 
 using namespace ProfileTest;
@@ -380,4 +381,16 @@ TEST_F(UserTest, DeleteRemovesTheFile)
     user.Delete();
     EXPECT_FALSE(ProfileExists());
     user.Delete();
+}
+
+TEST_F(UserTest, MapPlacesUnlockByTheMissionsTheProfileWon)
+{
+    User user;
+    Game::Settings::MapItemSettings place;
+    place.m_MissionData.push_back({"Mission.Bank", {"Mission.Docks"}, {}});
+    EXPECT_FALSE(place.IsUnlocked("Mission.Bank", user));
+    user.Missions().FinishMission("Mission.Docks", false);
+    EXPECT_FALSE(place.IsUnlocked("Mission.Bank", user)) << "a lost mission unlocks nothing";
+    user.Missions().FinishMission("Mission.Docks", true);
+    EXPECT_TRUE(place.IsUnlocked("Mission.Bank", user));
 }
