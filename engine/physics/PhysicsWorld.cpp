@@ -72,7 +72,7 @@ bool PointInside(const btCollisionObject* obj, const btVector3& p)
         auto* c = static_cast<const btCapsuleShape*>(s);
         int axis = c->getUpAxis();
         btScalar hh = c->getHalfHeight();
-        btVector3 q = l;
+        btVector3 q(0, 0, 0);
         q[axis] = std::clamp(l[axis], -hh, hh);
         btScalar r = c->getRadius();
         return (l - q).length2() < r * r;
@@ -1085,6 +1085,21 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
         reports.push_back(r);
     };
 
+    // The capsule's contact normal is tilted on edges; the surface under the contact decides walkability.
+    auto surfaceNormal = [&](const RaycastHit& h, Vector3 capsulePos) {
+        Vector3 toAxis{capsulePos.x - h.m_Point.x, 0, capsulePos.z - h.m_Point.z};
+        float l = toAxis.Magnitude();
+        Vector3 o = h.m_Point + Vector3::Up() * 0.05f - (l > 1e-5f ? toAxis / l * 0.01f : Vector3::Zero());
+        QueryFilter f;
+        f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
+        f.hitTriggers = false;
+        f.exclude = cc;
+        RaycastHit r;
+        if (Ray(o, Vector3::Down(), 0.1f, f, {&r, 1}, true, EHitOrder::ByDistance) && r.m_Collider == h.m_Collider)
+            return r.m_Normal;
+        return h.m_Normal;
+    };
+
     auto attempt = [&](bool allowStep, Vector3& pos, ECollisionFlags& fl) -> Vector3 {
         pos = startPos;
         fl = ECollisionFlags::None;
@@ -1142,7 +1157,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
             if (h.m_Distance <= down + 1.5f * skin)
             {
                 fl = fl | ECollisionFlags::Below;
-                groundNormal = h.m_Normal;
+                groundNormal = surfaceNormal(h, pos);
                 if (vertical < 0 || stepClimbed > 0) report(h, Vector3::Down(), down);
             }
         }

@@ -146,6 +146,12 @@ TEST_F(Queries, StartOverlapRule)
     ASSERT_TRUE(Physics::Raycast({5, 1, -3}, {0, 0, 1}, &hit, 10, Physics::ALL_LAYERS));
     EXPECT_EQ(hit.GetCollider(), ball);
     EXPECT_FALSE(Physics::Raycast({5, 1, 0.5f}, {0, 0, 1}, &hit, 10, Physics::ALL_LAYERS));
+    SceneObject* pillObject = Object("Pill", {8, 1, 0});
+    auto* pill = pillObject->AddComponent<CapsuleCollider>();
+    ASSERT_TRUE(Physics::Raycast({8, 1, -3}, {0, 0, 1}, &hit, 10, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.GetCollider(), pill);
+    EXPECT_NEAR(hit.Distance(), 2.5f, 5e-3f);
+    EXPECT_FALSE(Physics::Raycast({8, 1.8f, 0}, {0, 0, 1}, &hit, 10, Physics::ALL_LAYERS));
 }
 
 TEST_F(Queries, GroundCastFromTheFeetFindsTheFloorAtZero)
