@@ -19,6 +19,7 @@ class SceneObject;
 class Collider;
 class OffMeshLink;
 class NavMeshObstacle;
+class NavMeshSurface;
 
 namespace NavigationDetail
 {
@@ -78,6 +79,12 @@ struct SurfaceData
     int tilesX = 0, tilesZ = 0;
     bool baked = false;
     std::vector<Ref<NavMeshObstacle>> obstacles;
+};
+
+/// For tools and benchmarks that call Detour directly on a surface's mesh.
+struct SurfaceAccess
+{
+    static SurfaceData* Get(NavMeshSurface& s);
 };
 
 } // namespace NavigationDetail

@@ -125,6 +125,12 @@ void MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyArea
 
 SurfaceData::~SurfaceData() { Free(); }
 
+SurfaceData* SurfaceAccess::Get(NavMeshSurface& s)
+{
+    s.EnsureBaked();
+    return s.m_Data.get();
+}
+
 void SurfaceData::Free()
 {
     if (query) dtFreeNavMeshQuery(query);

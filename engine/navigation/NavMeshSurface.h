@@ -14,6 +14,7 @@ class OffMeshLink;
 namespace NavigationDetail
 {
 struct SurfaceData;
+struct SurfaceAccess;
 }
 
 class NavMeshSurface : public Component
@@ -65,6 +66,7 @@ private:
     friend class NavMeshAgent;
     friend class NavMeshObstacle;
     friend class OffMeshLink;
+    friend struct NavigationDetail::SurfaceAccess;
     bool EnsureBaked();
     void AddObstacle(NavMeshObstacle* o);
     void RemoveObstacle(NavMeshObstacle* o);

@@ -431,6 +431,7 @@ void PhysicsWorld::MakeObject(Collider* c)
         }
         s.shapeCollider = c;
         b.adoptedBy = rb;
+        Track(c);
         b.active = body;
         b.plain.reset();
     }
@@ -480,6 +481,14 @@ void PhysicsWorld::AddCollider(Collider* c)
     if (it != m_Colliders.end() && *it == c) return;
     m_Colliders.insert(it, c);
     MakeObject(c);
+    Track(c);
+}
+
+void PhysicsWorld::Track(Collider* c)
+{
+    if (c->m_Body->tracked) return;
+    c->m_Body->tracked = true;
+    m_Tracked.push_back(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c)
@@ -491,6 +500,11 @@ void PhysicsWorld::RemoveCollider(Collider* c)
         ExitPairsOf(c);
         it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
         if (it != m_Colliders.end()) m_Colliders.erase(it);
+        if (c->m_Body && c->m_Body->tracked)
+        {
+            std::erase(m_Tracked, c);
+            c->m_Body->tracked = false;
+        }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
         if (c->m_Body) DropObject(c);
         // Another collider of the object may take over as the body's shape.
@@ -568,6 +582,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     if (!(scale == b.lastScale))
     {
         b.mover = b.settled;
+        Track(c);
         RefreshCollider(c);
         return;
     }
@@ -575,6 +590,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     b.lastRot = rot;
     if (!b.active) return;
     b.mover = b.mover || b.settled;
+    if (b.mover) Track(c);
     Quaternion r = IsController(c) ? Quaternion::Identity() : rot;
     btTransform xf(ToBt(r), ToBt(pos + r * b.scaledCenter));
     b.active->setWorldTransform(xf);
@@ -593,8 +609,7 @@ void PhysicsWorld::SyncAll()
 
 void PhysicsWorld::SyncMovers()
 {
-    for (Collider* c : m_Colliders)
-        if (c->m_Body->mover || c->m_Body->adoptedBy || !c->m_Body->settled) SyncCollider(c, false);
+    for (size_t i = 0; i < m_Tracked.size(); ++i) SyncCollider(m_Tracked[i], false);
 }
 
 void PhysicsWorld::WriteBackBodies()
@@ -624,7 +639,14 @@ void PhysicsWorld::OnFixedStep(float dt)
     {
         Busy busy(*this);
         SyncAll();
-        for (Collider* c : m_Colliders) c->m_Body->settled = true;
+        m_Tracked.clear();
+        for (Collider* c : m_Colliders)
+        {
+            ColliderBody& b = *c->m_Body;
+            b.settled = true;
+            b.tracked = b.mover || b.adoptedBy || IsController(c);
+            if (b.tracked) m_Tracked.push_back(c);
+        }
         if (!m_Bodies.empty())
         {
             m_World->stepSimulation(dt, 0, dt);

@@ -34,6 +34,7 @@ struct ColliderBody
     Vector3 lastScale = Vector3::One();
     bool mover = false;   // moved after its first step; synced before every query
     bool settled = false; // has been through a step
+    bool tracked = false; // in the world's list of colliders synced before queries
 };
 
 struct BodyState
@@ -121,6 +122,7 @@ private:
     void DeliverCollision(Collider* self, Collider* other, bool enter, const btPersistentManifold* m);
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
+    void Track(Collider* c);
     int ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order);
     bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir, float dist,
                          RaycastHit& hit);
@@ -135,6 +137,7 @@ private:
     Runtime* m_Runtime = nullptr;
     std::vector<Collider*> m_Colliders; // in creation order
     std::vector<Rigidbody*> m_Bodies;
+    std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
