@@ -130,6 +130,15 @@ TEST_F(NavLevel, PathsAreCompletePartialOrInvalid)
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
     EXPECT_LT(path.Corners().back().y, 0.5f) << "ends at the reachable point nearest the goal";
     link->SetActivated(true);
+    // One way only: up, never down.
+    link->SetBiDirectional(false);
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -7}, {8, 3, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 3, -7}, {0, 0, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    link->SetBiDirectional(true);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 3, -7}, {0, 0, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
 
     // Off the mesh at either end: invalid.
     EXPECT_FALSE(Navigation::CalculatePath({0, 0, -5}, {100, 0, 100}, Navigation::ALL_AREAS, path));
@@ -295,6 +304,19 @@ TEST_F(NavLevel, ObstacleBlocksTheDoorWhileOn)
     obstacle->SetCarving(false);
     ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavLevel, ObstacleEnabledBeforeTheSurfaceStillCarves)
+{
+    surface->SetEnabled(false);
+    SceneObject* o = scene->CreateObject("Crate");
+    o->GetTransform().SetPosition({0, 1, 0});
+    o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
+    surface->SetEnabled(true);
+    Frames(1);
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
 }
 
 TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)

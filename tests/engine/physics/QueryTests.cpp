@@ -42,12 +42,17 @@ TEST_F(Queries, ClosestHitFollowsMaskAndTriggerRule)
     {
         SCOPED_TRACE(std::string("mask ") + std::to_string(c.mask) + " triggers " +
                      std::to_string(static_cast<int>(c.triggers)));
-        RaycastHit ray, sphere;
+        RaycastHit ray, sphere, capsule;
         bool r = Physics::Raycast({0, 1, -5}, {0, 0, 1}, &ray, 100, c.mask, c.triggers);
         bool s = Physics::SphereCast({0, 1, -5}, 0.25f, {0, 0, 1}, &sphere, 100, c.mask, c.triggers);
+        bool k = Physics::CapsuleCast({0, 0.6f, -5}, {0, 1.4f, -5}, 0.25f, {0, 0, 1}, &capsule, 100, c.mask,
+                                      c.triggers);
         ASSERT_EQ(r, c.expected != nullptr);
         ASSERT_EQ(s, c.expected != nullptr);
+        ASSERT_EQ(k, c.expected != nullptr);
         if (!c.expected) continue;
+        EXPECT_EQ(capsule.GetCollider()->Name(), c.expected);
+        EXPECT_NEAR(capsule.Distance(), c.distance - 0.25f, 2e-2f);
         EXPECT_EQ(ray.GetCollider()->Name(), c.expected);
         EXPECT_NEAR(ray.Distance(), c.distance, 1e-3f);
         EXPECT_NEAR(ray.Point().z, -5 + c.distance, 1e-3f);
