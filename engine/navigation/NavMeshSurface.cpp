@@ -32,6 +32,13 @@ std::vector<NavMeshSurface*>& Surfaces()
 }
 
 constexpr int MAX_PATH_POLYS = 512;
+
+/// Unique across surfaces, so an agent never mistakes one surface's mesh for another's.
+int NextGeneration()
+{
+    static int generation = 0;
+    return ++generation;
+}
 constexpr int MAX_LAYERS_PER_TILE = 8;
 const float DEFAULT_EXTENTS[3] = {2.0f, 4.0f, 2.0f};
 
@@ -191,12 +198,19 @@ bool NavMeshSurface::Bake()
     auto started = std::chrono::steady_clock::now();
     SurfaceData& d = *m_Data;
     d.Free();
-    ++m_Generation;
+    m_Generation = NextGeneration();
     for (auto& o : d.obstacles)
         if (NavMeshObstacle* ob = o.Get()) ob->m_Added = false;
 
     Scene* scene = GetSceneObject() ? GetSceneObject()->GetScene() : nullptr;
     if (!scene) return false;
+    // Obstacles enabled before this surface was are picked up here.
+    for (SceneObject* root : scene->Roots())
+        for (NavMeshObstacle* ob : root->GetComponentsInChildren<NavMeshObstacle>())
+            if (ob->IsActiveAndEnabled() &&
+                std::find_if(d.obstacles.begin(), d.obstacles.end(), [ob](auto& r) { return r.Get() == ob; }) ==
+                    d.obstacles.end())
+                d.obstacles.emplace_back(ob);
     std::vector<const Collider*> colliders;
     CollectStaticColliders(*scene, m_LayerMask, colliders);
     TriangleSoup soup;
@@ -425,7 +439,7 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
     o->m_Ref = r;
     o->m_CarvedPos = t.Position();
     o->m_CarvedRot = t.Rotation();
-    ++m_Generation;
+    m_Generation = NextGeneration();
     Settle();
 }
 
@@ -438,7 +452,7 @@ void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
     if (d.cache)
     {
         d.cache->removeObstacle(o->m_Ref);
-        ++m_Generation;
+        m_Generation = NextGeneration();
         Settle();
     }
 }
@@ -454,7 +468,7 @@ void NavMeshSurface::LinkChanged(OffMeshLink* link)
     int tz = static_cast<int>(std::floor((p[2] - d.origin[2]) / d.tileWorld));
     if (tx >= 0 && tz >= 0 && tx < d.tilesX && tz < d.tilesZ) d.cache->buildNavMeshTilesAt(tx, tz, d.nav);
     // Links of other tiles that moved out are dropped with their old tile on the next rebuild.
-    ++m_Generation;
+    m_Generation = NextGeneration();
 }
 
 // ---------------------------------------------------------------------------------------------

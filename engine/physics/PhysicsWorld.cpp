@@ -334,6 +334,63 @@ std::unique_ptr<btCollisionShape> BuildShape(Collider* c, Vector3 scale, Collide
     return nullptr;
 }
 
+/// Everything a collider's Bullet object is built from, so fields written directly (by loaders and
+/// cloning) are noticed and the object rebuilt.
+std::array<float, 12> Signature(const Collider* c, const Rigidbody* rb)
+{
+    std::array<float, 12> s{};
+    Vector3 center = c->Center();
+    s[0] = static_cast<float>(c->Kind());
+    s[1] = c->IsTrigger() ? 1.0f : 0.0f;
+    s[2] = center.x;
+    s[3] = center.y;
+    s[4] = center.z;
+    switch (c->Kind())
+    {
+    case EColliderKind::Box:
+    {
+        Vector3 v = static_cast<const BoxCollider*>(c)->Size();
+        s[5] = v.x;
+        s[6] = v.y;
+        s[7] = v.z;
+        break;
+    }
+    case EColliderKind::Sphere: s[5] = static_cast<const SphereCollider*>(c)->Radius(); break;
+    case EColliderKind::Capsule:
+    {
+        auto* k = static_cast<const CapsuleCollider*>(c);
+        s[5] = k->Radius();
+        s[6] = k->Height();
+        s[7] = static_cast<float>(k->Direction());
+        break;
+    }
+    case EColliderKind::Mesh:
+    {
+        auto* m = static_cast<const MeshCollider*>(c);
+        s[5] = static_cast<float>(m->Vertices().size());
+        s[6] = static_cast<float>(m->Indices().size());
+        s[7] = m->Convex() ? 1.0f : 0.0f;
+        break;
+    }
+    case EColliderKind::Controller:
+    {
+        auto* k = static_cast<const CharacterController*>(c);
+        s[5] = k->Radius();
+        s[6] = k->Height();
+        s[7] = k->DetectCollisions() ? 1.0f : 0.0f;
+        break;
+    }
+    }
+    if (rb)
+    {
+        s[8] = rb->IsKinematic() ? 1.0f : 0.0f;
+        s[9] = rb->Mass();
+        s[10] = rb->UseGravity() ? 1.0f : 0.0f;
+        s[11] = static_cast<float>(rb->CollisionDetectionMode());
+    }
+    return s;
+}
+
 bool IsStaticShape(const Collider* c)
 {
     return c->Kind() == EColliderKind::Mesh && !static_cast<const MeshCollider*>(c)->Convex();
@@ -379,6 +436,7 @@ void PhysicsWorld::MakeObject(Collider* c)
     b.scaledCenter = Vector3::Scale(c->Center(), b.lastScale);
     b.shape = BuildShape(c, b.lastScale, b);
     b.active = nullptr;
+    b.signature = Signature(c, nullptr);
     if (!b.shape) return;
     b.shape->setUserPointer(c);
     Quaternion rot = IsController(c) ? Quaternion::Identity() : b.lastRot;
@@ -397,11 +455,14 @@ void PhysicsWorld::MakeObject(Collider* c)
         info.m_startWorldTransform = xf;
         info.m_linearDamping = std::min(rb->Drag(), 1.0f);
         info.m_angularDamping = std::min(rb->AngularDrag(), 1.0f);
-        btVector3 lv(0, 0, 0), av(0, 0, 0);
+        // A rebuilt body keeps its motion and the forces gathered for the next step.
+        btVector3 lv(0, 0, 0), av(0, 0, 0), force(0, 0, 0), torque(0, 0, 0);
         if (s.body)
         {
             lv = s.body->getLinearVelocity();
             av = s.body->getAngularVelocity();
+            force = s.body->getTotalForce();
+            torque = s.body->getTotalTorque();
         }
         s.body = std::make_unique<btRigidBody>(info);
         btRigidBody* body = s.body.get();
@@ -420,6 +481,8 @@ void PhysicsWorld::MakeObject(Collider* c)
         {
             body->setLinearVelocity(lv);
             body->setAngularVelocity(av);
+            body->applyCentralForce(force);
+            body->applyTorque(torque);
         }
         if (rb->CollisionDetectionMode() != ECollisionDetectionMode::Discrete)
         {
@@ -450,6 +513,7 @@ void PhysicsWorld::MakeObject(Collider* c)
     }
     Insert(b.active, c);
     ApplyIgnores(c);
+    b.signature = Signature(c, b.adoptedBy);
 }
 
 void PhysicsWorld::DropObject(Collider* c)
@@ -578,6 +642,11 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     Vector3 pos = t.Position();
     Quaternion rot = t.Rotation();
     Vector3 scale = t.LossyScale();
+    if (Signature(c, b.adoptedBy) != b.signature)
+    {
+        RefreshCollider(c);
+        return;
+    }
     if (!force && pos == b.lastPos && rot == b.lastRot && scale == b.lastScale) return;
     if (!(scale == b.lastScale))
     {
@@ -1203,11 +1272,15 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
     {
         auto cb = cc->m_HitCallback;
         Ref<CharacterController> self(cc);
-        for (auto& r : reports)
         {
-            if (!self.Get()) break;
-            cb(r);
+            Busy busy(*this);
+            for (auto& r : reports)
+            {
+                if (!self.Get()) break;
+                cb(r);
+            }
         }
+        if (m_ReleasePending && m_Colliders.empty() && m_Bodies.empty()) delete this;
     }
     return flags;
 }

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,6 +30,7 @@ struct ColliderBody
     btCollisionObject* active = nullptr;       // the object in the world
     Rigidbody* adoptedBy = nullptr;
     Vector3 scaledCenter;
+    std::array<float, 12> signature{}; // the settings the shape and body were built from
     Vector3 lastPos;
     Quaternion lastRot;
     Vector3 lastScale = Vector3::One();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace PhysicsTest
@@ -249,11 +250,21 @@ TEST_F(Queries, RunTimeChangesTakeEffectAtOnce)
     hull->SetMesh({{-0.2f, -0.2f, -0.2f}, {0.2f, -0.2f, -0.2f}, {0, 0.2f, -0.2f}, {0, 0, 0.2f}}, {});
     ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, &hit, 100, 1));
     EXPECT_EQ(hit.GetCollider(), hull);
-    // Destroyed objects leave the world.
+    // A field written through reflection (as loaders and cloning do) is noticed by the next query;
+    // destroyed objects leave the world.
+    struct SetSize : FieldVisitor
+    {
+        void Visit(const char* name, Vector3& v) override
+        {
+            if (std::string(name) == "m_Size") v = {2, 2, 3.5f};
+        }
+    } setSize;
+    wallA->Reflect(setSize);
     DestroyImmediate(c);
     DestroyImmediate(o);
     ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, &hit, 100, 1));
-    EXPECT_EQ(hit.GetCollider(), wallA);
+    EXPECT_NEAR(hit.Distance(), 2.25f, 1e-3f);
+    EXPECT_EQ(hit.GetCollider(), wallA) << "destroyed objects leave the world";
 }
 
 } // namespace PhysicsTest
