@@ -79,7 +79,7 @@ bool NavMeshAgent::Warp(Vector3 position)
     ResetPath();
     m_Velocity = Vector3::Zero();
     bool ok = Place(position);
-    if (ok && m_UpdatePosition && GetSceneObject()) GetTransform().SetPosition(m_Position);
+    if (ok) WritePosition();
     return ok;
 }
 
@@ -111,6 +111,9 @@ void NavMeshAgent::SetNextPosition(Vector3 p)
 void NavMeshAgent::SetUpdatePosition(bool u)
 {
     m_UpdatePosition = u;
+    m_HasWritten = false;
+    // Switched back on: the object jumps to the simulated position.
+    if (u && m_Poly) WritePosition();
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target)
@@ -201,10 +204,24 @@ void NavMeshAgent::UpdateCorners()
     m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : (m_Corners.empty() ? m_Position : m_Corners[0]);
 }
 
+void NavMeshAgent::WritePosition()
+{
+    if (!m_UpdatePosition || !GetSceneObject()) return;
+    GetTransform().SetPosition(m_Position);
+    m_Written = GetTransform().Position();
+    m_HasWritten = true;
+}
+
 void NavMeshAgent::OnFrame(float dt)
 {
     NavMeshSurface* s = NavMeshSurface::Active();
     if (!s || !s->EnsureBaked()) return;
+    // Game code moved the object: follow it onto the mesh.
+    if (m_UpdatePosition && m_HasWritten && m_Poly && !(GetTransform().Position() == m_Written) && !m_OnLink)
+    {
+        if (Place(GetTransform().Position()) && m_HasPath) Replan();
+        WritePosition();
+    }
     if (!m_Poly || m_Generation != s->Generation())
     {
         Vector3 from = m_Poly ? m_Position : GetTransform().Position();
@@ -298,7 +315,7 @@ void NavMeshAgent::OnFrame(float dt)
         m_LinkEndPoly = (it != polys.end() && it + 1 != polys.end()) ? *(it + 1) : 0;
     }
 
-    if (m_UpdatePosition && GetSceneObject()) GetTransform().SetPosition(m_Position);
+    WritePosition();
     Vector3 flat = Flat(m_Velocity);
     if (m_UpdateRotation && GetSceneObject() && flat.SqrMagnitude() > 1e-4f)
     {
@@ -327,7 +344,7 @@ void NavMeshAgent::CompleteOffMeshLink()
         Place(end);
         if (m_HasPath) Replan();
     }
-    if (m_UpdatePosition && GetSceneObject()) GetTransform().SetPosition(m_Position);
+    WritePosition();
     UpdateCorners();
 }
 

@@ -39,7 +39,7 @@ public:
     bool HasPath() const { return m_HasPath; }
     bool PathPending() const { return false; }
     ENavMeshPathStatus PathStatus() const { return m_Path.Status(); }
-    /// Along the corners to the end of the path; infinity without a path.
+    /// Along the corners to the end of the path; 0 without a path.
     float RemainingDistance() const;
     bool IsStopped() const { return m_IsStopped; }
     void SetIsStopped(bool stopped) { m_IsStopped = stopped; }
@@ -75,6 +75,7 @@ public:
     void SetAutoBraking(bool b) { m_AutoBraking = b; }
     int AreaMask() const { return m_AreaMask; }
     void SetAreaMask(int mask) { m_AreaMask = mask; }
+    /// While on, the agent writes its position to the object and follows moves made by game code.
     bool UpdatePosition() const { return m_UpdatePosition; }
     void SetUpdatePosition(bool u);
     bool UpdateRotation() const { return m_UpdateRotation; }
@@ -92,6 +93,7 @@ public:
 
 private:
     bool Place(Vector3 position);
+    void WritePosition();
     bool Replan();
     void UpdateCorners();
 
@@ -123,6 +125,8 @@ private:
     OffMeshLinkData m_LinkData;
     uint64_t m_LinkEndPoly = 0;
     int m_Generation = -1;
+    Vector3 m_Written;
+    bool m_HasWritten = false;
 };
 
 /// A link between two mesh points that agents cannot walk (a ledge, a ladder, a window); its ends

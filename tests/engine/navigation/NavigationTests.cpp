@@ -215,6 +215,14 @@ TEST_F(NavLevel, StopWarpResetAndPositionSwitch)
     EXPECT_NE(agent->NextPosition(), objectAt);
     agent->SetUpdatePosition(true);
 
+    // Moved by game code: the agent follows onto the mesh and keeps its destination.
+    agent->GetTransform().SetPosition({-6, 0, 6});
+    Frames(1);
+    EXPECT_NEAR(agent->NextPosition().x, -6, 0.2f);
+    EXPECT_NEAR(agent->NextPosition().z, 6, 0.2f);
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_EQ(agent->Destination(), Vector3(6, 0, 5));
+
     ASSERT_TRUE(agent->Warp({5, 0, 6}));
     EXPECT_FALSE(agent->HasPath());
     EXPECT_NEAR(agent->GetTransform().Position().x, 5, 1e-3f);
