@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace Engine;
 
@@ -188,6 +189,27 @@ void BM_OverlapSphereRawBullet(benchmark::State& state)
     state.counters["found_per_query"] = static_cast<double>(n) / static_cast<double>(i);
 }
 BENCHMARK(BM_OverlapSphereRawBullet);
+/// One fixed step of the world with the 2,000 static colliders and 20 falling crates (sync, step,
+/// trigger and contact bookkeeping).
+void BM_FixedStep(benchmark::State& state)
+{
+    Level& l = TheLevel();
+    static bool crates = false;
+    if (!crates)
+    {
+        crates = true;
+        for (int i = 0; i < 20; ++i)
+        {
+            SceneObject* o = l.scene->CreateObject("Crate");
+            o->GetTransform().SetPosition({10.0f + i * 4, 6, 50});
+            o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            o->AddComponent<Rigidbody>();
+        }
+    }
+    PhysicsWorld* w = PhysicsWorld::Get();
+    for (auto _ : state) w->OnFixedStep(0.02f);
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -735,7 +735,8 @@ void PhysicsWorld::UpdateTriggers()
     {
         ColliderBody& b = *c->m_Body;
         if (!b.active) continue;
-        bool participant = b.mover || IsController(c) || c->AttachedRigidbody();
+        // Only what moves (bodies, controllers, moved colliders) can start or end an overlap.
+        bool participant = b.mover || b.adoptedBy || IsController(c);
         if (!participant) continue;
         found.clear();
         QueryFilter f;
@@ -1333,8 +1334,9 @@ void SetGravity(Vector3 gravity)
 
 void IgnoreCollision(Collider* a, Collider* b, bool ignore)
 {
+    // Without a world neither collider has ever been enabled; there is nothing to ignore yet.
     if (!a || !b) return;
-    PhysicsWorld::Ensure().SetIgnore(a, b, ignore);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->SetIgnore(a, b, ignore);
 }
 
 bool GetIgnoreCollision(const Collider* a, const Collider* b)
