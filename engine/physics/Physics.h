@@ -91,6 +91,31 @@ int CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 directi
                    EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal,
                    EHitOrder order = EHitOrder::ByCreation);
 
+// The same closest-hit queries writing into a hit record.
+inline bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
+                    int layerMask = DEFAULT_RAYCAST_LAYERS,
+                    EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal)
+{
+    return Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
+}
+inline bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                     EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal)
+{
+    return Linecast(start, end, &hit, layerMask, triggers);
+}
+inline bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                       float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                       EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal)
+{
+    return SphereCast(origin, radius, direction, &hit, maxDistance, layerMask, triggers);
+}
+inline bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                        EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal)
+{
+    return CapsuleCast(point1, point2, radius, direction, &hit, maxDistance, layerMask, triggers);
+}
+
 /// Colliders overlapping the shape, in creation order; the count written.
 int OverlapSphere(Vector3 position, float radius, std::span<Collider*> results, int layerMask = ALL_LAYERS,
                   EQueryTriggerInteraction triggers = EQueryTriggerInteraction::UseGlobal);

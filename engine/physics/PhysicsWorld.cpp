@@ -1259,7 +1259,8 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
     };
 
     Vector3 pos;
-    Vector3 ground = attempt(true, pos, flags);
+    // Steps are climbed from the ground only, never in mid-air.
+    Vector3 ground = attempt(cc->IsGrounded(), pos, flags);
     bool steep = HasFlag(flags, ECollisionFlags::Below) && ground.y < slopeCos - 1e-4f;
     if (steep && pos.y > startPos.y + 1e-3f) attempt(false, pos, flags);
 

@@ -103,6 +103,15 @@ TEST_F(Controller, ClimbsAStepButNotAWall)
     Walk({0, 0, 1}, 1.5f);
     EXPECT_LT(Pos().z, 2 - 0.4f + 0.01f);
     EXPECT_LT(Pos().y, 0.2f);
+
+    // In mid-air the step offset does not lift it onto the ledge.
+    cc->GetTransform().SetPosition({6, 0.45f, 1.5f});
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, 0.01f, 0}); // leaves the ground
+    ASSERT_FALSE(cc->IsGrounded());
+    cc->Move({0, 0, 0.5f});
+    EXPECT_LT(Pos().z, 1.7f) << "the rounded bottom meets the ledge's edge";
+    EXPECT_LT(Pos().y, 0.5f);
 }
 
 TEST_F(Controller, WalksUpAGentleRampButNotASteepOne)

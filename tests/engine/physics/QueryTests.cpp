@@ -72,7 +72,7 @@ TEST_F(Queries, ClosestHitFollowsMaskAndTriggerRule)
     // Too short a ray, and a line that stops before the wall.
     EXPECT_FALSE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, nullptr, 4.5f, 1));
     EXPECT_FALSE(Physics::Linecast({0, 1, -5}, {0, 1, -0.5f}, nullptr, 1));
-    EXPECT_TRUE(Physics::Linecast({0, 1, -5}, {0, 1, -0.2f}, &hit, 1));
+    EXPECT_TRUE(Physics::Linecast({0, 1, -5}, {0, 1, -0.2f}, hit, 1));
     EXPECT_EQ(hit.GetCollider(), wallA);
 }
 
