@@ -983,9 +983,9 @@ int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const Quer
         Vector3 dir;
         float len;
         bool closest;
-        std::vector<RaycastHit> hits;
-        CB(const QueryFilter& filter, btVector3 o, Vector3 d, float l, bool c)
-            : f(filter), from(o), dir(d), len(l), closest(c)
+        std::vector<RaycastHit>& hits;
+        CB(const QueryFilter& filter, btVector3 o, Vector3 d, float l, bool c, std::vector<RaycastHit>& h)
+            : f(filter), from(o), dir(d), len(l), closest(c), hits(h)
         {
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override
@@ -1007,7 +1007,8 @@ int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const Quer
             if (closest) m_closestHitFraction = r.m_hitFraction;
             return m_closestHitFraction;
         }
-    } cb(f, ToBt(origin), dir, dist, closestOnly);
+    } cb(f, ToBt(origin), dir, dist, closestOnly, m_ScratchHits);
+    m_ScratchHits.clear();
     m_World->rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
     if (closestOnly && cb.hits.size() > 1) order = EHitOrder::ByDistance;
     return ConvertHits(cb.hits, out, order);
@@ -1020,7 +1021,8 @@ int PhysicsWorld::Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion
     btCollisionObject q;
     q.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     q.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found = m_ScratchColliders;
+    found.clear();
     ContactCollector cb(f, &q, found, OVERLAP_TOLERANCE);
     m_World->contactTest(&q, cb);
     SortByCreation(found);
@@ -1040,7 +1042,8 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
     SyncMovers();
 
     // Colliders overlapping the start shape.
-    std::vector<Collider*> start;
+    std::vector<Collider*>& start = m_ScratchColliders;
+    start.clear();
     {
         btCollisionObject q;
         q.setCollisionShape(const_cast<btConvexShape*>(&shape));
@@ -1048,7 +1051,8 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
         ContactCollector cb(f, &q, start, OVERLAP_TOLERANCE);
         m_World->contactTest(&q, cb);
     }
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = m_ScratchHits;
+    hits.clear();
     if (!closestOnly)
         for (Collider* c : start)
         {

@@ -143,6 +143,9 @@ private:
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
+    // Reused by queries so that a query allocates nothing once warmed up.
+    std::vector<RaycastHit> m_ScratchHits;
+    std::vector<Collider*> m_ScratchColliders;
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };
