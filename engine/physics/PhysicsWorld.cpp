@@ -521,6 +521,13 @@ void PhysicsWorld::DropObject(Collider* c)
     ColliderBody& b = *c->m_Body;
     if (b.active)
     {
+        // Partners forget the object being dropped, so a later object at the same address is not ignored.
+        for (auto& [x, y] : m_Ignored)
+        {
+            Collider* other = x.Get() == c ? y.Get() : (y.Get() == c ? x.Get() : nullptr);
+            if (other && other->m_Body && other->m_Body->active)
+                other->m_Body->active->setIgnoreCollisionCheck(b.active, false);
+        }
         if (auto* body = btRigidBody::upcast(b.active))
             m_World->removeRigidBody(body);
         else
