@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
     auto* memoryOpt = cli.add_option("--memory-mb", memoryMB, "System memory in MB");
     auto* apiOpt = cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
     cli.add_option("--screen", screen, "Screen size WxH");
+    std::string dumpNav;
+    cli.add_option("--dump-nav", dumpNav, "Once the scene is loaded, write its colliders and navmesh to this OBJ file");
     cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -166,6 +169,12 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
             return 1;
+        }
+        if (!dumpNav.empty() && load && load->IsDone())
+        {
+            if (!Engine::Navigation::DumpObj(*load->GetScene(), dumpNav)) return 1;
+            std::printf("nightjar: wrote %s\n", dumpNav.c_str());
+            dumpNav.clear();
         }
     }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
