@@ -27,7 +27,7 @@ bench: build
 fuzz:
 	@bash tools/install-deps.sh --fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf build

@@ -4,7 +4,7 @@
 
 namespace Engine
 {
-class AudioClip;
+struct AudioClip;
 }
 
 namespace Game::Utils
