@@ -1,17 +1,12 @@
 #include "engine/services/LocalCloudSavedGames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/serialization/AtomicFile.h"
 
 namespace Engine
 {
@@ -20,53 +15,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`, so a
-// crash leaves either the old file or the new one, never a half-written one.
-bool WriteFileAtomically(const fs::path& path, const void* bytes, size_t size, std::string& error)
-{
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-    {
-        error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const char* p = static_cast<const char*>(bytes);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0)
-    {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-        {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (ok)
-        error.clear();
-    else
-        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-    if (::close(fd) != 0 && ok)
-    {
-        ok = false;
-        error = "cannot close " + temp.string() + ": " + std::strerror(errno);
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        ok = false;
-        error = "cannot rename " + temp.string() + " to " + path.string() + ": " + std::strerror(errno);
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
 
 bool ReadFileBytes(const fs::path& path, std::vector<uint8_t>& out)
 {
@@ -172,8 +120,9 @@ bool LocalCloudSavedGames::WriteCopy(const std::string& name, ECopy copy, const 
     fs::create_directories(DataPath(name, copy).parent_path(), ec);
     std::string error;
     const std::string metaText = MetaText(meta);
-    if (!WriteFileAtomically(DataPath(name, copy), data.data(), data.size(), error) ||
-        !WriteFileAtomically(MetaPath(name, copy), metaText.data(), metaText.size(), error))
+    if (!AtomicFile::Write(DataPath(name, copy).string(),
+                           std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &error) ||
+        !AtomicFile::Write(MetaPath(name, copy).string(), metaText, &error))
     {
         Log::Error("Cloud saved games: " + error);
         return false;
