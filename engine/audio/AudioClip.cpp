@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Engine
 {
@@ -58,5 +59,18 @@ std::shared_ptr<const AudioClip> AudioClips::Require(std::string_view name, std:
 
 size_t AudioClips::Count() { return Clips().size(); }
 void AudioClips::Clear() { Clips().clear(); }
+
+namespace
+{
+// Asset references to clips name them by their manifest name.
+const bool g_ClipAssets = [] {
+    AssetCache::Instance().RegisterLoader<AudioClip>([](const std::string& path, std::string& error) {
+        std::shared_ptr<const AudioClip> clip = AudioClips::Find(path);
+        if (!clip) error = "no audio clip '" + path + "' in the manifest";
+        return std::const_pointer_cast<AudioClip>(clip);
+    });
+    return true;
+}();
+} // namespace
 
 } // namespace Engine

@@ -86,6 +86,7 @@ void QuestSettings::Reflect(Engine::FieldVisitor& v)
 void EmoteSettings::Reflect(Engine::FieldVisitor& v)
 {
     Settings::Reflect(v);
+    NJ_FIELD(v, Sounds);
     NJ_FIELD(v, AnimParam);
 }
 

@@ -223,7 +223,6 @@ public:
 class EmoteSettings : public Game::Settings::Settings
 {
 public:
-    /// Not read from the assets until audio clips can be named there.
     Game::Utils::Sounds Sounds;
     /// Animation parameter to trigger.
     std::string AnimParam;

@@ -2,10 +2,9 @@
 // A set of audio clips; most users play one picked at random (ArrayExtensions::GetRandomElement).
 #include <vector>
 
-namespace Engine
-{
-struct AudioClip;
-}
+#include "engine/audio/AudioClip.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Reflection.h"
 
 namespace Game::Utils
 {
@@ -13,7 +12,8 @@ namespace Game::Utils
 class Sounds
 {
 public:
-    std::vector<const Engine::AudioClip*> Clips;
+    std::vector<Engine::AssetRef<Engine::AudioClip>> Clips;
+    void Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, Clips); }
 };
 
 } // namespace Game::Utils
