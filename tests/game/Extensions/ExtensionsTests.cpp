@@ -12,6 +12,7 @@
 #include "game/Extensions/ActionExtensions.h"
 #include "game/Extensions/ArrayExtensions.h"
 #include "game/Extensions/BehaviourExtensions.h"
+#include "game/Extensions/ButtonExtensions.h"
 #include "game/Extensions/CollectionExtensions.h"
 #include "game/Extensions/ImageExtensions.h"
 #include "game/Extensions/VectorExtensions.h"
@@ -279,4 +280,20 @@ TEST(ImageExtensions, AlphaIsClampedAndStepsMayPassTheTarget)
     EXPECT_EQ(image.m_Color.a, 0.0f) << "clamped";
     SetAlpha(static_cast<FakeImage*>(nullptr), 1.0f);
     UpdateAlpha(static_cast<FakeImage*>(nullptr), 1.0f, 1.0f, 1.0f);
+}
+
+TEST(ButtonExtensions, CodeListenersComeAndGoSceneListenersStay)
+{
+    Engine::Runtime runtime;
+    auto* button = runtime.Scenes().CreateScene("UI")->CreateObject("Play")->AddComponent<Engine::UI::Button>();
+    int code = 0, wired = 0;
+    button->OnClick().AddPersistentListener([&] { ++wired; });
+    EXPECT_NE(Game::ButtonExtensions::AddClickListener(button, [&] { ++code; }), 0);
+    button->Press();
+    Game::ButtonExtensions::RemoveAllListeners(button);
+    button->Press();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(wired, 2);
+    EXPECT_EQ(Game::ButtonExtensions::AddClickListener(nullptr, [] {}), 0);
+    Game::ButtonExtensions::RemoveAllListeners(nullptr);
 }
