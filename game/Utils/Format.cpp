@@ -181,7 +181,7 @@ std::string FixedText(Decimal d, int decimals, bool group)
 // A custom pattern of '0' and '#' placeholders, '.', ',' (grouping, or scaling before the point),
 // '%', quoted and escaped literals. Literal text inside the digits is put after the digits of its
 // part (integer or fraction); a pattern is read up to its first ';'.
-std::string CustomText(Decimal d, std::string_view spec)
+std::string CustomText(Decimal d, std::string_view formatText)
 {
     std::string prefix, intTail, fracTail;
     int intCount = 0, firstZeroInt = -1, fracCount = 0, lastZeroFrac = 0;
@@ -192,20 +192,20 @@ std::string CustomText(Decimal d, std::string_view spec)
         else if (!sawPoint) intTail.push_back(c);
         else fracTail.push_back(c);
     };
-    for (size_t i = 0; i < spec.size(); ++i)
+    for (size_t i = 0; i < formatText.size(); ++i)
     {
-        char c = spec[i];
+        char c = formatText[i];
         if (c == ';') break;
         if (c == '\\')
         {
-            if (i + 1 < spec.size()) literal(spec[++i]);
+            if (i + 1 < formatText.size()) literal(formatText[++i]);
             continue;
         }
         if (c == '\'' || c == '"')
         {
-            size_t end = spec.find(c, i + 1);
-            if (end == std::string_view::npos) end = spec.size();
-            for (size_t k = i + 1; k < end; ++k) literal(spec[k]);
+            size_t end = formatText.find(c, i + 1);
+            if (end == std::string_view::npos) end = formatText.size();
+            for (size_t k = i + 1; k < end; ++k) literal(formatText[k]);
             i = end;
             continue;
         }
@@ -275,31 +275,31 @@ std::string CustomText(Decimal d, std::string_view spec)
     return WithSign(d, body);
 }
 
-bool ParseStandard(std::string_view spec, char& letter, int& precision)
+bool ParseStandard(std::string_view formatText, char& letter, int& precision)
 {
-    if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z'))) return false;
-    if (spec.size() > 3) return false;
+    if (formatText.empty() || !((formatText[0] >= 'A' && formatText[0] <= 'Z') || (formatText[0] >= 'a' && formatText[0] <= 'z'))) return false;
+    if (formatText.size() > 3) return false;
     precision = -1;
-    if (spec.size() > 1)
+    if (formatText.size() > 1)
     {
         precision = 0;
-        for (size_t i = 1; i < spec.size(); ++i)
+        for (size_t i = 1; i < formatText.size(); ++i)
         {
-            if (spec[i] < '0' || spec[i] > '9') return false;
-            precision = precision * 10 + (spec[i] - '0');
+            if (formatText[i] < '0' || formatText[i] > '9') return false;
+            precision = precision * 10 + (formatText[i] - '0');
         }
     }
-    letter = static_cast<char>(spec[0] >= 'a' ? spec[0] - 'a' + 'A' : spec[0]);
+    letter = static_cast<char>(formatText[0] >= 'a' ? formatText[0] - 'a' + 'A' : formatText[0]);
     return true;
 }
 
-std::string NumberText(const Decimal& d, bool integral, std::string_view spec)
+std::string NumberText(const Decimal& d, bool integral, std::string_view formatText)
 {
     // Integers are always written in full, never in exponent form.
-    if (spec.empty()) return integral ? FixedText(d, 0, false) : DefaultText(d);
+    if (formatText.empty()) return integral ? FixedText(d, 0, false) : DefaultText(d);
     char letter = 0;
     int precision = -1;
-    if (ParseStandard(spec, letter, precision))
+    if (ParseStandard(formatText, letter, precision))
     {
         switch (letter)
         {
@@ -328,15 +328,15 @@ std::string NumberText(const Decimal& d, bool integral, std::string_view spec)
             return integral ? FixedText(d, 0, false) : DefaultText(d);
         }
     }
-    return CustomText(d, spec);
+    return CustomText(d, formatText);
 }
 
 template <class F>
-std::string FloatingText(F v, std::string_view spec)
+std::string FloatingText(F v, std::string_view formatText)
 {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    return NumberText(FromFloating(v), false, spec);
+    return NumberText(FromFloating(v), false, formatText);
 }
 
 } // namespace
@@ -344,7 +344,7 @@ std::string FloatingText(F v, std::string_view spec)
 std::string ShortestText(float value) { return FloatingText(value, {}); }
 std::string ShortestText(double value) { return FloatingText(value, {}); }
 
-std::string FormatArg::ToText(std::string_view spec) const
+std::string FormatArg::ToText(std::string_view formatText) const
 {
     switch (m_Kind)
     {
@@ -353,13 +353,13 @@ std::string FormatArg::ToText(std::string_view spec) const
     case EKind::Bool:
         return m_Int ? "True" : "False";
     case EKind::Int:
-        return NumberText(FromSigned(m_Int), true, spec);
+        return NumberText(FromSigned(m_Int), true, formatText);
     case EKind::UInt:
-        return NumberText(FromUnsigned(m_UInt, false), true, spec);
+        return NumberText(FromUnsigned(m_UInt, false), true, formatText);
     case EKind::Float:
-        return FloatingText(m_Float, spec);
+        return FloatingText(m_Float, formatText);
     case EKind::Double:
-        return FloatingText(m_Double, spec);
+        return FloatingText(m_Double, formatText);
     case EKind::Text:
         return m_Text;
     }
@@ -370,9 +370,9 @@ namespace
 {
 constexpr int MAX_ALIGNMENT = 1000000;
 
-// Reads "{index[,alignment][:spec]}" from `pos` (at the '{'); false when malformed.
+// Reads "{index[,alignment][:formatText]}" from `pos` (at the '{'); false when malformed.
 bool ParsePlaceholder(std::string_view f, size_t pos, size_t& end, size_t& index, int& alignment,
-                      std::string_view& spec)
+                      std::string_view& formatText)
 {
     size_t i = pos + 1;
     auto digit = [&](size_t k) { return k < f.size() && f[k] >= '0' && f[k] <= '9'; };
@@ -410,12 +410,12 @@ bool ParsePlaceholder(std::string_view f, size_t pos, size_t& end, size_t& index
     {
         size_t close = f.find('}', i + 1);
         if (close == std::string_view::npos) return false;
-        spec = f.substr(i + 1, close - i - 1);
-        if (spec.find('{') != std::string_view::npos) return false;
+        formatText = f.substr(i + 1, close - i - 1);
+        if (formatText.find('{') != std::string_view::npos) return false;
         end = close + 1;
         return true;
     }
-    spec = {};
+    formatText = {};
     if (i >= f.size() || f[i] != '}') return false;
     end = i + 1;
     return true;
@@ -440,14 +440,14 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
             }
             size_t end = 0, index = 0;
             int alignment = 0;
-            std::string_view spec;
-            if (!ParsePlaceholder(format, i, end, index, alignment, spec) || index >= args.size())
+            std::string_view formatText;
+            if (!ParsePlaceholder(format, i, end, index, alignment, formatText) || index >= args.size())
             {
                 out.push_back('{');
                 ++i;
                 continue;
             }
-            std::string text = args[index].ToText(spec);
+            std::string text = args[index].ToText(formatText);
             size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
             if (text.size() < width)
             {

@@ -66,7 +66,7 @@ public:
 
     EKind Kind() const { return m_Kind; }
     /// The argument formatted with a format specifier ("" for the default form).
-    std::string ToText(std::string_view spec) const;
+    std::string ToText(std::string_view formatText) const;
 
 private:
     EKind m_Kind = EKind::None;
