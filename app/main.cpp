@@ -1,38 +1,162 @@
 // nightjar: runs the game headless at a fixed 60 frames a second.
 #include <atomic>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/serialization/SceneFile.h"
 
 namespace
 {
 std::atomic<bool> g_StopSignal{false};
 void OnSignal(int) { g_StopSignal = true; }
+
+/// The per-user data folder: $XDG_DATA_HOME/nightjar, else ~/.local/share/nightjar, else ./data.
+std::string DefaultDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nightjar";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/nightjar";
+    return "data";
+}
+
+Engine::DateTime WallClockUtc()
+{
+    using namespace std::chrono;
+    auto since = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return Engine::DateTime::FromUtc(1970, 1, 1).AddSeconds(static_cast<double>(since));
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h)
+{
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto parse = [](std::string_view s, int& out) {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0;
+    };
+    std::string_view all(text);
+    return parse(all.substr(0, x), w) && parse(all.substr(x + 1), h);
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "nightjar: %s\n", message.c_str());
+    return 2;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     CLI::App cli{"nightjar - a first-person stealth game, run headless"};
     long long frames = -1;
+    std::string content = std::string(NIGHTJAR_SOURCE_DIR) + "/content";
+    std::string data = DefaultDataFolder();
+    uint64_t seed = 1;
+    std::string utc, logLevel = "warning", language, screen, scene;
+    int memoryMB = 0, apiLevel = 0;
     cli.add_option("--frames", frames, "Stop after this many frames (default: run until asked to quit)");
+    cli.add_option("--content", content, "Content folder")->capture_default_str();
+    cli.add_option("--data", data, "Data folder for the profile and preferences")->capture_default_str();
+    cli.add_option("--seed", seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--utc", utc, "UTC start time, yyyy-MM-ddTHH:mm:ssZ (default: now)");
+    cli.add_option("--log", logLevel, "Log level: debug, info, warning, error or off")->capture_default_str();
+    auto* languageOpt = cli.add_option("--language", language, "System language (ISO 639-1 code)");
+    auto* memoryOpt = cli.add_option("--memory-mb", memoryMB, "System memory in MB");
+    auto* apiOpt = cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
+    cli.add_option("--screen", screen, "Screen size WxH");
+    cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
     CLI11_PARSE(cli, argc, argv);
+
+    Engine::ELogLevel level;
+    if (!Engine::Log::ParseLevel(logLevel, level)) return Fail("unknown log level '" + logLevel + "'");
+    Engine::Log::SetLevel(level);
+
+    Engine::Random::InitState(seed);
+    if (utc.empty())
+        Engine::Clock::SetUtcNow(WallClockUtc());
+    else if (auto when = Engine::DateTime::Parse(utc))
+        Engine::Clock::SetUtcNow(*when);
+    else
+        return Fail("--utc: '" + utc + "' is not a UTC time");
+
+    Engine::DeviceFacts facts;
+    if (*languageOpt) facts.Language = language;
+    if (*memoryOpt)
+    {
+        if (memoryMB <= 0) return Fail("--memory-mb must be positive");
+        facts.SystemMemoryMB = memoryMB;
+    }
+    if (*apiOpt)
+    {
+        if (apiLevel < 0)
+        {
+            facts.ApiLevel.reset();
+            facts.OperatingSystem = "Android OS (headless)";
+        }
+        else
+        {
+            facts.ApiLevel = apiLevel;
+            facts.OperatingSystem = "Android OS / API-" + std::to_string(apiLevel) + " (headless)";
+        }
+    }
+    Engine::Device::SetFacts(facts);
+    if (!screen.empty())
+    {
+        int w = 0, h = 0;
+        if (!ParseScreen(screen, w, h)) return Fail("--screen: '" + screen + "' is not WxH");
+        Engine::Screen::SetResolution(w, h);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) return Fail("cannot make the data folder '" + data + "': " + ec.message());
+    Engine::Device::SetDataPath(data);
+    Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
+    Engine::Resources::SetContentRoot(content);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     Engine::Runtime runtime;
+    Engine::SceneFiles::Install(runtime.Scenes());
+    std::string sceneName = scene.empty() ? std::string("Start") : scene;
+    if (!scene.empty() && std::filesystem::is_regular_file(scene, ec))
+    {
+        sceneName = std::filesystem::path(scene).stem().string();
+        Engine::SceneFiles::AddFile(sceneName, scene);
+    }
+    if (!runtime.Scenes().HasScene(sceneName))
+    {
+        std::fprintf(stderr, "nightjar: no scene '%s' (content: %s)\n", sceneName.c_str(), content.c_str());
+        return 1;
+    }
+    auto load = runtime.Scenes().LoadSceneAsync(sceneName);
+
     constexpr float frameTime = 1.0f / 60.0f;
     long long frame = 0;
     while ((frames < 0 || frame < frames) && !runtime.QuitRequested() && !g_StopSignal)
     {
         runtime.Tick(frameTime);
         ++frame;
+        if (load && load->Failed())
+        {
+            std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
+            return 1;
+        }
     }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
     std::printf("nightjar: ran %lld frames\n", frame);

@@ -1,0 +1,727 @@
+#include "engine/serialization/SceneFile.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/serialization/AtomicFile.h"
+
+namespace Engine
+{
+
+namespace
+{
+
+const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",       "tag",      "layer",   "active",
+                                                        "transform",  "components", "children", "template"};
+const std::set<std::string, std::less<>> COMPONENT_KEYS = {"type", "enabled", "fields"};
+
+std::map<std::string, SceneFiles::ObjectKeyHandler, std::less<>>& KeyHandlers()
+{
+    static std::map<std::string, SceneFiles::ObjectKeyHandler, std::less<>> handlers;
+    return handlers;
+}
+
+std::map<std::string, std::string, std::less<>>& AddedFiles()
+{
+    static std::map<std::string, std::string, std::less<>> files;
+    return files;
+}
+
+/// The transform part of an object entry.
+struct TransformEntry
+{
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 euler;
+    Vector3 scale = Vector3::One();
+    void Reflect(FieldVisitor& v)
+    {
+        Field(v, "position", position);
+        Field(v, "rotation", rotation);
+        Field(v, "euler", euler);
+        Field(v, "scale", scale);
+    }
+};
+
+/// The object a template instance was built from, so paths inside the template resolve from it.
+struct InstanceBase
+{
+    std::string RootName;
+    SceneObject* Root = nullptr;
+};
+
+struct BuiltComponent
+{
+    Component* Comp;
+    std::string File;
+    std::shared_ptr<InstanceBase> Base;
+};
+
+struct PendingKey
+{
+    Ref<SceneObject> Object;
+    std::string Key;
+    JsonValue Value;
+    std::string File;
+};
+
+/// Templates being loaded right now, innermost last, to refuse one that includes itself.
+std::vector<std::string>& LoadingTemplates()
+{
+    static std::vector<std::string> stack;
+    return stack;
+}
+std::set<std::string>& CyclicTemplates()
+{
+    static std::set<std::string> cyclic;
+    return cyclic;
+}
+
+class Builder
+{
+public:
+    Builder(Scene& scene, std::string file, std::vector<std::string>* problems)
+        : m_Scene(scene), m_File(std::move(file)), m_Problems(problems)
+    {
+    }
+
+    /// When set, the first object made is kept inactive until the build is over, so no hook sees
+    /// unfilled fields.
+    bool HoldRoot = false;
+
+    SceneObject* BuildObject(const JsonValue& node, SceneObject* parent, const std::shared_ptr<InstanceBase>& base,
+                             const std::string& where)
+    {
+        if (!node.IsObject())
+        {
+            Report(where, "an object entry must be a JSON object");
+            return nullptr;
+        }
+        SceneObject* obj = nullptr;
+        if (node.Has("template"))
+        {
+            JsonValue t = node.Get("template");
+            if (!t.IsString())
+                Report(where, "\"template\" must be a resource path");
+            else if (auto tmpl = AssetCache::Instance().Load<SceneTemplate>(t.AsString()))
+            {
+                m_Held.push_back(tmpl);
+                auto inner = std::make_shared<InstanceBase>();
+                inner->RootName = tmpl->RootName();
+                std::string outerFile = m_File;
+                m_File = tmpl->File();
+                obj = BuildObject(tmpl->Root(), parent, inner, where);
+                m_File = outerFile;
+            }
+            else
+                Report(where, "template '" + t.AsString() + "' could not be loaded");
+        }
+
+        std::string name = obj ? obj->Name() : std::string("Object");
+        if (node.Has("name"))
+        {
+            if (node.Get("name").IsString())
+                name = node.Get("name").AsString();
+            else
+                Report(where, "\"name\" must be a string");
+        }
+        if (!obj)
+        {
+            obj = parent ? parent->CreateChild(name) : m_Scene.CreateObject(name);
+            if (HoldRoot && !m_HeldRoot)
+            {
+                m_HeldRoot = obj;
+                obj->SetActive(false);
+            }
+        }
+        else
+            obj->SetName(name);
+        if (base && !base->Root) base->Root = obj;
+        const std::string path = obj->Path();
+
+        if (node.Has("tag"))
+        {
+            if (node.Get("tag").IsString())
+                obj->SetTag(node.Get("tag").AsString());
+            else
+                Report(path, "\"tag\" must be a string");
+        }
+        if (node.Has("layer"))
+        {
+            JsonValue l = node.Get("layer");
+            if (!l.IsInteger() || l.AsInt(-1) < 0 || l.AsInt(-1) > 31)
+                Report(path, "\"layer\" must be an integer from 0 to 31");
+            else
+                obj->SetLayer(static_cast<int>(l.AsInt()));
+        }
+        if (node.Has("active"))
+        {
+            if (!node.Get("active").IsBool())
+                Report(path, "\"active\" must be true or false");
+            else if (obj == m_HeldRoot)
+                m_RootActive = node.Get("active").AsBool();
+            else
+                obj->SetActive(node.Get("active").AsBool());
+        }
+        if (node.Has("transform")) ApplyTransform(node.Get("transform"), *obj, path);
+        if (node.Has("components"))
+        {
+            JsonValue list = node.Get("components");
+            if (!list.IsArray())
+                Report(path, "\"components\" must be an array");
+            else
+                for (size_t i = 0; i < list.Size(); ++i) BuildComponent(list.At(i), *obj, path, base);
+        }
+        if (node.Has("children"))
+        {
+            JsonValue list = node.Get("children");
+            if (!list.IsArray())
+                Report(path, "\"children\" must be an array");
+            else
+                for (size_t i = 0; i < list.Size(); ++i)
+                    BuildObject(list.At(i), obj, base, path + "/<child " + std::to_string(i) + ">");
+        }
+        for (const std::string& key : node.Keys())
+        {
+            if (OBJECT_KEYS.count(key)) continue;
+            if (KeyHandlers().count(key))
+                m_Pending.push_back({Ref<SceneObject>(obj), key, node.Get(key), m_File});
+            else
+                Report(path, "unknown key \"" + key + "\"");
+        }
+        return obj;
+    }
+
+    /// Binds the object references of every built component, then runs the per-object key handlers.
+    void Finish()
+    {
+        for (auto& built : m_Components)
+        {
+            if (!IsAlive(built.Comp)) continue;
+            Resolver r(*this, built);
+            built.Comp->Reflect(r);
+        }
+        std::vector<PendingKey> pending = std::move(m_Pending);
+        m_Pending.clear();
+        for (auto& p : pending)
+        {
+            SceneObject* obj = p.Object.Get();
+            if (!obj) continue;
+            auto it = KeyHandlers().find(p.Key);
+            if (it == KeyHandlers().end()) continue;
+            SceneObjectContext context;
+            context.TargetScene = &m_Scene;
+            context.Object = obj;
+            context.File = p.File;
+            std::string path = obj->Path();
+            std::string file = p.File;
+            context.Report = [this, path, file](const std::string& message) { ReportIn(file, path, message); };
+            ObjectKeyHandler handler = it->second;
+            try
+            {
+                handler(context, p.Value);
+            }
+            catch (const std::exception& e)
+            {
+                ReportIn(file, path, "\"" + p.Key + "\" failed: " + e.what());
+            }
+        }
+        if (m_HeldRoot && m_RootActive) m_HeldRoot->SetActive(true);
+    }
+
+    SceneObject* HeldRoot() const { return m_HeldRoot; }
+
+private:
+    using ObjectKeyHandler = SceneFiles::ObjectKeyHandler;
+
+    class Resolver final : public ObjectRefResolver
+    {
+    public:
+        Resolver(Builder& b, const BuiltComponent& built) : m_B(b), m_Built(built) {}
+        void ResolveRef(const char* name, ObjectRefBase& ref) override
+        {
+            const std::string& path = ref.Path();
+            if (path.empty()) return;
+            SceneObject* target = Find(path);
+            std::string owner = m_Built.Comp->GetSceneObject() ? m_Built.Comp->GetSceneObject()->Path() : "";
+            std::string field = name ? std::string(name) : std::string("element");
+            if (!target)
+                m_B.ReportIn(m_Built.File, owner, "field '" + field + "': no object at '" + path + "'");
+            else if (!ref.Bind(target))
+                m_B.ReportIn(m_Built.File, owner,
+                             "field '" + field + "': object '" + path + "' has no " + ref.TargetKind() +
+                                 " of the field's type");
+        }
+        void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
+        void VisitList(const char*, ListAdapter& a) override
+        {
+            for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
+        }
+        void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
+        {
+            RecordRef r = a.Get();
+            if (r.Target) r.Reflect(*this);
+        }
+
+    private:
+        SceneObject* Find(const std::string& path) const
+        {
+            const InstanceBase* base = m_Built.Base.get();
+            if (base && base->Root && IsAlive(base->Root))
+            {
+                size_t slash = path.find('/');
+                std::string_view first = std::string_view(path).substr(0, slash);
+                if (first == base->RootName)
+                    return slash == std::string::npos ? base->Root : base->Root->FindChild(path.substr(slash + 1));
+            }
+            return m_B.m_Scene.FindByPath(path);
+        }
+        Builder& m_B;
+        const BuiltComponent& m_Built;
+    };
+
+    void ApplyTransform(const JsonValue& node, SceneObject& obj, const std::string& path)
+    {
+        if (!node.IsObject())
+        {
+            Report(path, "\"transform\" must be an object");
+            return;
+        }
+        Transform& t = obj.GetTransform();
+        TransformEntry entry;
+        entry.position = t.LocalPosition();
+        entry.rotation = t.LocalRotation();
+        entry.scale = t.LocalScale();
+        std::vector<std::string> unknown;
+        JsonFillOptions options;
+        options.UnknownKeys = &unknown;
+        JsonError error;
+        if (!Json::Fill(node, MakeRecordRef(entry), &error, options))
+        {
+            Report(path, "transform field '" + error.FieldPath + "': " + error.Message);
+            return;
+        }
+        for (auto& key : unknown) Report(path, "unknown transform key \"" + key + "\"");
+        if (node.Has("euler")) entry.rotation = Quaternion::Euler(entry.euler);
+        t.SetLocalPosition(entry.position);
+        t.SetLocalRotation(entry.rotation);
+        t.SetLocalScale(entry.scale);
+    }
+
+    void BuildComponent(const JsonValue& node, SceneObject& obj, const std::string& path,
+                        const std::shared_ptr<InstanceBase>& base)
+    {
+        if (!node.IsObject() || !node.Get("type").IsString())
+        {
+            Report(path, "a component entry must be an object with a \"type\" string");
+            return;
+        }
+        const std::string typeName = node.Get("type").AsString();
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type)
+        {
+            Report(path, "unknown type '" + typeName + "'");
+            return;
+        }
+        if (type->IsAbstract())
+        {
+            Report(path, "type '" + typeName + "' cannot be created");
+            return;
+        }
+        std::unique_ptr<Object> made = type->Create();
+        if (!dynamic_cast<Component*>(made.get()))
+        {
+            Report(path, "type '" + typeName + "' is not a component");
+            return;
+        }
+        std::unique_ptr<Component> owned(static_cast<Component*>(made.release()));
+        Component* c = owned.get();
+        for (const std::string& key : node.Keys())
+            if (!COMPONENT_KEYS.count(key)) Report(path, typeName + ": unknown key \"" + key + "\"");
+        if (node.Has("enabled"))
+        {
+            if (node.Get("enabled").IsBool())
+                c->SetEnabled(node.Get("enabled").AsBool());
+            else
+                Report(path, typeName + ": \"enabled\" must be true or false");
+        }
+        if (node.Has("fields"))
+        {
+            std::vector<std::string> unknown;
+            JsonFillOptions options;
+            options.UnknownKeys = &unknown;
+            JsonError error;
+            if (!Json::Fill(node.Get("fields"), MakeRecordRef(*c), &error, options))
+                Report(path, typeName + ": field '" + error.FieldPath + "': " + error.Message);
+            for (auto& key : unknown) Report(path, typeName + ": unknown field '" + key + "'");
+        }
+        // Added once filled: on an object that is not active yet no hook runs before activation.
+        obj.AddComponent(std::move(owned));
+        m_Components.push_back({c, m_File, base});
+    }
+
+    void Report(const std::string& objectPath, const std::string& message) { ReportIn(m_File, objectPath, message); }
+    void ReportIn(const std::string& file, const std::string& objectPath, const std::string& message)
+    {
+        std::string line = (file.empty() ? std::string("<scene>") : file) + ": object '" + objectPath + "': " + message;
+        Log::Error(line);
+        if (m_Problems) m_Problems->push_back(line);
+    }
+
+    Scene& m_Scene;
+    std::string m_File;
+    std::vector<std::string>* m_Problems;
+    std::vector<BuiltComponent> m_Components;
+    std::vector<PendingKey> m_Pending;
+    std::vector<std::shared_ptr<SceneTemplate>> m_Held;
+    SceneObject* m_HeldRoot = nullptr;
+    bool m_RootActive = true;
+};
+
+/// Checks the top level of a scene or template file; the objects array on success.
+bool ObjectsOf(const JsonValue& root, JsonValue& objects, std::string& error)
+{
+    if (!root.IsObject())
+    {
+        error = "a scene file must be a JSON object";
+        return false;
+    }
+    objects = root.Get("objects");
+    if (!objects.IsArray())
+    {
+        error = "a scene file needs an \"objects\" array";
+        return false;
+    }
+    return true;
+}
+
+void ReportLine(std::vector<std::string>* problems, const std::string& line)
+{
+    Log::Error(line);
+    if (problems) problems->push_back(line);
+}
+
+/// Loads the templates an entry tree names; false when one includes the template being loaded.
+bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate>>& nested, std::string& error)
+{
+    if (!node.IsObject()) return true;
+    JsonValue t = node.Get("template");
+    if (t.IsString())
+    {
+        const std::string path = t.AsString();
+        auto& stack = LoadingTemplates();
+        if (std::find(stack.begin(), stack.end(), path) != stack.end())
+        {
+            error = "template '" + path + "' includes itself";
+            for (auto& p : stack) CyclicTemplates().insert(p);
+            return false;
+        }
+        if (auto loaded = AssetCache::Instance().Load<SceneTemplate>(path))
+            nested.push_back(loaded);
+        else if (CyclicTemplates().count(path))
+        {
+            error = "template '" + path + "' includes itself";
+            return false;
+        }
+    }
+    JsonValue children = node.Get("children");
+    for (size_t i = 0; i < children.Size(); ++i)
+        if (!LoadNested(children.At(i), nested, error)) return false;
+    return true;
+}
+
+const bool g_TemplateLoader = [] {
+    AssetCache::Instance().RegisterLoader<SceneTemplate>(&SceneTemplate::Load);
+    return true;
+}();
+
+} // namespace
+
+// ---- SceneTemplate
+
+std::string SceneTemplate::RootName() const { return m_Root.Get("name").AsString("Object"); }
+
+std::shared_ptr<SceneTemplate> SceneTemplate::Load(const std::string& path, std::string& error)
+{
+    auto& stack = LoadingTemplates();
+    if (std::find(stack.begin(), stack.end(), path) != stack.end())
+    {
+        error = "template '" + path + "' includes itself";
+        for (auto& p : stack) CyclicTemplates().insert(p);
+        return nullptr;
+    }
+    std::string text;
+    if (!Resources::ReadText(path, text, &error)) return nullptr;
+    auto t = std::make_shared<SceneTemplate>();
+    t->m_Path = path;
+    t->m_File = Resources::FindFile(path);
+    JsonError fault;
+    std::optional<JsonValue> doc = Json::Parse(text, &fault, t->m_File);
+    if (!doc)
+    {
+        error = fault.ToString();
+        return nullptr;
+    }
+    JsonValue objects;
+    if (!ObjectsOf(*doc, objects, error))
+    {
+        error = t->m_File + ": " + error;
+        return nullptr;
+    }
+    if (objects.Size() != 1)
+    {
+        error = t->m_File + ": a template holds exactly one root object";
+        return nullptr;
+    }
+    t->m_Root = objects.At(0);
+    stack.push_back(path);
+    bool ok = LoadNested(t->m_Root, t->m_Nested, error);
+    stack.pop_back();
+    if (!ok)
+    {
+        error = t->m_File + ": " + error;
+        return nullptr;
+    }
+    return t;
+}
+
+// ---- SceneFiles
+
+void SceneFiles::RegisterObjectKey(std::string key, ObjectKeyHandler handler)
+{
+    KeyHandlers()[std::move(key)] = std::move(handler);
+}
+
+void SceneFiles::UnregisterObjectKey(std::string_view key)
+{
+    auto it = KeyHandlers().find(key);
+    if (it != KeyHandlers().end()) KeyHandlers().erase(it);
+}
+
+bool SceneFiles::BuildFromText(std::string_view text, std::string_view file, Scene& scene,
+                               std::vector<std::string>* problems)
+{
+    JsonError fault;
+    std::optional<JsonValue> doc = Json::Parse(text, &fault, file);
+    if (!doc)
+    {
+        ReportLine(problems, fault.ToString());
+        return false;
+    }
+    JsonValue objects;
+    std::string error;
+    if (!ObjectsOf(*doc, objects, error))
+    {
+        ReportLine(problems, std::string(file) + ": " + error);
+        return false;
+    }
+    for (const std::string& key : doc->Keys())
+        if (key != "objects") ReportLine(problems, std::string(file) + ": unknown key \"" + key + "\"");
+    Builder builder(scene, std::string(file), problems);
+    for (size_t i = 0; i < objects.Size(); ++i)
+        builder.BuildObject(objects.At(i), nullptr, nullptr, "<object " + std::to_string(i) + ">");
+    builder.Finish();
+    return true;
+}
+
+bool SceneFiles::Build(std::string_view name, Scene& scene, std::vector<std::string>* problems)
+{
+    std::string text, error, file;
+    auto added = AddedFiles().find(name);
+    if (added != AddedFiles().end())
+    {
+        file = added->second;
+        if (!AtomicFile::Read(file, text, &error))
+        {
+            ReportLine(problems, "Scene '" + std::string(name) + "': " + error);
+            return false;
+        }
+    }
+    else
+    {
+        std::string path = std::string(FOLDER) + "/" + std::string(name);
+        if (!Resources::ReadText(path, text, &error))
+        {
+            ReportLine(problems, "Scene " + error);
+            return false;
+        }
+        file = Resources::FindFile(path);
+    }
+    return BuildFromText(text, file, scene, problems);
+}
+
+bool SceneFiles::Has(std::string_view name)
+{
+    if (AddedFiles().count(name)) return true;
+    if (name.empty()) return false;
+    std::string path = std::string(FOLDER) + "/" + std::string(name);
+    return Resources::IsValidPath(path) && Resources::Exists(path);
+}
+
+std::vector<std::string> SceneFiles::List()
+{
+    std::vector<std::string> out;
+    const size_t prefix = std::string(FOLDER).size() + 1;
+    for (auto& p : Resources::List(FOLDER)) out.push_back(p.substr(prefix));
+    for (auto& [name, path] : AddedFiles())
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    return out;
+}
+
+void SceneFiles::AddFile(std::string name, std::string path) { AddedFiles()[std::move(name)] = std::move(path); }
+
+void SceneFiles::Install(SceneLoader& loader)
+{
+    SceneLoader::Source source;
+    source.Has = [](std::string_view name) { return SceneFiles::Has(name); };
+    source.Build = [](std::string_view name, Scene& scene) { return SceneFiles::Build(name, scene); };
+    loader.AddSource(std::move(source));
+}
+
+// ---- Templates
+
+namespace
+{
+Scene* TargetScene(SceneObject* parent, Scene* scene)
+{
+    if (parent) return parent->GetScene();
+    if (scene) return scene;
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->Scenes().ActiveScene() : nullptr;
+}
+} // namespace
+
+SceneObject* Templates::Instantiate(const SceneTemplate& source, SceneObject* parent, Scene* scene,
+                                    std::vector<std::string>* problems)
+{
+    Scene* target = TargetScene(parent, scene);
+    if (!target)
+    {
+        ReportLine(problems, "Template '" + source.Path() + "': no scene to instantiate it in");
+        return nullptr;
+    }
+    Builder builder(*target, source.File(), problems);
+    builder.HoldRoot = true;
+    auto base = std::make_shared<InstanceBase>();
+    base->RootName = source.RootName();
+    SceneObject* root = builder.BuildObject(source.Root(), parent, base, source.RootName());
+    builder.Finish();
+    return root;
+}
+
+SceneObject* Templates::Instantiate(const AssetRef<SceneTemplate>& source, SceneObject* parent, Scene* scene)
+{
+    const SceneTemplate* t = source.Get();
+    if (!t) return nullptr;
+    return Instantiate(*t, parent, scene);
+}
+
+namespace
+{
+struct CloneJob
+{
+    Component* From;
+    Component* To;
+};
+
+void CloneTree(SceneObject& from, SceneObject& to, std::unordered_map<const SceneObject*, SceneObject*>& map,
+               std::vector<CloneJob>& jobs)
+{
+    map[&from] = &to;
+    to.SetTag(from.Tag());
+    to.SetLayer(from.Layer());
+    to.GetTransform().SetLocalPosition(from.GetTransform().LocalPosition());
+    to.GetTransform().SetLocalRotation(from.GetTransform().LocalRotation());
+    to.GetTransform().SetLocalScale(from.GetTransform().LocalScale());
+    for (size_t i = 0; i < from.ComponentCount(); ++i)
+    {
+        Component* c = from.ComponentAt(i);
+        if (!c || c->IsDestroyed()) continue;
+        const TypeInfo* type = c->GetTypeInfo();
+        std::unique_ptr<Object> made = type ? type->Create() : nullptr;
+        auto* copy = dynamic_cast<Component*>(made.get());
+        if (!copy)
+        {
+            Log::Error("Cannot copy a component of '" + from.Path() + "': its type is not registered");
+            continue;
+        }
+        made.release();
+        std::unique_ptr<Component> owned(copy);
+        copy->SetEnabled(c->Enabled());
+        JsonError error;
+        if (!Json::Fill(Json::Snapshot(MakeRecordRef(*c)), MakeRecordRef(*copy), &error))
+            Log::Error("Copy of '" + from.Path() + "': " + error.ToString());
+        to.AddComponent(std::move(owned));
+        jobs.push_back({c, copy});
+    }
+    for (size_t i = 0; i < from.ChildCount(); ++i)
+    {
+        SceneObject* child = from.Child(i);
+        if (!child || child->IsDestroyed()) continue;
+        SceneObject* copy = to.CreateChild(child->Name());
+        CloneTree(*child, *copy, map, jobs);
+        copy->SetActive(child->ActiveSelf());
+    }
+}
+
+/// Binds the copies' references: into the copied subtree when the original pointed there.
+class CloneResolver final : public ObjectRefResolver
+{
+public:
+    CloneResolver(Scene* scene, const std::unordered_map<const SceneObject*, SceneObject*>& map)
+        : m_Scene(scene), m_Map(map)
+    {
+    }
+    void ResolveRef(const char*, ObjectRefBase& ref) override
+    {
+        if (ref.Path().empty() || !m_Scene) return;
+        SceneObject* target = m_Scene->FindByPath(ref.Path());
+        if (!target) return;
+        auto it = m_Map.find(target);
+        ref.Bind(it != m_Map.end() ? it->second : target);
+    }
+    void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
+    void VisitList(const char*, ListAdapter& a) override
+    {
+        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
+    }
+    void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
+    {
+        RecordRef r = a.Get();
+        if (r.Target) r.Reflect(*this);
+    }
+
+private:
+    Scene* m_Scene;
+    const std::unordered_map<const SceneObject*, SceneObject*>& m_Map;
+};
+} // namespace
+
+SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene* scene)
+{
+    Scene* target = TargetScene(parent, scene ? scene : original.GetScene());
+    if (!target) return nullptr;
+    SceneObject* root = parent ? parent->CreateChild(original.Name()) : target->CreateObject(original.Name());
+    // Held inactive while it is built so hooks see filled fields.
+    root->SetActive(false);
+    std::unordered_map<const SceneObject*, SceneObject*> map;
+    std::vector<CloneJob> jobs;
+    CloneTree(original, *root, map, jobs);
+    CloneResolver resolver(original.GetScene(), map);
+    for (auto& job : jobs)
+        if (IsAlive(job.To)) job.To->Reflect(resolver);
+    root->SetActive(original.ActiveSelf());
+    return root;
+}
+
+} // namespace Engine

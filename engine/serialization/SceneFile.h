@@ -1,0 +1,101 @@
+#pragma once
+// Scene files (content/Scenes/*.json) and templates in the same format: object trees with name, tag,
+// layer, active flag, transform, components by registered type name with their fields, and children.
+//
+//   {"objects": [{"name": "Door", "tag": "Untagged", "layer": 0, "active": true,
+//                 "transform": {"position": {...}, "rotation": {...} or "euler": {...}, "scale": {...}},
+//                 "components": [{"type": "Game.Door", "enabled": true, "fields": {"m_Handle": "Door/Handle"}}],
+//                 "children": [...],
+//                 "template": "Templates/Crate"}]}
+//
+// An entry with "template" is an instance of that template; its other keys override or add to it.
+// Object references are paths from the scene root (inside a template, from the template's root) and
+// are bound once the whole scene is built. Further per-object keys ("bindings") go to registered handlers.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AssetRef.h"
+#include "engine/serialization/Json.h"
+
+namespace Engine
+{
+
+class Scene;
+class SceneObject;
+class SceneLoader;
+
+/// What a handler of a per-object key gets.
+struct SceneObjectContext
+{
+    Scene* TargetScene = nullptr;
+    SceneObject* Object = nullptr;
+    /// The file the key was read from.
+    std::string File;
+    /// Reports a fault of this object with the file and object path.
+    std::function<void(const std::string& message)> Report;
+};
+
+/// A template: a scene-object tree read from a file, instantiated by building a copy.
+class SceneTemplate
+{
+public:
+    const std::string& Path() const { return m_Path; }
+    const std::string& File() const { return m_File; }
+    /// The root object's entry.
+    const JsonValue& Root() const { return m_Root; }
+    std::string RootName() const;
+
+    /// Loads and checks a template (its nested templates too); refuses one that includes itself.
+    static std::shared_ptr<SceneTemplate> Load(const std::string& path, std::string& error);
+
+private:
+    std::string m_Path;
+    std::string m_File;
+    JsonValue m_Root;
+    std::vector<std::shared_ptr<SceneTemplate>> m_Nested;
+};
+
+class SceneFiles
+{
+public:
+    static constexpr const char* FOLDER = "Scenes";
+    using ObjectKeyHandler = std::function<void(const SceneObjectContext& context, const JsonValue& value)>;
+
+    /// Handles an optional key of object entries; runs once the scene (or instance) is built and its
+    /// references bound, before activation.
+    static void RegisterObjectKey(std::string key, ObjectKeyHandler handler);
+    static void UnregisterObjectKey(std::string_view key);
+
+    /// Builds the objects of a scene file into the scene. False, with nothing built, when the text is not
+    /// a scene file; faults of single objects, components or fields are reported and the rest loads.
+    static bool BuildFromText(std::string_view text, std::string_view file, Scene& scene,
+                              std::vector<std::string>* problems = nullptr);
+    /// Builds the scene named `name` (a file added with AddFile, else the resource "Scenes/<name>").
+    static bool Build(std::string_view name, Scene& scene, std::vector<std::string>* problems = nullptr);
+    static bool Has(std::string_view name);
+    /// Scene names under the content root's scene folder, and the added files.
+    static std::vector<std::string> List();
+    /// A scene file outside the content root, loaded under a name.
+    static void AddFile(std::string name, std::string path);
+    /// Makes the scene files a source of the loader.
+    static void Install(SceneLoader& loader);
+};
+
+class Templates
+{
+public:
+    /// A copy of the template under `parent` (null: a root of `scene`, else of the active scene). Its
+    /// created and enabled hooks run before this returns when it lands in an active place.
+    static SceneObject* Instantiate(const SceneTemplate& source, SceneObject* parent, Scene* scene = nullptr,
+                                    std::vector<std::string>* problems = nullptr);
+    static SceneObject* Instantiate(const AssetRef<SceneTemplate>& source, SceneObject* parent,
+                                    Scene* scene = nullptr);
+    /// A copy of an object and its subtree, made through reflection; references into the subtree point at
+    /// the copies, others keep their targets.
+    static SceneObject* Clone(SceneObject& original, SceneObject* parent, Scene* scene = nullptr);
+};
+
+} // namespace Engine

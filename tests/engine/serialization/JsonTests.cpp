@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetRef.h"
+#include "engine/core/Material.h"
+#include "engine/serialization/Json.h"
+
+using namespace Engine;
+
+namespace
+{
+
+enum class EKind : int
+{
+    None = 0,
+    Small = 1,
+    Large = 7
+};
+
+struct Entry
+{
+    std::string ItemID;
+    int32_t Amount = 0;
+    void Reflect(FieldVisitor& v)
+    {
+        NJ_FIELD(v, ItemID);
+        NJ_FIELD(v, Amount);
+    }
+};
+
+class PolyBase : public Object
+{
+public:
+    int32_t m_Base = 0;
+    void Reflect(FieldVisitor& v) override { NJ_FIELD(v, m_Base); }
+};
+class PolyA : public PolyBase
+{
+public:
+    float m_A = 0;
+    void Reflect(FieldVisitor& v) override
+    {
+        PolyBase::Reflect(v);
+        NJ_FIELD(v, m_A);
+    }
+};
+class PolyB : public PolyBase
+{
+public:
+    std::string m_B;
+    void Reflect(FieldVisitor& v) override
+    {
+        PolyBase::Reflect(v);
+        NJ_FIELD(v, m_B);
+    }
+};
+NJ_REGISTER_TYPE(PolyBase, "Test.Json.PolyBase", Object);
+NJ_REGISTER_TYPE(PolyA, "Test.Json.PolyA", PolyBase);
+NJ_REGISTER_TYPE(PolyB, "Test.Json.PolyB", PolyBase);
+
+struct Everything
+{
+    bool m_Flag = false;
+    int32_t m_Count = 0;
+    int64_t m_Big = 0;
+    float m_Speed = 0;
+    double m_Precise = 0;
+    std::string m_Text;
+    EKind m_Kind = EKind::None;
+    Vector2 m_V2;
+    Vector3 m_V3;
+    Vector4 m_V4;
+    Quaternion m_Rot;
+    Color m_Tint;
+    DateTime m_When;
+    Entry m_Single;
+    std::vector<Entry> m_Items;
+    std::vector<std::string> m_Fixes;
+    AssetRef<Material> m_Material;
+    std::vector<std::unique_ptr<PolyBase>> m_Records;
+
+    void Reflect(FieldVisitor& v)
+    {
+        NJ_FIELD(v, m_Flag);
+        NJ_FIELD(v, m_Count);
+        NJ_FIELD(v, m_Big);
+        NJ_FIELD(v, m_Speed);
+        NJ_FIELD(v, m_Precise);
+        NJ_FIELD(v, m_Text);
+        NJ_FIELD(v, m_Kind);
+        NJ_FIELD(v, m_V2);
+        NJ_FIELD(v, m_V3);
+        NJ_FIELD(v, m_V4);
+        NJ_FIELD(v, m_Rot);
+        NJ_FIELD(v, m_Tint);
+        NJ_FIELD(v, m_When);
+        NJ_FIELD(v, m_Single);
+        NJ_FIELD(v, m_Items);
+        NJ_FIELD(v, m_Fixes);
+        NJ_FIELD(v, m_Material);
+        NJ_FIELD(v, m_Records);
+    }
+};
+
+Everything MakeFull()
+{
+    Everything e;
+    e.m_Flag = true;
+    e.m_Count = -42;
+    e.m_Big = 5'000'000'000'000LL;
+    e.m_Speed = 0.1f;
+    e.m_Precise = 1.0 / 3.0;
+    e.m_Text = "quote\" back\\ nl\n tab\t ctl\x01 slash/ \xC3\xA9";
+    e.m_Kind = EKind::Large;
+    e.m_V2 = {1.5f, -2};
+    e.m_V3 = {1, 2, 3};
+    e.m_V4 = {4, 3, 2, 1};
+    e.m_Rot = {0, 0.70710677f, 0, 0.70710677f};
+    e.m_Tint = {1, 0.5f, 0.25f, 0.75f};
+    e.m_When = DateTime::FromUtc(2024, 3, 1, 8, 5, 3);
+    e.m_Single = {"Resource.Money", 3};
+    e.m_Items = {{"Resource.Gems", 1}, {"Gear.Hat", 2}};
+    e.m_Fixes = {"MissionLockFix_03_2024"};
+    e.m_Material.SetPath("Materials/Glass");
+    auto a = std::make_unique<PolyA>();
+    a->m_Base = 1;
+    a->m_A = 2.5f;
+    auto b = std::make_unique<PolyB>();
+    b->m_Base = 2;
+    b->m_B = "bee";
+    e.m_Records.push_back(std::move(a));
+    e.m_Records.push_back(std::move(b));
+    return e;
+}
+
+} // namespace
+
+TEST(Json, WritesCompactKeysInDeclarationOrderWithTypeKeysOnlyForPolymorphicFields)
+{
+    Everything e = MakeFull();
+    EXPECT_EQ(Json::Write(e),
+              R"({"m_Flag":true,"m_Count":-42,"m_Big":5000000000000,"m_Speed":0.1,"m_Precise":0.3333333333333333,)"
+              R"("m_Text":"quote\" back\\ nl\n tab\t ctl\u0001 slash/ )"
+              "\xC3\xA9"
+              R"(","m_Kind":7,"m_V2":{"x":1.5,"y":-2.0},"m_V3":{"x":1.0,"y":2.0,"z":3.0},)"
+              R"("m_V4":{"x":4.0,"y":3.0,"z":2.0,"w":1.0},"m_Rot":{"x":0.0,"y":0.70710677,"z":0.0,"w":0.70710677},)"
+              R"("m_Tint":{"r":1.0,"g":0.5,"b":0.25,"a":0.75},"m_When":"2024-03-01T08:05:03.0000000Z",)"
+              R"("m_Single":{"ItemID":"Resource.Money","Amount":3},)"
+              R"("m_Items":[{"ItemID":"Resource.Gems","Amount":1},{"ItemID":"Gear.Hat","Amount":2}],)"
+              R"("m_Fixes":["MissionLockFix_03_2024"],"m_Material":"Materials/Glass",)"
+              R"("m_Records":[{"$type":"Test.Json.PolyA","m_Base":1,"m_A":2.5},{"$type":"Test.Json.PolyB","m_Base":2,"m_B":"bee"}]})");
+}
+
+TEST(Json, RoundTripRestoresEveryValue)
+{
+    Everything original = MakeFull();
+    std::string text = Json::Write(original);
+    Everything copy;
+    JsonError error;
+    ASSERT_TRUE(Json::Read(text, copy, &error)) << error.ToString();
+    EXPECT_EQ(Json::Write(copy), text);
+    EXPECT_EQ(copy.m_Text, original.m_Text);
+    EXPECT_EQ(copy.m_Speed, 0.1f);
+    EXPECT_EQ(copy.m_When, original.m_When);
+    EXPECT_EQ(copy.m_Kind, EKind::Large);
+    ASSERT_EQ(copy.m_Records.size(), 2u);
+    EXPECT_NE(dynamic_cast<PolyA*>(copy.m_Records[0].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<PolyB*>(copy.m_Records[1].get())->m_B, "bee");
+    EXPECT_EQ(copy.m_Material.Path(), "Materials/Glass");
+}
+
+TEST(Json, FillsInPlaceKeepingMissingKeysAndExtraElements)
+{
+    Everything e;
+    e.m_Count = 9;
+    e.m_Text = "kept";
+    e.m_V3 = {1, 2, 3};
+    e.m_Items = {{"a", 1}, {"b", 2}, {"c", 3}};
+    e.m_Fixes = {"x"};
+    JsonError error;
+    ASSERT_TRUE(Json::Read(R"({"m_Flag":true,"unknown":{"deep":[1,2]},"m_V3":{"y":7},)"
+                           R"("m_Items":[{"Amount":10},{"ItemID":"B"}],"m_Fixes":["y","z","w"]})",
+                           e, &error))
+        << error.ToString();
+    EXPECT_TRUE(e.m_Flag);
+    EXPECT_EQ(e.m_Count, 9);
+    EXPECT_EQ(e.m_Text, "kept");
+    EXPECT_EQ(e.m_V3, Vector3(1, 7, 3));
+    ASSERT_EQ(e.m_Items.size(), 3u);
+    EXPECT_EQ(e.m_Items[0].ItemID, "a");
+    EXPECT_EQ(e.m_Items[0].Amount, 10);
+    EXPECT_EQ(e.m_Items[1].ItemID, "B");
+    EXPECT_EQ(e.m_Items[1].Amount, 2);
+    EXPECT_EQ(e.m_Items[2].ItemID, "c");
+    EXPECT_EQ(e.m_Fixes, (std::vector<std::string>{"y", "z", "w"}));
+}
+
+TEST(Json, PolymorphicFieldsMakeKeepOrClearTheirRecord)
+{
+    Everything e;
+    e.m_Records.push_back(std::make_unique<PolyA>());
+    PolyBase* first = e.m_Records[0].get();
+    e.m_Records.push_back(std::make_unique<PolyA>());
+    JsonError error;
+    // Same type: filled in place; other type: replaced; no type on an existing record: filled; null: cleared.
+    ASSERT_TRUE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.PolyA","m_A":4},{"$type":"Test.Json.PolyB","m_B":"q"}]})",
+                           e, &error))
+        << error.ToString();
+    EXPECT_EQ(e.m_Records[0].get(), first);
+    EXPECT_EQ(static_cast<PolyA*>(first)->m_A, 4.0f);
+    ASSERT_NE(dynamic_cast<PolyB*>(e.m_Records[1].get()), nullptr);
+    ASSERT_TRUE(Json::Read(R"({"m_Records":[{"m_Base":5},null]})", e, &error)) << error.ToString();
+    EXPECT_EQ(e.m_Records[0]->m_Base, 5);
+    EXPECT_EQ(e.m_Records[1], nullptr);
+
+    EXPECT_FALSE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.Nope"}]})", e, &error));
+    EXPECT_EQ(error.FieldPath, "m_Records[0]");
+    EXPECT_FALSE(Json::Read(R"({"m_Records":[{},{},{"m_Base":1}]})", e, &error));
+    EXPECT_EQ(error.FieldPath, "m_Records[1]");
+}
+
+TEST(Json, TypeErrorStopsTheFillAndNamesTheField)
+{
+    // Fields are filled in declaration order: m_Flag first, m_Records last.
+    struct Case
+    {
+        const char* Text;
+        const char* Path;
+    };
+    const Case cases[] = {
+        {R"({"m_Flag":true,"m_Count":"three","m_Records":[null]})", "m_Count"},
+        {R"({"m_Flag":true,"m_Count":2147483648,"m_Records":[null]})", "m_Count"},
+        {R"({"m_Flag":true,"m_Count":1.5,"m_Records":[null]})", "m_Count"},
+        {R"({"m_Flag":true,"m_Big":9223372036854775808,"m_Records":[null]})", "m_Big"},
+        {R"({"m_Flag":true,"m_V3":{"x":1,"y":"up"},"m_Records":[null]})", "m_V3.y"},
+        {R"({"m_Flag":true,"m_When":"yesterday","m_Records":[null]})", "m_When"},
+        {R"({"m_Flag":true,"m_Items":[{"Amount":1},{"Amount":true}],"m_Records":[null]})", "m_Items[1].Amount"},
+        {R"({"m_Flag":true,"m_Single":[],"m_Records":[null]})", "m_Single"},
+        {R"({"m_Flag":true,"m_Material":3,"m_Records":[null]})", "m_Material"},
+    };
+    for (const Case& c : cases)
+    {
+        Everything e;
+        JsonError error;
+        EXPECT_FALSE(Json::ReadRecord(c.Text, MakeRecordRef(e), &error, "user.json")) << c.Text;
+        EXPECT_EQ(error.FieldPath, c.Path) << c.Text;
+        EXPECT_EQ(error.File, "user.json");
+        EXPECT_TRUE(e.m_Flag) << "fields before the fault stay filled: " << c.Text;
+        EXPECT_TRUE(e.m_Records.empty()) << "fields after the fault are not filled: " << c.Text;
+    }
+    // A failing list element leaves no unfilled elements appended after it.
+    Everything e;
+    EXPECT_FALSE(Json::Read(R"({"m_Items":[{"Amount":1},{"Amount":"x"},{"Amount":3}]})", e));
+    EXPECT_EQ(e.m_Items.size(), 2u);
+}
+
+TEST(Json, BadTextFillsNothingAndReportsFileAndPosition)
+{
+    struct Case
+    {
+        std::string Name;
+        std::string Text;
+        size_t Line;
+    };
+    std::string binary("\x00\xFF\xFE{\x01", 5);
+    std::string deep(Json::MAX_DEPTH + 10, '[');
+    std::string deepObject;
+    for (int i = 0; i < Json::MAX_DEPTH + 10; ++i) deepObject += "{\"a\":";
+    const Case cases[] = {
+        {"empty", "", 1},
+        {"truncated", "{\"m_Flag\":true,\n\"m_Count\":", 2},
+        {"binary", binary, 1},
+        {"invalid utf-8", "{\"m_Text\":\"\xC3\x28\"}", 1},
+        {"trailing garbage", "{\"m_Flag\":true} x", 1},
+        {"deep arrays", "{\"m_Flag\":true,\"x\":" + deep, 1},
+        {"deep objects", "{\"m_Flag\":true,\"x\":" + deepObject, 1},
+        {"not an object", "[1,2]", 0},
+    };
+    for (const Case& c : cases)
+    {
+        Everything e;
+        JsonError error;
+        EXPECT_FALSE(Json::ReadRecord(c.Text, MakeRecordRef(e), &error, "save.json")) << c.Name;
+        EXPECT_FALSE(e.m_Flag) << c.Name;
+        EXPECT_EQ(error.File, "save.json") << c.Name;
+        EXPECT_EQ(error.Line, c.Line) << c.Name;
+        EXPECT_FALSE(error.Message.empty()) << c.Name;
+        EXPECT_NE(error.ToString().find("save.json"), std::string::npos) << c.Name;
+    }
+}
+
+TEST(Json, SnapshotFillCopiesOneRecordIntoAnother)
+{
+    Everything a = MakeFull();
+    Everything b;
+    ASSERT_TRUE(Json::Fill(Json::Snapshot(MakeRecordRef(a)), MakeRecordRef(b)));
+    EXPECT_EQ(Json::Write(b), Json::Write(a));
+}
+
+TEST(Json, ReportsUnknownKeysWhenAsked)
+{
+    Everything e;
+    std::vector<std::string> unknown;
+    JsonFillOptions options;
+    options.UnknownKeys = &unknown;
+    auto parsed = Json::Parse(R"({"m_Flag":true,"m_Flg":1,"m_Single":{"Amont":2}})");
+    ASSERT_TRUE(parsed);
+    ASSERT_TRUE(Json::Fill(*parsed, MakeRecordRef(e), nullptr, options));
+    EXPECT_EQ(unknown, (std::vector<std::string>{"m_Single.Amont", "m_Flg"}));
+}
