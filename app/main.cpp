@@ -19,6 +19,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/serialization/SceneFile.h"
+#include "engine/input/InputScript.h"
 
 namespace
 {
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     auto* apiOpt = cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
     cli.add_option("--screen", screen, "Screen size WxH");
     cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
+    std::string inputScript, recordFile;
+    cli.add_option("--input", inputScript, "Play the timed input events of this script");
+    cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
     CLI11_PARSE(cli, argc, argv);
 
     Engine::ELogLevel level;
@@ -146,10 +150,14 @@ int main(int argc, char** argv)
     }
     auto load = runtime.Scenes().LoadSceneAsync(sceneName);
 
+    Engine::InputHost input;
+    if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
+    if (!recordFile.empty() && !input.Record(recordFile)) return 1;
     constexpr float frameTime = 1.0f / 60.0f;
     long long frame = 0;
     while ((frames < 0 || frame < frames) && !runtime.QuitRequested() && !g_StopSignal)
     {
+        input.BeforeFrame(static_cast<double>(frame) * frameTime, frameTime);
         runtime.Tick(frameTime);
         ++frame;
         if (load && load->Failed())
@@ -159,6 +167,7 @@ int main(int argc, char** argv)
         }
     }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
+    input.Stop();
     std::printf("nightjar: ran %lld frames\n", frame);
     return 0;
 }

@@ -1,0 +1,21 @@
+#include "game/RPG/AttributeData.h"
+
+#include "game/Localization/LocalizationManager.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Utils/Format.h"
+
+namespace Game::RPG
+{
+
+std::string AttributeData::GetLocalizedDescription() const
+{
+    auto* settings = Game::Settings::SettingsManager::GetSettings<Game::Settings::AttributeSettings>(AttributeID);
+    if (!settings) return {};
+    std::string name = settings->GetLocalizedName();
+    if (Duration > 0)
+        return Utils::Format(Localization::LocalizationManager::GetText(DURATION_TEXT_ID), Value, name, Duration);
+    return Utils::Format(Localization::LocalizationManager::GetText(NO_DURATION_TEXT_ID), Value, name);
+}
+
+} // namespace Game::RPG
