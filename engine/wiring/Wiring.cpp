@@ -1,0 +1,173 @@
+#include "engine/wiring/Wiring.h"
+
+#include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine
+{
+
+NJ_REGISTER_TYPE(EventBindings, "Engine.EventBindings", Component);
+
+struct WiringAccess
+{
+    static std::vector<EventBinding>& List(EventBindings& b) { return b.m_Bindings; }
+};
+
+namespace
+{
+std::string Where(const std::string& file) { return file.empty() ? std::string("wiring") : file; }
+
+void CallOperation(Component& c, const OperationInfo& op, const WireValue& arg)
+{
+    Detail::CallHook(&c, op.Name.c_str(), [&] { op.Invoke(c, arg); });
+}
+} // namespace
+
+Component* EventBindings::Resolve(EventBinding& b)
+{
+    if (Component* c = b.Target.Get())
+        if (!c->IsDestroyed()) return c;
+    SceneObject* self = GetSceneObject();
+    SceneObject* target = self;
+    if (!b.TargetPath.empty())
+        target = self && self->GetScene() ? self->GetScene()->FindByPath(b.TargetPath) : nullptr;
+    Component* found = nullptr;
+    if (target)
+        for (size_t i = 0; i < target->ComponentCount() && !found; ++i)
+        {
+            Component* c = target->ComponentAt(i);
+            const TypeInfo* t = c && !c->IsDestroyed() ? c->GetTypeInfo() : nullptr;
+            if (t && t->IsA(*b.Type)) found = c;
+        }
+    b.Target.Reset(found);
+    if (!found && !b.Reported)
+    {
+        b.Reported = true;
+        Log::Error(Where(b.File) + ": binding of '" + b.Event + "' on '" + (self ? self->Path() : "") +
+                   "': " + (target ? "no component " + b.ComponentType + " on '" + b.TargetPath + "'"
+                                   : "no object '" + b.TargetPath + "'"));
+    }
+    return found;
+}
+
+size_t EventBindings::Raise(std::string_view event)
+{
+    // Bindings may be added by the operations called; only those present now are raised.
+    ++m_Raising;
+    size_t calls = 0;
+    const size_t n = m_Bindings.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (m_Bindings[i].Event != event) continue;
+        Component* c = Resolve(m_Bindings[i]);
+        if (!c) continue;
+        // Copies: the call may add bindings and move the list.
+        const OperationInfo* op = m_Bindings[i].Op;
+        WireValue arg = m_Bindings[i].Argument;
+        CallOperation(*c, *op, arg);
+        ++calls;
+    }
+    --m_Raising;
+    return calls;
+}
+
+size_t EventBindings::ResolveAll()
+{
+    size_t missing = 0;
+    for (auto& b : m_Bindings)
+        if (!Resolve(b)) ++missing;
+    return missing;
+}
+
+void EventBindings::OnTriggerEnter(Collider*) { Raise(WireEvents::TRIGGER_ENTER); }
+void EventBindings::OnTriggerExit(Collider*) { Raise(WireEvents::TRIGGER_EXIT); }
+
+namespace Wiring
+{
+
+bool Bind(SceneObject& source, std::string_view event, std::string_view targetPath, std::string_view componentType,
+          std::string_view operation, WireValue argument, std::string_view file)
+{
+    EventBinding b;
+    b.Event = std::string(event);
+    b.TargetPath = std::string(targetPath);
+    b.ComponentType = std::string(componentType);
+    b.Operation = std::string(operation);
+    b.Argument = std::move(argument);
+    b.File = std::string(file);
+    const std::string prefix = Where(b.File) + ": binding of '" + b.Event + "' on '" + source.Path() + "': ";
+    if (b.Event.empty())
+    {
+        Log::Error(prefix + "no event named");
+        return false;
+    }
+    b.Type = TypeRegistry::Instance().Find(componentType);
+    if (!b.Type)
+    {
+        Log::Error(prefix + "unknown component type '" + b.ComponentType + "'");
+        return false;
+    }
+    b.Op = OperationRegistry::Instance().Find(*b.Type, operation);
+    if (!b.Op)
+    {
+        Log::Error(prefix + "unknown operation '" + b.Operation + "' of " + b.ComponentType);
+        return false;
+    }
+    if (!b.Op->Accepts(b.Argument))
+    {
+        Log::Error(prefix + "operation '" + b.Operation + "' of " + b.ComponentType + " cannot take " +
+                   b.Argument.Describe());
+        return false;
+    }
+    EventBindings* holder = source.GetComponent<EventBindings>();
+    if (!holder) holder = source.AddComponent<EventBindings>();
+    WiringAccess::List(*holder).push_back(std::move(b));
+    return true;
+}
+
+size_t Raise(SceneObject* source, std::string_view event)
+{
+    if (!source || source->IsDestroyed()) return 0;
+    std::vector<EventBindings*> holders;
+    source->GetComponents(holders);
+    size_t calls = 0;
+    for (EventBindings* h : holders) calls += h->Raise(event);
+    return calls;
+}
+
+size_t ResolveScene(Scene& scene)
+{
+    size_t missing = 0;
+    for (SceneObject* root : scene.Roots())
+        for (EventBindings* h : root->GetComponentsInChildren<EventBindings>(true)) missing += h->ResolveAll();
+    return missing;
+}
+
+bool Invoke(Component& component, std::string_view operation, const WireValue& argument)
+{
+    const OperationInfo* op = OperationRegistry::Instance().Find(component, operation);
+    if (!op || !op->Accepts(argument)) return false;
+    CallOperation(component, *op, argument);
+    return true;
+}
+
+size_t InvokeOnObject(SceneObject& object, std::string_view operation, const WireValue& argument)
+{
+    // A snapshot: the operations may add or remove components.
+    std::vector<Ref<Component>> comps;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) comps.emplace_back(object.ComponentAt(i));
+    size_t calls = 0;
+    for (auto& r : comps)
+    {
+        Component* c = r.Get();
+        if (!c || c->IsDestroyed()) continue;
+        if (Invoke(*c, operation, argument)) ++calls;
+    }
+    return calls;
+}
+
+} // namespace Wiring
+} // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+// Scene wiring: an event of a scene object (a button click, a trigger entered, an animation event, any
+// named event a component raises) calls a named operation of a component, with an optional argument.
+// Scene files declare bindings per object; code can make the same bindings with Wiring::Bind.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/wiring/Operations.h"
+
+namespace Engine
+{
+
+class Scene;
+
+/// Names of the events the engine raises itself.
+namespace WireEvents
+{
+inline constexpr const char* CLICK = "Click";
+inline constexpr const char* TRIGGER_ENTER = "TriggerEnter";
+inline constexpr const char* TRIGGER_EXIT = "TriggerExit";
+/// Animation events are raised as this prefix followed by the event's function name.
+inline constexpr const char* ANIMATION_PREFIX = "Animation:";
+} // namespace WireEvents
+
+struct EventBinding
+{
+    std::string Event;
+    /// Path of the target object from its scene root; empty for the source object itself.
+    std::string TargetPath;
+    std::string ComponentType;
+    std::string Operation;
+    WireValue Argument;
+    /// Where the binding came from, for reports (a scene file, or empty for code).
+    std::string File;
+
+    const TypeInfo* Type = nullptr;
+    const OperationInfo* Op = nullptr;
+    Ref<Component> Target;
+    bool Reported = false;
+};
+
+/// Holds the bindings whose source is this object; added by Wiring::Bind. Raises the trigger events.
+class EventBindings : public Component
+{
+public:
+    const std::vector<EventBinding>& Bindings() const { return m_Bindings; }
+    /// Calls every operation bound to the event; returns how many were called.
+    size_t Raise(std::string_view event);
+    /// Resolves target paths now; reports the ones that name no object or no such component.
+    size_t ResolveAll();
+
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+
+private:
+    friend struct WiringAccess;
+    Component* Resolve(EventBinding& b);
+    std::vector<EventBinding> m_Bindings;
+    int m_Raising = 0;
+};
+
+namespace Wiring
+{
+/// Binds `event` of `source` to `operation` of the first component of type `componentType` (a registered
+/// type name, bases included) on the object at `targetPath`. The type and the operation are checked at
+/// once and a fault is reported with `file` and the name; the target object is found on first use (or
+/// by ResolveScene), so bindings may name objects built later. False when the binding was refused.
+bool Bind(SceneObject& source, std::string_view event, std::string_view targetPath, std::string_view componentType,
+          std::string_view operation, WireValue argument = {}, std::string_view file = {});
+/// Raises an event of an object; nothing when it has no bindings. Returns the number of calls made.
+size_t Raise(SceneObject* source, std::string_view event);
+/// Resolves every binding of a built scene; returns the number that could not be resolved (reported).
+size_t ResolveScene(Scene& scene);
+/// Calls a named operation on a component; false when it has none of that name or the argument does not fit.
+bool Invoke(Component& component, std::string_view operation, const WireValue& argument = {});
+/// Calls a named operation on every component of an object that has it; returns the number called.
+size_t InvokeOnObject(SceneObject& object, std::string_view operation, const WireValue& argument = {});
+} // namespace Wiring
+
+} // namespace Engine
