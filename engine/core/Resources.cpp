@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -183,7 +184,15 @@ std::shared_ptr<void> AssetCache::LoadErased(std::type_index type, std::string_v
     {
         // The loader may load other assets (nested templates), so keep no iterator across it.
         ErasedLoader load = loader->second;
-        asset = load(std::string(path), error);
+        try
+        {
+            asset = load(std::string(path), error);
+        }
+        catch (const std::exception& e)
+        {
+            asset.reset();
+            error = Cat("'", path, "': ", e.what());
+        }
         if (!asset && error.empty()) error = Cat("'", path, "' could not be loaded");
     }
     if (!asset) Log::Error("Asset " + error);

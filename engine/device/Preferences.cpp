@@ -1,5 +1,6 @@
 #include "engine/device/Preferences.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -47,6 +48,17 @@ void Put(std::string_view key, Value v)
     else
         it->second = std::move(v);
     Preferences::Save();
+}
+
+/// The double of the shortest decimal that reads back as the float, so 0.1f is stored as 0.1.
+double ShortestDouble(float f)
+{
+    if (!std::isfinite(f)) return 0.0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
 }
 
 /// File layout: {"ints": {...}, "floats": {...}, "strings": {...}}.
@@ -177,7 +189,7 @@ bool Preferences::Save()
         if (const int* i = std::get_if<int>(&v))
             ints[key] = *i;
         else if (const float* f = std::get_if<float>(&v))
-            floats[key] = std::isfinite(*f) ? static_cast<double>(*f) : 0.0;
+            floats[key] = ShortestDouble(*f);
         else
             strings[key] = std::get<std::string>(v);
     }

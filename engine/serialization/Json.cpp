@@ -238,15 +238,16 @@ public:
     {
         Scalar(n, [&](const ojson& j) {
             if (!j.is_number()) return Expected("a number", j);
-            v = static_cast<float>(j.get<double>());
-            return true;
+            return ToFloat(j, v);
         });
     }
     void Visit(const char* n, double& v) override
     {
         Scalar(n, [&](const ojson& j) {
             if (!j.is_number()) return Expected("a number", j);
-            v = j.get<double>();
+            double d = j.get<double>();
+            if (!std::isfinite(d)) return Expected("a finite number", j);
+            v = d;
             return true;
         });
     }
@@ -412,6 +413,18 @@ private:
         }
         return false;
     }
+    /// A number that fits a float; larger ones would write back as null.
+    bool ToFloat(const ojson& j, float& out)
+    {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        {
+            m_State.Fail("number out of the range of a float");
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
     void Floats(const char* name, std::initializer_list<std::pair<const char*, float*>> parts)
     {
         Scalar(name, [&](const ojson& j) {
@@ -427,7 +440,10 @@ private:
                     m_State.Path.pop_back();
                     return false;
                 }
-                *target = static_cast<float>(it->get<double>());
+                m_State.Path.emplace_back(key);
+                bool ok = ToFloat(*it, *target);
+                m_State.Path.pop_back();
+                if (!ok) return false;
             }
             return true;
         });

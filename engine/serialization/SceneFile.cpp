@@ -95,9 +95,18 @@ public:
     {
     }
 
-    /// When set, the first object made is kept inactive until the build is over, so no hook sees
-    /// unfilled fields.
-    bool HoldRoot = false;
+    /// When set, each root object built is kept inactive until the build is over, so no hook of a
+    /// running scene sees unfilled fields or unbound references.
+    bool HoldRoots = false;
+
+    SceneObject* BuildRoot(const JsonValue& node, SceneObject* parent, const std::shared_ptr<InstanceBase>& base,
+                           const std::string& where)
+    {
+        m_HoldNext = HoldRoots;
+        SceneObject* obj = BuildObject(node, parent, base, where);
+        m_HoldNext = false;
+        return obj;
+    }
 
     SceneObject* BuildObject(const JsonValue& node, SceneObject* parent, const std::shared_ptr<InstanceBase>& base,
                              const std::string& where)
@@ -138,9 +147,10 @@ public:
         if (!obj)
         {
             obj = parent ? parent->CreateChild(name) : m_Scene.CreateObject(name);
-            if (HoldRoot && !m_HeldRoot)
+            if (m_HoldNext)
             {
-                m_HeldRoot = obj;
+                m_HoldNext = false;
+                m_HeldRoots.push_back({Ref<SceneObject>(obj), true});
                 obj->SetActive(false);
             }
         }
@@ -168,8 +178,8 @@ public:
         {
             if (!node.Get("active").IsBool())
                 Report(path, "\"active\" must be true or false");
-            else if (obj == m_HeldRoot)
-                m_RootActive = node.Get("active").AsBool();
+            else if (auto* held = FindHeld(obj))
+                held->second = node.Get("active").AsBool();
             else
                 obj->SetActive(node.Get("active").AsBool());
         }
@@ -236,10 +246,11 @@ public:
                 ReportIn(file, path, "\"" + p.Key + "\" failed: " + e.what());
             }
         }
-        if (m_HeldRoot && m_RootActive) m_HeldRoot->SetActive(true);
+        std::vector<std::pair<Ref<SceneObject>, bool>> held = std::move(m_HeldRoots);
+        m_HeldRoots.clear();
+        for (auto& [obj, active] : held)
+            if (SceneObject* o = obj.Get(); o && active) o->SetActive(true);
     }
-
-    SceneObject* HeldRoot() const { return m_HeldRoot; }
 
 private:
     using ObjectKeyHandler = SceneFiles::ObjectKeyHandler;
@@ -338,7 +349,16 @@ private:
             Report(path, "type '" + typeName + "' cannot be created");
             return;
         }
-        std::unique_ptr<Object> made = type->Create();
+        std::unique_ptr<Object> made;
+        try
+        {
+            made = type->Create();
+        }
+        catch (const std::exception& e)
+        {
+            Report(path, "type '" + typeName + "' failed to construct: " + e.what());
+            return;
+        }
         if (!dynamic_cast<Component*>(made.get()))
         {
             Report(path, "type '" + typeName + "' is not a component");
@@ -384,8 +404,15 @@ private:
     std::vector<BuiltComponent> m_Components;
     std::vector<PendingKey> m_Pending;
     std::vector<std::shared_ptr<SceneTemplate>> m_Held;
-    SceneObject* m_HeldRoot = nullptr;
-    bool m_RootActive = true;
+    std::pair<Ref<SceneObject>, bool>* FindHeld(SceneObject* obj)
+    {
+        for (auto& h : m_HeldRoots)
+            if (h.first.Get() == obj) return &h;
+        return nullptr;
+    }
+
+    bool m_HoldNext = false;
+    std::vector<std::pair<Ref<SceneObject>, bool>> m_HeldRoots;
 };
 
 /// Checks the top level of a scene or template file; the objects array on success.
@@ -528,8 +555,9 @@ bool SceneFiles::BuildFromText(std::string_view text, std::string_view file, Sce
     for (const std::string& key : doc->Keys())
         if (key != "objects") ReportLine(problems, std::string(file) + ": unknown key \"" + key + "\"");
     Builder builder(scene, std::string(file), problems);
+    builder.HoldRoots = scene.IsLoaded();
     for (size_t i = 0; i < objects.Size(); ++i)
-        builder.BuildObject(objects.At(i), nullptr, nullptr, "<object " + std::to_string(i) + ">");
+        builder.BuildRoot(objects.At(i), nullptr, nullptr, "<object " + std::to_string(i) + ">");
     builder.Finish();
     return true;
 }
@@ -611,10 +639,10 @@ SceneObject* Templates::Instantiate(const SceneTemplate& source, SceneObject* pa
         return nullptr;
     }
     Builder builder(*target, source.File(), problems);
-    builder.HoldRoot = true;
+    builder.HoldRoots = true;
     auto base = std::make_shared<InstanceBase>();
     base->RootName = source.RootName();
-    SceneObject* root = builder.BuildObject(source.Root(), parent, base, source.RootName());
+    SceneObject* root = builder.BuildRoot(source.Root(), parent, base, source.RootName());
     builder.Finish();
     return root;
 }

@@ -317,3 +317,18 @@ TEST(SceneSample, StartSceneOfTheContentFolderLoads)
     Log::SetLevel(level);
     Resources::SetContentRoot(old);
 }
+
+TEST_F(SceneFileTest, BuildingIntoALoadedSceneRunsHooksOnceReferencesAreBound)
+{
+    Scene* scene = m_Runtime.Scenes().CreateScene("Live");
+    const char* text = R"({"objects":[
+        {"name":"D","components":[{"type":"Test.Scene.Door","fields":{"m_Handle":"H","m_Code":5}}]},
+        {"name":"H","components":[{"type":"Test.Scene.Handle"}]},
+        {"name":"Off","active":false,"components":[{"type":"Test.Scene.Door"}]}]})";
+    ASSERT_TRUE(SceneFiles::BuildFromText(text, "live.json", *scene));
+    Door* door = scene->FindRoot("D")->GetComponent<Door>();
+    EXPECT_EQ(door->CodeAtAwake, 5);
+    EXPECT_EQ(door->HandleAtAwake, scene->FindRoot("H")->GetComponent<Handle>());
+    EXPECT_FALSE(scene->FindRoot("Off")->ActiveSelf());
+    EXPECT_EQ(scene->FindRoot("Off")->GetComponent<Door>()->CodeAtAwake, -1);
+}

@@ -236,6 +236,8 @@ TEST(Json, TypeErrorStopsTheFillAndNamesTheField)
         {R"({"m_Flag":true,"m_Count":1.5,"m_Records":[null]})", "m_Count"},
         {R"({"m_Flag":true,"m_Big":9223372036854775808,"m_Records":[null]})", "m_Big"},
         {R"({"m_Flag":true,"m_V3":{"x":1,"y":"up"},"m_Records":[null]})", "m_V3.y"},
+        {R"({"m_Flag":true,"m_Speed":1e39,"m_Records":[null]})", "m_Speed"},
+        {R"({"m_Flag":true,"m_V3":{"z":-1e39},"m_Records":[null]})", "m_V3.z"},
         {R"({"m_Flag":true,"m_When":"yesterday","m_Records":[null]})", "m_When"},
         {R"({"m_Flag":true,"m_Items":[{"Amount":1},{"Amount":true}],"m_Records":[null]})", "m_Items[1].Amount"},
         {R"({"m_Flag":true,"m_Single":[],"m_Records":[null]})", "m_Single"},
