@@ -30,6 +30,13 @@ public:
 
     static constexpr const char* FALLBACK_LANGUAGE = "en";
 
+    /// A device language with its table code.
+    struct LanguageData
+    {
+        std::string Language;
+        std::string Code;
+    };
+
     static LocalizationManager& Instance();
     /// Drops the catalogue; the next use makes a new one.
     static void Shutdown();

@@ -1,5 +1,6 @@
 #include "game/RPG/AttributeData.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
@@ -17,5 +18,7 @@ std::string AttributeData::GetLocalizedDescription() const
         return Utils::Format(Localization::LocalizationManager::GetText(DURATION_TEXT_ID), Value, name, Duration);
     return Utils::Format(Localization::LocalizationManager::GetText(NO_DURATION_TEXT_ID), Value, name);
 }
+
+NJ_REGISTER_TYPE(AttributeData, "Game.RPG.AttributeData");
 
 } // namespace Game::RPG

@@ -87,5 +87,28 @@ void GameSettings::Reflect(Engine::FieldVisitor& v)
 }
 
 NJ_REGISTER_TYPE(GameSettings, "Game.Settings.GameSettings", SimpleSettingsAsset);
+NJ_REGISTER_TYPE(DifficultySettings, "Game.Settings.DifficultySettings");
+NJ_REGISTER_TYPE(InteractiveObjectSettings, "Game.Settings.InteractiveObjectSettings");
+NJ_REGISTER_TYPE(SensitivitySettings, "Game.Settings.SensitivitySettings");
+NJ_REGISTER_TYPE(PlayerSettings, "Game.Settings.PlayerSettings");
+NJ_REGISTER_TYPE(RateUsSettings, "Game.Settings.RateUsSettings");
+NJ_REGISTER_TYPE(PickupSettings, "Game.Settings.PickupSettings");
+NJ_REGISTER_TYPE(SecuritSettings, "Game.Settings.SecuritSettings");
+NJ_REGISTER_TYPE(CoinsSettings, "Game.Settings.CoinsSettings");
+NJ_REGISTER_TYPE(LocalizationSettings, "Game.Settings.LocalizationSettings");
+NJ_REGISTER_TYPE(SurfaceData, "Game.Settings.SurfaceData");
+NJ_REGISTER_TYPE(SurfaceData::Sounds, "Game.Settings.SurfaceData.Sounds");
+NJ_REGISTER_TYPE(SurfaceSettings, "Game.Settings.SurfaceSettings");
+NJ_REGISTER_TYPE(EquipmentSettings, "Game.Settings.EquipmentSettings");
+NJ_REGISTER_TYPE(EquipmentSettings::SlotGroupSettings, "Game.Settings.EquipmentSettings.SlotGroupSettings");
+NJ_REGISTER_TYPE(ToolsDefinitionSettings, "Game.Settings.ToolsDefinitionSettings");
+NJ_REGISTER_TYPE(SceneSettings, "Game.Settings.SceneSettings");
+NJ_REGISTER_TYPE(RankMoneyConversionRate, "Game.Settings.RankMoneyConversionRate");
+NJ_REGISTER_TYPE(MoneySettings, "Game.Settings.MoneySettings");
+NJ_REGISTER_TYPE(BonusSettings, "Game.Settings.BonusSettings");
+NJ_REGISTER_TYPE(RaritySettings, "Game.Settings.RaritySettings");
+NJ_REGISTER_TYPE(MaterialSettings, "Game.Settings.MaterialSettings");
+NJ_REGISTER_TYPE(PremiumCurrencySettings, "Game.Settings.PremiumCurrencySettings");
+NJ_REGISTER_TYPE(SocialSettings, "Game.Settings.SocialSettings");
 
 } // namespace Game::Settings

@@ -40,5 +40,9 @@ void MovePatternSettings::Reflect(Engine::FieldVisitor& v)
 
 NJ_REGISTER_TYPE(ColumnSettings, "Game.Settings.ColumnSettings", Settings);
 NJ_REGISTER_TYPE(MovePatternSettings, "Game.Settings.MovePatternSettings", Settings);
+NJ_REGISTER_TYPE(LockpickSettings, "Game.Settings.LockpickSettings");
+NJ_REGISTER_TYPE(LockpickPreset, "Game.Settings.LockpickPreset");
+NJ_REGISTER_TYPE(LockpickBehaviour, "Game.Settings.LockpickBehaviour");
+NJ_REGISTER_TYPE(MoveBase, "Game.Settings.MoveBase");
 
 } // namespace Game::Settings

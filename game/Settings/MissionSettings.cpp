@@ -126,5 +126,8 @@ NJ_REGISTER_TYPE(AgentSettings, "Game.Settings.AgentSettings", Settings);
 NJ_REGISTER_TYPE(PlayerAgentSettings, "Game.Settings.PlayerAgentSettings", AgentSettings);
 NJ_REGISTER_TYPE(EnemyAgentSettings, "Game.Settings.EnemyAgentSettings", AgentSettings);
 NJ_REGISTER_TYPE(NPCSettings, "Game.Settings.NPCSettings", AgentSettings);
+NJ_REGISTER_TYPE(LootItem, "Game.Settings.LootItem");
+NJ_REGISTER_TYPE(MapItemSettings::MissionData, "Game.Settings.MapItemSettings.MissionData");
+NJ_REGISTER_TYPE(VendorItem, "Game.Settings.VendorItem");
 
 } // namespace Game::Settings

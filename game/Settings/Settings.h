@@ -64,6 +64,11 @@ class SettingsAsset : public Engine::Object
 public:
     std::vector<std::unique_ptr<Game::Settings::Settings>> Settings;
 
+    /// Where the asset was read from and the line of each record, for reports; empty for assets made
+    /// in code.
+    std::string SourceFile;
+    std::vector<size_t> SourceLines;
+
     void Reflect(Engine::FieldVisitor& v) override;
 };
 

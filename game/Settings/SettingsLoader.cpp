@@ -178,9 +178,14 @@ std::unique_ptr<Game::Settings::Settings> ReadRecord(const Engine::JsonValue& va
     }
     std::string typeName = value.Get(Engine::Json::TYPE_KEY).AsString();
     const Engine::TypeInfo* type = Engine::TypeRegistry::Instance().Find(typeName);
-    if (!type || !type->IsA("Game.Settings.Settings") || type->IsAbstract())
+    if (!type)
     {
         report.Fault(offset, where + ": unknown settings class '" + typeName + "'");
+        return nullptr;
+    }
+    if (!type->IsA("Game.Settings.Settings") || type->IsAbstract())
+    {
+        report.Fault(offset, where + ": '" + typeName + "' is not a concrete settings class");
         return nullptr;
     }
     std::unique_ptr<Engine::Object> object = type->Create();
@@ -223,6 +228,7 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path
     if (path == SettingsManager::GAME_SETTINGS_PATH) asset = std::make_shared<GameSettings>();
     else asset = std::make_shared<SettingsAsset>();
 
+    asset->SourceFile = file;
     Reporter report(file, text);
     Layout layout = Scanner(text).Scan();
     auto offsetOf = [&](const std::string& key) {
@@ -254,7 +260,11 @@ std::shared_ptr<SettingsAsset> LoadSettingsAssetFromText(const std::string& path
     for (size_t i = 0; i < records.Size() && records.IsArray(); ++i)
     {
         size_t offset = i < layout.Records.size() ? layout.Records[i] : offsetOf("Settings");
-        if (auto record = ReadRecord(records.At(i), i, offset, report)) asset->Settings.push_back(std::move(record));
+        if (auto record = ReadRecord(records.At(i), i, offset, report))
+        {
+            asset->Settings.push_back(std::move(record));
+            asset->SourceLines.push_back(LineOf(text, offset));
+        }
     }
     return asset;
 }

@@ -90,13 +90,21 @@ void SettingsManager::Load()
             auto& list = m_SettingsTable[std::string(record->Category())];
             if (std::find(list.begin(), list.end(), record) != list.end()) continue;
             record->BuildFullID();
-            for (Game::Settings::Settings* other : list)
-                if (other->m_FullID == record->m_FullID)
+            if (!m_Index.emplace(record->m_FullID, record).second)
+            {
+                std::string message = asset->SourceFile.empty() ? path : asset->SourceFile;
+                if (i < asset->SourceLines.size())
                 {
-                    Engine::Log::Warning(path + ": record " + std::to_string(i) + ": repeated identifier " +
-                                         record->m_FullID + "; lookups give the first");
-                    break;
+                    message += ':';
+                    message += std::to_string(asset->SourceLines[i]);
                 }
+                message += ": record ";
+                message += std::to_string(i);
+                message += ": repeated identifier ";
+                message += record->m_FullID;
+                message += "; lookups give the first";
+                Engine::Log::Warning(message);
+            }
             list.push_back(record);
         }
     }
@@ -114,11 +122,8 @@ ISettings* SettingsManager::GetSettings(std::string_view fullID)
     size_t dot = fullID.find('.');
     if (dot == std::string_view::npos) return nullptr;
     SettingsManager& self = Instance();
-    auto it = self.m_SettingsTable.find(fullID.substr(0, dot));
-    if (it == self.m_SettingsTable.end()) return nullptr;
-    for (Game::Settings::Settings* s : it->second)
-        if (s->m_FullID == fullID) return s;
-    return nullptr;
+    auto it = self.m_Index.find(std::string(fullID));
+    return it == self.m_Index.end() ? nullptr : it->second;
 }
 
 const std::vector<Game::Settings::Settings*>& SettingsManager::GetCategory(std::string_view category) const

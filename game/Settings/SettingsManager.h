@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/Settings/Settings.h"
@@ -70,6 +71,8 @@ private:
 
     std::vector<std::string> m_Categories;
     std::map<std::string, std::vector<Game::Settings::Settings*>, std::less<>> m_SettingsTable;
+    /// The first record filed under each full identifier.
+    std::unordered_map<std::string, Game::Settings::Settings*> m_Index;
     Game::Settings::GameSettings* m_GameSettings = nullptr;
     /// Keeps the loaded assets alive while their records are filed.
     std::vector<std::shared_ptr<SettingsAsset>> m_Assets;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Resources.h"
+
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/MissionSettings.h"
@@ -55,8 +60,8 @@ TEST(SettingsLoaderTest, FaultyRecordsAreReportedWithTheirLineAndTheRestLoads)
     };
     const Case cases[] = {
         {R"({"$type": "Game.Settings.NoSuchSettings", "m_ID": "A"})", "unknown settings class 'Game.Settings.NoSuchSettings'", false},
-        {R"({"$type": "Game.Settings.GadgetSettings", "m_ID": "A"})", "unknown settings class 'Game.Settings.GadgetSettings'", false},
-        {R"({"$type": "Game.Settings.SettingsAsset"})", "unknown settings class", false},
+        {R"({"$type": "Game.Settings.GadgetSettings", "m_ID": "A"})", "'Game.Settings.GadgetSettings' is not a concrete settings class", false},
+        {R"({"$type": "Game.Settings.SettingsAsset"})", "is not a concrete settings class", false},
         {R"({"m_ID": "A"})", "unknown settings class ''", false},
         {R"(17)", "a record must be an object", false},
         {R"({"$type": "Game.Settings.ResourceSettings", "m_ID": "A", "m_Colour": 3})", "unknown field m_Colour", true},
@@ -125,6 +130,39 @@ TEST(SettingsLoaderTest, SettingsMustBeAnArray)
     ASSERT_NE(asset, nullptr);
     EXPECT_TRUE(asset->Settings.empty());
     EXPECT_TRUE(log.Contains("Settings must be an array"));
+}
+
+TEST(SettingsLoaderTest, CatalogueFromAContentFolder)
+{
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "nightjar_settings_loader_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "Settings");
+    std::ofstream(root / "Settings" / "Settings_Resources.json") << "{\"Settings\": [\n"
+                                                                    "{\"$type\": \"Game.Settings.ResourceSettings\", \"m_ID\": \"Money\", \"m_NameID\": 1},\n"
+                                                                    "{\"$type\": \"Game.Settings.ResourceSettings\", \"m_ID\": \"Money\", \"m_NameID\": 2}\n"
+                                                                    "]}";
+    std::ofstream(root / "Settings" / "Settings_Items.json") << "{\"Settings\": [";
+    std::string previous = Engine::Resources::ContentRoot();
+    Engine::Resources::SetContentRoot(root.string());
+    SettingsManager::Shutdown();
+    {
+        TestSupport::LogCapture log;
+        auto* money = SettingsManager::GetSettings<ResourceSettings>("Resource.Money");
+        ASSERT_NE(money, nullptr);
+        EXPECT_EQ(money->m_NameID, 1);
+        EXPECT_EQ(SettingsManager::Instance().GetCategory("Resource").size(), 2u);
+        EXPECT_EQ(SettingsManager::GameSettings(), nullptr);
+        // The repeated identifier and the broken asset; missing assets are skipped silently.
+        ASSERT_EQ(log.Lines.size(), 2u);
+        EXPECT_TRUE(log.Contains("Settings_Resources.json:3: record 1: repeated identifier Resource.Money"));
+        EXPECT_TRUE(log.Contains("Settings_Items.json:1:"));
+        SettingsManager::Reload();
+        EXPECT_EQ(SettingsManager::Instance().GetCategory("Resource").size(), 2u);
+    }
+    SettingsManager::Shutdown();
+    Engine::Resources::SetContentRoot(previous);
+    fs::remove_all(root);
 }
 
 } // namespace
