@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/RPG/AttributeData.h"
+#include "game/Settings/SettingsAssets.h"
 
 namespace Game::RPG
 {
@@ -12,6 +13,8 @@ class IAttributeModifier
 {
 public:
     virtual ~IAttributeModifier() = default;
+    /// The picture shown for this source (boost panels, item screens).
+    virtual const Settings::SpriteRef& Icon() const = 0;
     /// Appends this source's records; the records must stay alive while they are registered.
     virtual void GetModifiers(std::vector<AttributeData*>& modifiers) = 0;
 };
