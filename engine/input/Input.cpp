@@ -19,18 +19,29 @@ struct KeyName
 
 const std::vector<KeyName>& KeyNames()
 {
-    static const std::vector<KeyName> names = [] {
+    static const std::vector<KeyName> names = []
+    {
         std::vector<KeyName> v = {
-            {EKeyCode::None, "None"},          {EKeyCode::Backspace, "Backspace"},
-            {EKeyCode::Tab, "Tab"},            {EKeyCode::Return, "Return"},
-            {EKeyCode::Escape, "Escape"},      {EKeyCode::Space, "Space"},
-            {EKeyCode::Delete, "Delete"},      {EKeyCode::UpArrow, "UpArrow"},
-            {EKeyCode::DownArrow, "DownArrow"}, {EKeyCode::RightArrow, "RightArrow"},
-            {EKeyCode::LeftArrow, "LeftArrow"}, {EKeyCode::RightShift, "RightShift"},
-            {EKeyCode::LeftShift, "LeftShift"}, {EKeyCode::RightControl, "RightControl"},
-            {EKeyCode::LeftControl, "LeftControl"}, {EKeyCode::RightAlt, "RightAlt"},
-            {EKeyCode::LeftAlt, "LeftAlt"},    {EKeyCode::Mouse0, "Mouse0"},
-            {EKeyCode::Mouse1, "Mouse1"},      {EKeyCode::Mouse2, "Mouse2"},
+            {EKeyCode::None, "None"},
+            {EKeyCode::Backspace, "Backspace"},
+            {EKeyCode::Tab, "Tab"},
+            {EKeyCode::Return, "Return"},
+            {EKeyCode::Escape, "Escape"},
+            {EKeyCode::Space, "Space"},
+            {EKeyCode::Delete, "Delete"},
+            {EKeyCode::UpArrow, "UpArrow"},
+            {EKeyCode::DownArrow, "DownArrow"},
+            {EKeyCode::RightArrow, "RightArrow"},
+            {EKeyCode::LeftArrow, "LeftArrow"},
+            {EKeyCode::RightShift, "RightShift"},
+            {EKeyCode::LeftShift, "LeftShift"},
+            {EKeyCode::RightControl, "RightControl"},
+            {EKeyCode::LeftControl, "LeftControl"},
+            {EKeyCode::RightAlt, "RightAlt"},
+            {EKeyCode::LeftAlt, "LeftAlt"},
+            {EKeyCode::Mouse0, "Mouse0"},
+            {EKeyCode::Mouse1, "Mouse1"},
+            {EKeyCode::Mouse2, "Mouse2"},
         };
         static const char* digits[] = {"Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
                                        "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
@@ -40,7 +51,8 @@ const std::vector<KeyName>& KeyNames()
                                         "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
         for (int i = 0; i < 26; ++i)
             v.push_back({static_cast<EKeyCode>(static_cast<int>(EKeyCode::A) + i), letters[i]});
-        static const char* fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+        static const char* fkeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                      "F7", "F8", "F9", "F10", "F11", "F12"};
         for (int i = 0; i < 12; ++i)
             v.push_back({static_cast<EKeyCode>(static_cast<int>(EKeyCode::F1) + i), fkeys[i]});
         return v;
@@ -51,7 +63,7 @@ const std::vector<KeyName>& KeyNames()
 struct TouchSlot
 {
     Touch T;
-    bool EndPending = false;   // lifted in the frame it landed
+    bool EndPending = false; // lifted in the frame it landed
     bool CancelPending = false;
     bool BeganThisFrame = false;
 };
@@ -87,7 +99,8 @@ void DefaultButtons(State& s)
 
 State& S()
 {
-    static State s = [] {
+    static State s = []
+    {
         State st;
         DefaultButtons(st);
         return st;
@@ -98,7 +111,8 @@ State& S()
 void Rebuild(State& s)
 {
     s.Touches.clear();
-    for (auto& slot : s.Slots) s.Touches.push_back(slot.T);
+    for (auto& slot : s.Slots)
+        s.Touches.push_back(slot.T);
 }
 
 TouchSlot* FindSlot(State& s, int finger)
@@ -232,20 +246,21 @@ void Input::BeginFrame()
 
 void Input::TouchDown(int finger, Vector2 position)
 {
+    if (finger < 0) return; // negative ids are not fingers (the event system's mouse is -1)
     State& s = S();
+    if (TouchSlot* slot = FindSlot(s, finger))
+    {
+        // A finger already down moves there. One that lifted this frame keeps its end; the new
+        // landing is lost rather than reported as a move.
+        if (slot->T.Phase != ETouchPhase::Ended && slot->T.Phase != ETouchPhase::Canceled)
+            TouchMove(finger, position);
+        return;
+    }
     InputEvent e;
     e.Kind = InputEvent::EKind::TouchDown;
     e.Finger = finger;
     e.Position = position;
     Notify(e);
-    if (TouchSlot* slot = FindSlot(s, finger))
-    {
-        // A finger that lifted this frame and lands again keeps its end; the new landing is lost
-        // rather than reported as a move.
-        if (slot->T.Phase == ETouchPhase::Ended || slot->T.Phase == ETouchPhase::Canceled) return;
-        TouchMove(finger, position);
-        return;
-    }
     TouchSlot slot;
     slot.T.FingerId = finger;
     slot.T.Position = position;
@@ -393,27 +408,46 @@ void Input::Apply(const InputEvent& e)
 {
     switch (e.Kind)
     {
-    case InputEvent::EKind::TouchDown: TouchDown(e.Finger, e.Position); break;
-    case InputEvent::EKind::TouchMove: TouchMove(e.Finger, e.Position); break;
-    case InputEvent::EKind::TouchUp: TouchUp(e.Finger); break;
-    case InputEvent::EKind::TouchCancel: TouchCancel(e.Finger); break;
-    case InputEvent::EKind::Tap: break; // needs the widget tree; handled by the script player
-    case InputEvent::EKind::Key: SetKey(e.Key, e.Down); break;
-    case InputEvent::EKind::Axis: SetAxis(e.Name, e.Value); break;
-    case InputEvent::EKind::MouseMove: SetMousePosition(e.Position); break;
-    case InputEvent::EKind::MouseButton: SetMouseButton(e.Finger, e.Down); break;
+    case InputEvent::EKind::TouchDown:
+        TouchDown(e.Finger, e.Position);
+        break;
+    case InputEvent::EKind::TouchMove:
+        TouchMove(e.Finger, e.Position);
+        break;
+    case InputEvent::EKind::TouchUp:
+        TouchUp(e.Finger);
+        break;
+    case InputEvent::EKind::TouchCancel:
+        TouchCancel(e.Finger);
+        break;
+    case InputEvent::EKind::Tap:
+        break; // needs the widget tree; handled by the script player
+    case InputEvent::EKind::Key:
+        SetKey(e.Key, e.Down);
+        break;
+    case InputEvent::EKind::Axis:
+        SetAxis(e.Name, e.Value);
+        break;
+    case InputEvent::EKind::MouseMove:
+        SetMousePosition(e.Position);
+        break;
+    case InputEvent::EKind::MouseButton:
+        SetMouseButton(e.Finger, e.Down);
+        break;
     }
 }
 
-void Input::SetObserver(std::function<void(const InputEvent&)> observer) { S().Observer = std::move(observer); }
+void Input::SetObserver(std::function<void(const InputEvent&)> observer)
+{
+    S().Observer = std::move(observer);
+}
 
 void Input::Reset()
 {
+    // Everything goes, the recorder's observer included.
     State& s = S();
-    auto observer = std::move(s.Observer);
     s = State{};
     DefaultButtons(s);
-    (void)observer; // a reset also detaches the recorder
 }
 
 } // namespace Engine

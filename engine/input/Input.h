@@ -40,14 +40,59 @@ enum class EKeyCode : int
     Return = 13,
     Escape = 27,
     Space = 32,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Delete = 127,
     UpArrow = 273,
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
-    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     RightShift = 303,
     LeftShift = 304,
     RightControl = 305,
@@ -86,12 +131,12 @@ struct InputEvent
         MouseButton = 8
     };
     EKind Kind = EKind::TouchDown;
-    int Finger = 0;       // touches, taps; mouse button index
-    Vector2 Position;     // touches, mouse
+    int Finger = 0;   // touches, taps; mouse button index
+    Vector2 Position; // touches, mouse
     EKeyCode Key = EKeyCode::None;
-    bool Down = false;    // keys, mouse buttons
-    std::string Name;     // axis name, or a tap's widget path
-    float Value = 0;      // axis value
+    bool Down = false; // keys, mouse buttons
+    std::string Name;  // axis name, or a tap's widget path
+    float Value = 0;   // axis value
 };
 
 class Input
@@ -129,7 +174,7 @@ public:
     /// Starts a new frame: ended touches go, moved ones become stationary, pressed and released
     /// flags and mouse movement clear.
     static void BeginFrame();
-    /// A finger lands; a finger already down is moved there instead.
+    /// A finger (id 0 or more) lands; a finger already down is moved there instead.
     static void TouchDown(int finger, Vector2 position);
     static void TouchMove(int finger, Vector2 position);
     /// Lifts a finger. A finger that landed in this same frame lifts in the next, so every touch is

@@ -18,12 +18,35 @@ namespace
 
 constexpr double TIME_EPSILON = 1e-6;
 
-std::vector<std::string> Split(const std::string& line)
+/// Words split at blanks; a double-quoted run ("Canvas/Play Button") is one word without its quotes.
+std::vector<std::string> Split(const std::string& line, bool& unterminated)
 {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string tok;
-    while (in >> tok) out.push_back(tok);
+    unterminated = false;
+    size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < line.size())
+    {
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"')
+        {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+            {
+                unterminated = true;
+                return out;
+            }
+            out.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        const size_t start = i;
+        while (i < line.size() && !blank(line[i]))
+            ++i;
+        out.push_back(line.substr(start, i - start));
+    }
     return out;
 }
 
@@ -53,11 +76,16 @@ bool ReadInt(const std::string& s, int& out)
     return true;
 }
 
+bool ReadFinger(const std::string& s, int& out) { return ReadInt(s, out) && out >= 0; }
+
 bool ReadUpDown(const std::string& s, bool& down)
 {
-    if (s == "down") down = true;
-    else if (s == "up") down = false;
-    else return false;
+    if (s == "down")
+        down = true;
+    else if (s == "up")
+        down = false;
+    else
+        return false;
     return true;
 }
 
@@ -71,14 +99,15 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     if (verb == "down" || verb == "move")
     {
         e.Kind = verb == "down" ? K::TouchDown : K::TouchMove;
-        if (!need(5) || !ReadInt(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) || !ReadFloat(w[4], e.Position.y))
+        if (!need(5) || !ReadFinger(w[2], e.Finger) || !ReadFloat(w[3], e.Position.x) ||
+            !ReadFloat(w[4], e.Position.y))
             return "expected '" + verb + " FINGER X Y'";
         return {};
     }
     if (verb == "up" || verb == "cancel")
     {
         e.Kind = verb == "up" ? K::TouchUp : K::TouchCancel;
-        if (!need(3) || !ReadInt(w[2], e.Finger)) return "expected '" + verb + " FINGER'";
+        if (!need(3) || !ReadFinger(w[2], e.Finger)) return "expected '" + verb + " FINGER'";
         return {};
     }
     if (verb == "tap")
@@ -87,7 +116,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
         if (n != 3 && n != 4) return "expected 'tap PATH [FINGER]'";
         e.Name = w[2];
         e.Finger = 0;
-        if (n == 4 && !ReadInt(w[3], e.Finger)) return "expected 'tap PATH [FINGER]'";
+        if (n == 4 && !ReadFinger(w[3], e.Finger)) return "expected 'tap PATH [FINGER]'";
         return {};
     }
     if (verb == "key")
@@ -106,7 +135,8 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
         e.Kind = K::Axis;
         if (n < 4 || !ReadFloat(w[n - 1], e.Value)) return "expected 'axis NAME VALUE'";
         e.Name.clear();
-        for (size_t i = 2; i + 1 < n; ++i) e.Name += (i > 2 ? " " : "") + w[i];
+        for (size_t i = 2; i + 1 < n; ++i)
+            e.Name += (i > 2 ? " " : "") + w[i];
         return {};
     }
     if (verb == "mouse")
@@ -143,7 +173,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     std::string line;
     int lineNo = 0;
     double last = 0;
-    auto fail = [&](std::string message) {
+    auto fail = [&](std::string message)
+    {
         Log::Warning(sourceName + ":" + std::to_string(lineNo) + ": " + message);
         script.Errors.push_back({lineNo, std::move(message)});
     };
@@ -151,7 +182,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        const auto words = Split(line);
+        bool unterminated = false;
+        const auto words = Split(line, unterminated);
+        if (unterminated)
+        {
+            fail("a quote is not closed");
+            continue;
+        }
         if (words.empty()) continue;
         double time = 0;
         if (!ReadDouble(words[0], time) || time < 0)
@@ -207,22 +244,35 @@ std::string InputScript::Format(double time, const InputEvent& e)
     using K = InputEvent::EKind;
     switch (e.Kind)
     {
-    case K::TouchDown: return s + " down " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::TouchMove: return s + " move " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::TouchUp: return s + " up " + std::to_string(e.Finger);
-    case K::TouchCancel: return s + " cancel " + std::to_string(e.Finger);
-    case K::Tap: return s + " tap " + e.Name + " " + std::to_string(e.Finger);
-    case K::Key: return s + " key " + KeyCodeName(e.Key) + (e.Down ? " down" : " up");
-    case K::Axis: return s + " axis " + e.Name + " " + Num(e.Value);
-    case K::MouseMove: return s + " mouse " + Num(e.Position.x) + " " + Num(e.Position.y);
-    case K::MouseButton: return s + " mousebutton " + std::to_string(e.Finger) + (e.Down ? " down" : " up");
+    case K::TouchDown:
+        return s + " down " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::TouchMove:
+        return s + " move " + std::to_string(e.Finger) + " " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::TouchUp:
+        return s + " up " + std::to_string(e.Finger);
+    case K::TouchCancel:
+        return s + " cancel " + std::to_string(e.Finger);
+    case K::Tap:
+    {
+        const bool quote = e.Name.find_first_of(" \t") != std::string::npos;
+        return s + " tap " + (quote ? "\"" + e.Name + "\"" : e.Name) + " " + std::to_string(e.Finger);
+    }
+    case K::Key:
+        return s + " key " + KeyCodeName(e.Key) + (e.Down ? " down" : " up");
+    case K::Axis:
+        return s + " axis " + e.Name + " " + Num(e.Value);
+    case K::MouseMove:
+        return s + " mouse " + Num(e.Position.x) + " " + Num(e.Position.y);
+    case K::MouseButton:
+        return s + " mousebutton " + std::to_string(e.Finger) + (e.Down ? " down" : " up");
     }
     return s;
 }
 
 // --- Player ---------------------------------------------------------------------------------------
 
-InputScriptPlayer::InputScriptPlayer(InputScript script) : m_Script(std::move(script)), m_Errors(m_Script.Errors)
+InputScriptPlayer::InputScriptPlayer(InputScript script)
+    : m_Script(std::move(script)), m_Errors(m_Script.Errors)
 {
     m_Locator = &InputScriptPlayer::LocateWidget;
 }
@@ -234,7 +284,8 @@ std::optional<Vector2> InputScriptPlayer::LocateWidget(const std::string& path)
     auto find = [&](Scene* s) -> SceneObject* { return s ? s->FindByPath(path) : nullptr; };
     SceneObject* o = nullptr;
     // The scene loaded last wins when two hold the same path.
-    for (size_t i = rt->Scenes().SceneCount(); i-- > 0 && !o;) o = find(rt->Scenes().GetSceneAt(i));
+    for (size_t i = rt->Scenes().SceneCount(); i-- > 0 && !o;)
+        o = find(rt->Scenes().GetSceneAt(i));
     if (!o) o = find(&rt->Scenes().PersistentScene());
     if (!o) return std::nullopt;
     auto* rect = o->GetComponent<UI::RectTransform>();
@@ -242,11 +293,15 @@ std::optional<Vector2> InputScriptPlayer::LocateWidget(const std::string& path)
     return rect->WorldRect().Center();
 }
 
-bool InputScriptPlayer::Finished() const { return m_Next >= m_Script.Events.size() && m_PendingTapUps.empty(); }
+bool InputScriptPlayer::Finished() const
+{
+    return m_Next >= m_Script.Events.size() && m_PendingTapUps.empty();
+}
 
 void InputScriptPlayer::PlayUntil(double now)
 {
-    for (int finger : std::vector<int>(std::move(m_PendingTapUps))) Input::TouchUp(finger);
+    for (int finger : std::vector<int>(std::move(m_PendingTapUps)))
+        Input::TouchUp(finger);
     m_PendingTapUps.clear();
     auto& events = m_Script.Events;
     while (m_Next < events.size() && events[m_Next].Time <= now + TIME_EPSILON)
@@ -282,9 +337,11 @@ bool InputRecorder::Open(const std::string& path)
         return false;
     }
     m_Out << "# seconds event\n";
-    Input::SetObserver([this](const InputEvent& e) {
-        if (m_Out) m_Out << InputScript::Format(m_Now, e) << '\n';
-    });
+    Input::SetObserver(
+        [this](const InputEvent& e)
+        {
+            if (m_Out) m_Out << InputScript::Format(m_Now, e) << '\n';
+        });
     return true;
 }
 

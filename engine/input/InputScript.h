@@ -8,6 +8,7 @@
 //   0.70  up 0                  (also: cancel 0)
 //   1.00  tap Canvas/Menu/Play  press and release on the centre of a widget, by object path
 //   1.00  tap Canvas/Menu/Play 2   ... with finger 2
+//   1.20  tap "Canvas/Menu/Play Button"   a path with blanks, in double quotes
 //   2.00  key Space down        (or up)
 //   2.50  axis Horizontal 1
 //   3.00  mouse 100 200         mouse position

@@ -109,7 +109,10 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const
     return {p.width != 0 ? (s.x - p.x) / p.width : 0, p.height != 0 ? (s.y - p.y) / p.height : 0, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const
+{
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const
 {
@@ -131,7 +134,8 @@ Ray Camera::ViewportPointToRay(Vector2 v) const
     Ray r;
     if (m_Orthographic)
     {
-        r.Origin = FromCameraSpace({nx * m_OrthographicSize * aspect, ny * m_OrthographicSize, m_NearClipPlane});
+        r.Origin =
+            FromCameraSpace({nx * m_OrthographicSize * aspect, ny * m_OrthographicSize, m_NearClipPlane});
         r.Direction = tr.Rotation() * Vector3::Forward();
         return r;
     }

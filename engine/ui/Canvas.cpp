@@ -47,7 +47,11 @@ void Canvas::Awake()
 
 void Canvas::OnEnable() { UpdateLayout(); }
 
-void Canvas::OnLateFrame(float) { UpdateLayout(); }
+void Canvas::OnLateFrame(float)
+{
+    // The root lays out the canvases nested in it.
+    if (IsRootCanvas()) UpdateLayout();
+}
 
 bool Canvas::IsRootCanvas() const
 {
@@ -90,7 +94,8 @@ void LayoutTree(SceneObject* o)
     if (!o->ActiveInHierarchy()) return;
     if (auto* group = o->GetComponent<LayoutGroup>())
         if (group->IsActiveAndEnabled()) group->ApplyLayout();
-    for (size_t i = 0; i < o->ChildCount(); ++i) LayoutTree(o->Child(i));
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        LayoutTree(o->Child(i));
 }
 } // namespace
 
@@ -138,8 +143,10 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const
     const float rh = screen.y / m_ReferenceResolution.y;
     switch (m_ScreenMatchMode)
     {
-    case EScreenMatchMode::Expand: return std::fmin(rw, rh);
-    case EScreenMatchMode::Shrink: return std::fmax(rw, rh);
+    case EScreenMatchMode::Expand:
+        return std::fmin(rw, rh);
+    case EScreenMatchMode::Shrink:
+        return std::fmax(rw, rh);
     case EScreenMatchMode::MatchWidthOrHeight:
     default:
     {
@@ -166,8 +173,7 @@ void CanvasGroup::Reflect(FieldVisitor& v)
 namespace
 {
 /// Walks the enabled groups from the object upwards, stopping after one that ignores its parents.
-template <class F>
-void ForEachGroup(const SceneObject* object, F&& f)
+template <class F> void ForEachGroup(const SceneObject* object, F&& f)
 {
     for (const SceneObject* o = object; o; o = o->Parent())
     {
@@ -188,10 +194,12 @@ void ForEachGroup(const SceneObject* object, F&& f)
 float CanvasGroup::EffectiveAlpha(const SceneObject* object)
 {
     float a = 1.0f;
-    ForEachGroup(object, [&](CanvasGroup& g) {
-        a *= g.m_Alpha;
-        return true;
-    });
+    ForEachGroup(object,
+                 [&](CanvasGroup& g)
+                 {
+                     a *= g.m_Alpha;
+                     return true;
+                 });
     return a;
 }
 

@@ -45,7 +45,8 @@ void CollectHits(SceneObject* o, int order, Vector2 point, size_t& seq, std::vec
         if (!CanvasGroup::AllowsRaycasts(o)) continue;
         hits.push_back({order, seq, g});
     }
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectHits(o->Child(i), order, point, seq, hits);
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        CollectHits(o->Child(i), order, point, seq, hits);
 }
 
 void CollectRootCanvases(SceneObject* o, std::vector<Canvas*>& out)
@@ -57,7 +58,8 @@ void CollectRootCanvases(SceneObject* o, std::vector<Canvas*>& out)
             if (c->RenderMode() != ERenderMode::WorldSpace) out.push_back(c);
             return; // canvases below belong to this one
         }
-    for (size_t i = 0; i < o->ChildCount(); ++i) CollectRootCanvases(o->Child(i), out);
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        CollectRootCanvases(o->Child(i), out);
 }
 
 std::vector<Canvas*> RootCanvases()
@@ -65,11 +67,14 @@ std::vector<Canvas*> RootCanvases()
     std::vector<Canvas*> out;
     Runtime* rt = Runtime::Current();
     if (!rt) return out;
-    auto visit = [&](Scene* s) {
+    auto visit = [&](Scene* s)
+    {
         if (!s) return;
-        for (SceneObject* root : s->Roots()) CollectRootCanvases(root, out);
+        for (SceneObject* root : s->Roots())
+            CollectRootCanvases(root, out);
     };
-    for (size_t i = 0; i < rt->Scenes().SceneCount(); ++i) visit(rt->Scenes().GetSceneAt(i));
+    for (size_t i = 0; i < rt->Scenes().SceneCount(); ++i)
+        visit(rt->Scenes().GetSceneAt(i));
     visit(&rt->Scenes().PersistentScene());
     return out;
 }
@@ -80,13 +85,15 @@ std::vector<Graphic*> RaycastAll(Vector2 screenPoint)
 {
     std::vector<Hit> hits;
     size_t seq = 0;
-    for (Canvas* c : RootCanvases()) CollectHits(c->GetSceneObject(), c->SortingOrder(), screenPoint, seq, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.Order != b.Order ? a.Order > b.Order : a.Sequence > b.Sequence;
-    });
+    for (Canvas* c : RootCanvases())
+        CollectHits(c->GetSceneObject(), c->SortingOrder(), screenPoint, seq, hits);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b)
+                     { return a.Order != b.Order ? a.Order > b.Order : a.Sequence > b.Sequence; });
     std::vector<Graphic*> out;
     out.reserve(hits.size());
-    for (const Hit& h : hits) out.push_back(h.G);
+    for (const Hit& h : hits)
+        out.push_back(h.G);
     return out;
 }
 
@@ -113,7 +120,8 @@ void EventSystem::OnEnable() { EnabledSystems().emplace_back(this); }
 
 void EventSystem::OnDisable()
 {
-    std::erase_if(EnabledSystems(), [this](const Ref<EventSystem>& r) { return r.IsNull() || r.Get() == this; });
+    std::erase_if(EnabledSystems(),
+                  [this](const Ref<EventSystem>& r) { return r.IsNull() || r.Get() == this; });
     m_Pointers.clear();
 }
 
@@ -167,7 +175,8 @@ SceneObject* Over(Vector2 p)
 std::vector<SceneObject*> Chain(SceneObject* o)
 {
     std::vector<SceneObject*> out;
-    for (; o; o = o->Parent()) out.push_back(o);
+    for (; o; o = o->Parent())
+        out.push_back(o);
     return out;
 }
 } // namespace
@@ -211,6 +220,37 @@ void EventSystem::UpdateHover(Pointer& p, SceneObject* over)
     }
 }
 
+void EventSystem::EndPress(Pointer& p)
+{
+    p.Press.Reset();
+    p.PressHandlers.clear();
+    p.Data.EligibleForClick = false;
+    p.Data.PointerPress = nullptr;
+}
+
+void EventSystem::EndPressesOn(const SceneObject* object)
+{
+    for (auto& r : EnabledSystems())
+        if (EventSystem* es = r.Get())
+            for (auto& [id, p] : es->m_Pointers)
+                if (p.Press.Get() == object) es->EndPress(p);
+}
+
+namespace
+{
+template <class Handler>
+std::vector<Ref<Component>> HandlersOn(SceneObject* o)
+{
+    std::vector<Ref<Component>> out;
+    if (!o) return out;
+    std::vector<Component*> comps;
+    o->GetComponents(comps);
+    for (Component* c : comps)
+        if (dynamic_cast<Handler*>(c) && c->IsActiveAndEnabled()) out.emplace_back(c);
+    return out;
+}
+} // namespace
+
 void EventSystem::PressPointer(Pointer& p)
 {
     SceneObject* over = Over(p.Data.Position);
@@ -231,11 +271,15 @@ void EventSystem::PressPointer(Pointer& p)
     SyncData(p, over);
     if (pressed)
     {
+        p.PressHandlers = HandlersOn<IPointerDownHandler>(pressed);
         p.Data.Reset();
         ExecuteEvent<IPointerDownHandler>(pressed, p.Data, &IPointerDownHandler::OnPointerDown);
     }
     else
+    {
         p.Press.Reset(FindEventHandler<IPointerClickHandler>(over));
+        p.PressHandlers = HandlersOn<IPointerClickHandler>(p.Press.Get());
+    }
     p.Data.ClickCount = 1;
     p.Drag.Reset(FindEventHandler<IDragHandler>(over));
     SyncData(p, over);
@@ -248,8 +292,7 @@ void EventSystem::MovePointer(Pointer& p)
     UpdateHover(p, over);
     SceneObject* drag = p.Drag.Get();
     if (!p.Down || !drag) return;
-    if (!p.Data.Dragging &&
-        Vector2::Distance(p.Data.Position, p.Data.PressPosition) >= m_DragThreshold)
+    if (!p.Data.Dragging && Vector2::Distance(p.Data.Position, p.Data.PressPosition) >= m_DragThreshold)
     {
         p.Data.Dragging = true;
         p.Data.Reset();
@@ -260,8 +303,7 @@ void EventSystem::MovePointer(Pointer& p)
         {
             p.Data.Reset();
             ExecuteEvent<IPointerUpHandler>(pressed, p.Data, &IPointerUpHandler::OnPointerUp);
-            p.Data.EligibleForClick = false;
-            p.Press.Reset();
+            EndPress(p);
             p.RawPress.Reset();
         }
         SyncData(p, over);
@@ -295,8 +337,7 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
     }
     p.Down = false;
     p.Data.Dragging = false;
-    p.Data.EligibleForClick = false;
-    p.Press.Reset();
+    EndPress(p);
     p.RawPress.Reset();
     p.Drag.Reset();
     SyncData(p, over);
@@ -304,15 +345,17 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
 
 void EventSystem::Process()
 {
-    // A press whose widget went inactive is over: no release or click follows, even when the widget
-    // comes back before the pointer lifts.
+    // A press whose widget went inactive or was switched off is over: no release or click follows,
+    // even when the widget comes back before the pointer lifts.
     for (auto& [id, p] : m_Pointers)
-        if (SceneObject* pressed = p.Press.Get(); pressed && !pressed->ActiveInHierarchy())
-        {
-            p.Press.Reset();
-            p.Data.EligibleForClick = false;
-            p.Data.PointerPress = nullptr;
-        }
+    {
+        SceneObject* pressed = p.Press.Get();
+        if (!pressed) continue;
+        bool over = !pressed->ActiveInHierarchy();
+        for (const auto& h : p.PressHandlers)
+            over = over || !h.Get() || !h.Get()->IsActiveAndEnabled();
+        if (over) EndPress(p);
+    }
 
     std::vector<int> seen;
     for (const Touch& t : Input::Touches())
@@ -329,8 +372,10 @@ void EventSystem::Process()
             break;
         case ETouchPhase::Moved:
         case ETouchPhase::Stationary:
-            if (!p.Down) PressPointer(p); // a finger already down when this system started
-            else MovePointer(p);
+            if (!p.Down)
+                PressPointer(p); // a finger already down when this system started
+            else
+                MovePointer(p);
             break;
         case ETouchPhase::Ended:
         case ETouchPhase::Canceled:
@@ -356,7 +401,8 @@ void EventSystem::Process()
             ++it;
 
     // The left mouse button as pointer -1; it hovers while it moves.
-    const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
+    const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
+               up = Input::GetMouseButtonUp(0);
     auto mouseIt = m_Pointers.find(-1);
     if (down || held || up || mouseIt != m_Pointers.end())
     {
@@ -365,8 +411,10 @@ void EventSystem::Process()
         const Vector2 pos = Input::MousePosition();
         p.Data.Delta = pos - p.Data.Position;
         p.Data.Position = pos;
-        if (down && !p.Down) PressPointer(p);
-        else if (p.Down || p.Data.Delta != Vector2::Zero()) MovePointer(p);
+        if (down && !p.Down)
+            PressPointer(p);
+        else if (p.Down || p.Data.Delta != Vector2::Zero())
+            MovePointer(p);
         if (up && p.Down) ReleasePointer(p, false);
     }
 }

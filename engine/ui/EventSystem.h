@@ -130,8 +130,7 @@ bool ExecuteEvent(SceneObject* target, Data& data, void (Handler::*fn)(Data&))
 }
 
 /// The nearest object from `object` upwards with an active and enabled handler of the kind.
-template <class Handler>
-SceneObject* FindEventHandler(SceneObject* object)
+template <class Handler> SceneObject* FindEventHandler(SceneObject* object)
 {
     for (SceneObject* o = object; o; o = o->Parent())
     {
@@ -179,14 +178,20 @@ public:
 
     /// Reads the input and sends the events; run in its frame update, callable by tests.
     void Process();
+    /// Ends every press held on the object without a release or click; a widget calls it when it
+    /// is switched off.
+    static void EndPressesOn(const SceneObject* object);
 
 private:
     struct Pointer
     {
         PointerEventData Data;
         Ref<SceneObject> Press, RawPress, Enter, Drag;
+        /// The components that took the press; the press ends when one of them is switched off.
+        std::vector<Ref<Component>> PressHandlers;
         bool Down = false;
     };
+    void EndPress(Pointer& p);
     void PressPointer(Pointer& p);
     void ReleasePointer(Pointer& p, bool canceled);
     void MovePointer(Pointer& p);
@@ -197,7 +202,6 @@ private:
     bool m_Selecting = false;
     float m_DragThreshold = 10.0f;
     std::map<int, Pointer> m_Pointers;
-    Ref<EventSystem> m_PreviousCurrent;
 };
 
 } // namespace Engine::UI

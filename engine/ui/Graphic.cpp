@@ -203,21 +203,24 @@ void Encode(char32_t c, std::string& out)
 char32_t Upper(char32_t c)
 {
     if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c == 0xB5) return 0x39C;                                    // micro sign
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;        // Latin-1
+    if (c == 0xB5) return 0x39C;                              // micro sign
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20; // Latin-1
     if (c == 0xFF) return 0x178;
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c - 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-    if (c == 0x3C2) return 0x3A3;                                   // final sigma
-    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;                   // Greek
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                   // Cyrillic
+    if (c == 0x3C2) return 0x3A3;                  // final sigma
+    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20; // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20; // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return c - 0x50;
     if (c >= 0x460 && c <= 0x4FF && (c & 1)) return c - 1;
     return c;
 }
 } // namespace
 
-void FontLibrary::Register(const std::string& path, FontMetrics metrics) { Fonts()[path] = std::move(metrics); }
+void FontLibrary::Register(const std::string& path, FontMetrics metrics)
+{
+    Fonts()[path] = std::move(metrics);
+}
 
 const FontMetrics& FontLibrary::Get(const std::string& path)
 {
@@ -239,6 +242,7 @@ void Text::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_FontStyle);
     NJ_FIELD(v, m_Alignment);
     NJ_FIELD(v, m_LineSpacing);
+    NJ_FIELD(v, m_RichText);
 }
 
 void Text::SetString(std::string text)
@@ -280,10 +284,51 @@ void Text::SetLineSpacing(float s)
     MarkForRedraw();
 }
 
+void Text::SetSupportRichText(bool v)
+{
+    m_RichText = v;
+    MarkForRedraw();
+}
+
+std::string Text::VisibleText() const
+{
+    std::string s = String();
+    if (!m_RichText) return s;
+    static const char* TAGS[] = {"b", "i", "color", "size", "material"};
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size())
+    {
+        if (s[i] == '<')
+        {
+            const size_t close = s.find('>', i);
+            if (close != std::string::npos)
+            {
+                std::string_view tag(s.data() + i + 1, close - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const size_t nameEnd = tag.find('=');
+                const std::string_view name = tag.substr(0, nameEnd);
+                bool known = false;
+                for (const char* t : TAGS)
+                    known = known || name == t;
+                // A value belongs only to opening tags; "</b=1>" is text.
+                if (known && !(nameEnd != std::string_view::npos && s[i + 1] == '/'))
+                {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
 float Text::PreferredWidth() const
 {
     const FontMetrics& f = FontLibrary::Get(m_Font);
-    const std::string s = String();
+    const std::string s = VisibleText();
     float widest = 0, line = 0;
     for (char32_t c : Decode(s))
     {
@@ -302,7 +347,7 @@ float Text::PreferredWidth() const
 
 float Text::PreferredHeight() const
 {
-    const std::string s = String();
+    const std::string s = VisibleText();
     if (s.empty()) return 0.0f;
     // "\r\n" and "\n\r" count as one break.
     int lines = 1;
@@ -320,7 +365,8 @@ std::string Text::ToUpper(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : Decode(utf8)) Encode(Upper(c), out);
+    for (char32_t c : Decode(utf8))
+        Encode(Upper(c), out);
     return out;
 }
 

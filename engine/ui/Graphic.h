@@ -175,6 +175,11 @@ public:
     void SetAlignment(ETextAnchor a);
     float LineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float s);
+    /// Markup tags (<b>, <i>, <color=...>, <size=...>) style the text instead of showing.
+    bool SupportRichText() const { return m_RichText; }
+    void SetSupportRichText(bool v);
+    /// The text as shown: without its markup tags when rich text is on.
+    std::string VisibleText() const;
 
     /// Width of the widest line at the font size, from the font's metrics.
     float PreferredWidth() const;
@@ -193,6 +198,7 @@ private:
     EFontStyle m_FontStyle = EFontStyle::Normal;
     ETextAnchor m_Alignment = ETextAnchor::UpperLeft;
     float m_LineSpacing = 1.0f;
+    bool m_RichText = true;
 };
 
 } // namespace Engine::UI

@@ -60,7 +60,8 @@ float LayoutGroup::PreferredSizeOf(RectTransform* child, EAxis axis)
         if (p >= 0) return p;
     }
     if (auto* g = o->GetComponent<LayoutGroup>(); g && g->Enabled()) return g->PreferredSize(axis);
-    if (auto* t = o->GetComponent<Text>(); t && t->Enabled()) return h ? t->PreferredWidth() : t->PreferredHeight();
+    if (auto* t = o->GetComponent<Text>(); t && t->Enabled())
+        return h ? t->PreferredWidth() : t->PreferredHeight();
     return 0.0f;
 }
 
@@ -200,7 +201,8 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows, int& perMainAxi
     const Vector2 size = self ? self->Size() : Vector2{};
     const float innerW = size.x - static_cast<float>(m_Padding.m_Left + m_Padding.m_Right);
     const float innerH = size.y - static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom);
-    auto fit = [](float inner, float cell, float spacing) {
+    auto fit = [](float inner, float cell, float spacing)
+    {
         if (cell + spacing <= 0) return 1;
         return std::max(1, static_cast<int>(std::floor((inner + spacing + 0.001f) / (cell + spacing))));
     };
@@ -256,10 +258,10 @@ float GridLayoutGroup::PreferredSize(EAxis axis)
         rows = std::max(1, (n + cols - 1) / cols);
     }
     if (axis == EAxis::Horizontal)
-        return static_cast<float>(m_Padding.m_Left + m_Padding.m_Right) + m_CellSize.x * static_cast<float>(cols) +
-               m_Spacing.x * static_cast<float>(cols - 1);
-    return static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom) + m_CellSize.y * static_cast<float>(rows) +
-           m_Spacing.y * static_cast<float>(rows - 1);
+        return static_cast<float>(m_Padding.m_Left + m_Padding.m_Right) +
+               m_CellSize.x * static_cast<float>(cols) + m_Spacing.x * static_cast<float>(cols - 1);
+    return static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom) +
+           m_CellSize.y * static_cast<float>(rows) + m_Spacing.y * static_cast<float>(rows - 1);
 }
 
 void GridLayoutGroup::ApplyLayout()
@@ -274,13 +276,16 @@ void GridLayoutGroup::ApplyLayout()
     const Vector2 size = self->Size();
     const float innerW = size.x - static_cast<float>(m_Padding.m_Left + m_Padding.m_Right);
     const float innerH = size.y - static_cast<float>(m_Padding.m_Top + m_Padding.m_Bottom);
-    const float needW = static_cast<float>(columns) * m_CellSize.x + static_cast<float>(columns - 1) * m_Spacing.x;
+    const float needW =
+        static_cast<float>(columns) * m_CellSize.x + static_cast<float>(columns - 1) * m_Spacing.x;
     const float needH = static_cast<float>(rows) * m_CellSize.y + static_cast<float>(rows - 1) * m_Spacing.y;
     const Vector2 align = AlignmentFactors(m_ChildAlignment);
     const float startX = static_cast<float>(m_Padding.m_Left) + (innerW - needW) * align.x;
     const float startY = static_cast<float>(m_Padding.m_Top) + (innerH - needH) * align.y;
-    const bool fromRight = m_StartCorner == EGridCorner::UpperRight || m_StartCorner == EGridCorner::LowerRight;
-    const bool fromBottom = m_StartCorner == EGridCorner::LowerLeft || m_StartCorner == EGridCorner::LowerRight;
+    const bool fromRight =
+        m_StartCorner == EGridCorner::UpperRight || m_StartCorner == EGridCorner::LowerRight;
+    const bool fromBottom =
+        m_StartCorner == EGridCorner::LowerLeft || m_StartCorner == EGridCorner::LowerRight;
     for (int i = 0; i < n; ++i)
     {
         int x = 0, y = 0;
@@ -296,7 +301,8 @@ void GridLayoutGroup::ApplyLayout()
         }
         if (fromRight) x = columns - 1 - x;
         if (fromBottom) y = rows - 1 - y;
-        PlaceChild(children[static_cast<size_t>(i)], startX + (m_CellSize.x + m_Spacing.x) * static_cast<float>(x),
+        PlaceChild(children[static_cast<size_t>(i)],
+                   startX + (m_CellSize.x + m_Spacing.x) * static_cast<float>(x),
                    startY + (m_CellSize.y + m_Spacing.y) * static_cast<float>(y), m_CellSize.x, m_CellSize.y);
     }
 }

@@ -66,8 +66,6 @@ protected:
     ETextAnchor m_ChildAlignment = ETextAnchor::UpperLeft;
 };
 
-
-
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup
 {
 public:

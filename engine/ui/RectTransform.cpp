@@ -51,6 +51,16 @@ void RectTransform::SyncFromTransform()
 {
     if (!m_Applied || !GetSceneObject()) return;
     const Vector3 local = GetTransform().LocalPosition();
+    SceneObject* parent = GetSceneObject()->Parent();
+    if (parent != m_LastParent)
+    {
+        // Moved under another parent: where the Transform now stands there is the truth.
+        m_LastParent = parent;
+        m_LastReference = AnchorReference();
+        m_AnchoredPosition = Vector2{local.x, local.y} - m_LastReference;
+        m_LastLocal = local;
+        return;
+    }
     if (local.x != m_LastLocal.x || local.y != m_LastLocal.y)
     {
         m_AnchoredPosition = Vector2{local.x, local.y} - m_LastReference;
@@ -69,6 +79,7 @@ void RectTransform::Apply()
     if (local != GetTransform().LocalPosition()) GetTransform().SetLocalPosition(local);
     m_LastReference = ref;
     m_LastLocal = local;
+    m_LastParent = GetSceneObject()->Parent();
     m_Applied = true;
 }
 
@@ -156,10 +167,16 @@ Rect RectTransform::WorldRect() const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vector2 RectTransform::WorldToLocalPoint(Vector2 p) const
+{
+    const Vector3 local = GetTransform().InverseTransformPoint({p.x, p.y, GetTransform().Position().z});
+    return {local.x, local.y};
+}
+
 bool RectTransform::ContainsWorldPoint(Vector2 p) const
 {
     // Back to local space, so rotated and scaled rectangles test exactly.
-    const Vector3 local = GetTransform().InverseTransformPoint({p.x, p.y, GetTransform().Position().z});
+    const Vector2 local = WorldToLocalPoint(p);
     const Rect r = GetRect();
     return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
 }

@@ -36,14 +36,21 @@ public:
 
     /// The rectangle in local space, relative to the pivot.
     Rect GetRect() const;
-    Vector2 Size() const { Rect r = GetRect(); return {r.width, r.height}; }
+    Vector2 Size() const
+    {
+        Rect r = GetRect();
+        return {r.width, r.height};
+    }
     /// World corners: bottom left, top left, top right, bottom right. For a screen-space canvas these
     /// are screen pixels.
     void GetWorldCorners(Vector3 out[4]) const;
     /// The axis-aligned bounds of the world corners.
     Rect WorldRect() const;
-    /// True when the world point lies inside the (possibly rotated) rectangle.
+    /// True when the world point lies inside the (possibly rotated) rectangle, edges included. On a
+    /// screen-space canvas world points are screen pixels.
     bool ContainsWorldPoint(Vector2 p) const;
+    /// A world (screen) point in the rectangle's local space, relative to its pivot.
+    Vector2 WorldToLocalPoint(Vector2 p) const;
 
     Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 p);
@@ -72,6 +79,7 @@ private:
     bool m_Applied = false;
     Vector2 m_LastReference;
     Vector3 m_LastLocal;
+    SceneObject* m_LastParent = nullptr;
 };
 
 } // namespace Engine::UI

@@ -21,8 +21,7 @@ NJ_REGISTER_TYPE(ScrollRect, "Engine.UI.ScrollRect", Component);
 
 namespace Detail
 {
-template <class T>
-T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
+template <class T> T* Resolve(const Component* self, const std::string& path, Ref<T>& cache)
 {
     if (T* t = cache.Get()) return t;
     if (path.empty() || !self->GetSceneObject()) return nullptr;
@@ -55,7 +54,8 @@ void Selectable::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_Interactable);
     NJ_FIELD(v, m_Transition);
     NJ_FIELD(v, m_Colors);
-    v.VisitReference("m_TargetGraphic", m_TargetGraphic, "component", TypeRegistry::Instance().Get<Graphic>());
+    v.VisitReference("m_TargetGraphic", m_TargetGraphic, "component",
+                     TypeRegistry::Instance().Get<Graphic>());
 }
 
 void Selectable::OnEnable() { ApplyState(); }
@@ -63,6 +63,7 @@ void Selectable::OnEnable() { ApplyState(); }
 void Selectable::OnDisable()
 {
     // A widget switched off in the middle of a press forgets it; no release follows.
+    EventSystem::EndPressesOn(GetSceneObject());
     m_IsPointerDown = false;
     m_IsPointerInside = false;
     m_HasSelection = false;
@@ -128,11 +129,21 @@ void Selectable::ApplyState()
     Color c = m_Colors.m_NormalColor;
     switch (CurrentSelectionState())
     {
-    case ESelectionState::Normal: c = m_Colors.m_NormalColor; break;
-    case ESelectionState::Highlighted: c = m_Colors.m_HighlightedColor; break;
-    case ESelectionState::Pressed: c = m_Colors.m_PressedColor; break;
-    case ESelectionState::Selected: c = m_Colors.m_SelectedColor; break;
-    case ESelectionState::Disabled: c = m_Colors.m_DisabledColor; break;
+    case ESelectionState::Normal:
+        c = m_Colors.m_NormalColor;
+        break;
+    case ESelectionState::Highlighted:
+        c = m_Colors.m_HighlightedColor;
+        break;
+    case ESelectionState::Pressed:
+        c = m_Colors.m_PressedColor;
+        break;
+    case ESelectionState::Selected:
+        c = m_Colors.m_SelectedColor;
+        break;
+    case ESelectionState::Disabled:
+        c = m_Colors.m_DisabledColor;
+        break;
     }
     const float m = m_Colors.m_ColorMultiplier;
     g->SetTintColor({c.r * m, c.g * m, c.b * m, c.a * m});
@@ -140,7 +151,8 @@ void Selectable::ApplyState()
 
 void Selectable::Select()
 {
-    if (EventSystem* es = EventSystem::Current(); es && !es->AlreadySelecting()) es->SetSelected(GetSceneObject());
+    if (EventSystem* es = EventSystem::Current(); es && !es->AlreadySelecting())
+        es->SetSelected(GetSceneObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData&)
@@ -323,7 +335,8 @@ void Slider::Reflect(FieldVisitor& v)
 {
     Selectable::Reflect(v);
     v.VisitReference("m_FillRect", m_FillRect, "component", TypeRegistry::Instance().Get<RectTransform>());
-    v.VisitReference("m_HandleRect", m_HandleRect, "component", TypeRegistry::Instance().Get<RectTransform>());
+    v.VisitReference("m_HandleRect", m_HandleRect, "component",
+                     TypeRegistry::Instance().Get<RectTransform>());
     NJ_FIELD(v, m_Direction);
     NJ_FIELD(v, m_MinValue);
     NJ_FIELD(v, m_MaxValue);
@@ -385,7 +398,10 @@ float Slider::NormalizedValue() const
     return Mathf::InverseLerp(m_MinValue, m_MaxValue, m_Value);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(m_MinValue, m_MaxValue, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t)
+{
+    SetValue(Mathf::LerpUnclamped(m_MinValue, m_MaxValue, Mathf::Clamp01(t)));
+}
 
 void Slider::SetDirection(ESliderDirection d)
 {
@@ -409,8 +425,10 @@ void Slider::SetHandleRect(RectTransform* rt)
 
 void Slider::UpdateVisuals()
 {
-    const bool vertical = m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
-    const bool reverse = m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
+    const bool vertical =
+        m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
+    const bool reverse =
+        m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
     const float t = NormalizedValue();
     if (RectTransform* fill = Detail::Resolve(this, m_FillRect, m_FillRef))
     {
@@ -443,11 +461,15 @@ void Slider::ValueFromPointer(Vector2 screen)
 {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
-    const Vector3 local = GetTransform().InverseTransformPoint({screen.x, screen.y, GetTransform().Position().z});
+    const Vector3 local =
+        GetTransform().InverseTransformPoint({screen.x, screen.y, GetTransform().Position().z});
     const Rect r = rt->GetRect();
-    const bool vertical = m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
-    const bool reverse = m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
-    float t = vertical ? Mathf::InverseLerp(r.YMin(), r.YMax(), local.y) : Mathf::InverseLerp(r.XMin(), r.XMax(), local.x);
+    const bool vertical =
+        m_Direction == ESliderDirection::BottomToTop || m_Direction == ESliderDirection::TopToBottom;
+    const bool reverse =
+        m_Direction == ESliderDirection::RightToLeft || m_Direction == ESliderDirection::TopToBottom;
+    float t = vertical ? Mathf::InverseLerp(r.YMin(), r.YMax(), local.y)
+                       : Mathf::InverseLerp(r.XMin(), r.XMax(), local.x);
     if (reverse) t = 1.0f - t;
     SetNormalizedValue(t);
 }
@@ -518,7 +540,8 @@ Vector2 ScrollRect::NormalizedPosition() const
     if (!Content() || !view) return {};
     const Rect b = ContentBounds();
     const Rect v = view->GetRect();
-    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize) {
+    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize)
+    {
         const float range = contentSize - viewSize;
         if (std::fabs(range) < 1e-4f) return viewMin > contentMin + 1e-4f ? 1.0f : 0.0f;
         return (viewMin - contentMin) / range;
@@ -548,8 +571,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 p)
     m_OnValueChanged.Invoke(NormalizedPosition());
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, NormalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NormalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x)
+{
+    SetNormalizedPosition({x, NormalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y)
+{
+    SetNormalizedPosition({NormalizedPosition().x, y});
+}
 
 void ScrollRect::Clamp()
 {

@@ -19,8 +19,7 @@ class RectTransform;
 namespace Detail
 {
 /// The referenced component: the cached one while it lives, else looked up by path once more.
-template <class T>
-T* Resolve(const Component* self, const std::string& path, Ref<T>& cache);
+template <class T> T* Resolve(const Component* self, const std::string& path, Ref<T>& cache);
 } // namespace Detail
 
 enum class ESelectionState : int

@@ -38,11 +38,15 @@ float Tween::Evaluate(EEase ease, float t)
     t = Mathf::Clamp01(t);
     switch (ease)
     {
-    case EEase::EaseIn: return t * t;
-    case EEase::EaseOut: return t * (2.0f - t);
-    case EEase::EaseInOut: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case EEase::EaseIn:
+        return t * t;
+    case EEase::EaseOut:
+        return t * (2.0f - t);
+    case EEase::EaseInOut:
+        return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
     case EEase::Linear:
-    default: return t;
+    default:
+        return t;
     }
 }
 
@@ -94,7 +98,9 @@ void Tween::Advance(float dt)
         }
         m_Progress = t;
         break;
-    case ETweenLoop::Loop: m_Progress = t - std::floor(t); break;
+    case ETweenLoop::Loop:
+        m_Progress = t - std::floor(t);
+        break;
     case ETweenLoop::PingPong:
     {
         const float cycle = std::floor(t);
@@ -123,7 +129,8 @@ void AlphaTween::ApplyValue(float t)
         group->SetAlpha(a);
         return;
     }
-    for (Graphic* g : GetSceneObject()->GetComponents<Graphic>()) g->SetAlpha(a);
+    for (Graphic* g : GetSceneObject()->GetComponents<Graphic>())
+        g->SetAlpha(a);
 }
 
 void ColorTween::Reflect(FieldVisitor& v)
@@ -137,7 +144,8 @@ void ColorTween::ApplyValue(float t)
 {
     const Color c{Mathf::LerpUnclamped(m_From.r, m_To.r, t), Mathf::LerpUnclamped(m_From.g, m_To.g, t),
                   Mathf::LerpUnclamped(m_From.b, m_To.b, t), Mathf::LerpUnclamped(m_From.a, m_To.a, t)};
-    for (Graphic* g : GetSceneObject()->GetComponents<Graphic>()) g->SetColor(c);
+    for (Graphic* g : GetSceneObject()->GetComponents<Graphic>())
+        g->SetColor(c);
 }
 
 void TransformTween::Reflect(FieldVisitor& v)
@@ -154,9 +162,15 @@ void TransformTween::ApplyValue(float t)
     Transform& tr = GetTransform();
     switch (m_Property)
     {
-    case ETransformProperty::Position: tr.SetLocalPosition(value); break;
-    case ETransformProperty::Scale: tr.SetLocalScale(value); break;
-    case ETransformProperty::Rotation: tr.SetLocalEulerAngles(value); break;
+    case ETransformProperty::Position:
+        tr.SetLocalPosition(value);
+        break;
+    case ETransformProperty::Scale:
+        tr.SetLocalScale(value);
+        break;
+    case ETransformProperty::Rotation:
+        tr.SetLocalEulerAngles(value);
+        break;
     }
 }
 
@@ -166,7 +180,8 @@ void TweenSequence::Refresh()
 {
     m_Tweens.clear();
     if (SceneObject* o = GetSceneObject())
-        for (Tween* t : o->GetComponentsInChildren<Tween>(true)) m_Tweens.emplace_back(t);
+        for (Tween* t : o->GetComponentsInChildren<Tween>(true))
+            m_Tweens.emplace_back(t);
     m_Gathered = true;
 }
 
@@ -181,17 +196,20 @@ const std::vector<Tween*>& TweenSequence::Tweens()
 
 void TweenSequence::Begin()
 {
-    for (Tween* t : std::vector<Tween*>(Tweens())) t->Begin();
+    for (Tween* t : std::vector<Tween*>(Tweens()))
+        t->Begin();
 }
 
 void TweenSequence::Stop()
 {
-    for (Tween* t : std::vector<Tween*>(Tweens())) t->Stop();
+    for (Tween* t : std::vector<Tween*>(Tweens()))
+        t->Stop();
 }
 
 void TweenSequence::ResetToStart()
 {
-    for (Tween* t : std::vector<Tween*>(Tweens())) t->ResetToStart();
+    for (Tween* t : std::vector<Tween*>(Tweens()))
+        t->ResetToStart();
 }
 
 bool TweenSequence::IsPlaying()
@@ -211,7 +229,8 @@ bool TweenSequence::IsDone()
 float TweenSequence::TotalDuration()
 {
     float d = 0;
-    for (Tween* t : Tweens()) d = std::fmax(d, t->Delay() + t->Duration());
+    for (Tween* t : Tweens())
+        d = std::fmax(d, t->Delay() + t->Duration());
     return d;
 }
 

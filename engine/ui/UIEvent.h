@@ -11,8 +11,7 @@
 namespace Engine::UI
 {
 
-template <class... Args>
-class UIEvent
+template <class... Args> class UIEvent
 {
 public:
     using Callback = std::function<void(Args...)>;
@@ -20,8 +19,7 @@ public:
     /// Adds a code listener; the returned id removes it.
     int AddListener(Callback fn) { return Add(std::move(fn), false, {}); }
     /// Adds a member-function listener, removable by the same receiver and method.
-    template <class T>
-    int AddListener(T* receiver, void (T::*method)(Args...))
+    template <class T> int AddListener(T* receiver, void (T::*method)(Args...))
     {
         Key key{receiver, std::type_index(typeid(method)), {}};
         static_assert(sizeof(method) <= sizeof(key.Method));
@@ -35,8 +33,7 @@ public:
     {
         std::erase_if(m_Listeners, [id](const Entry& e) { return e.Id == id; });
     }
-    template <class T>
-    void RemoveListener(T* receiver, void (T::*method)(Args...))
+    template <class T> void RemoveListener(T* receiver, void (T::*method)(Args...))
     {
         Key key{receiver, std::type_index(typeid(method)), {}};
         std::memcpy(key.Method, &method, sizeof(method));

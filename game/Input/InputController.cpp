@@ -55,6 +55,8 @@ void InputController::Initialize(const InputSettings& settings)
     m_IsInitialized = true;
 }
 
+void InputController::SetCanvasScaler(Engine::UI::CanvasScaler* scaler) { m_CanvasScaler.Reset(scaler); }
+
 Engine::Vector2 InputController::GetJoystickMove() const
 {
     if (s_ControlType == EControlType::Touch)

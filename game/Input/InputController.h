@@ -57,7 +57,7 @@ public:
     TouchJoystick* Joystick() const { return m_Joystick.Get(); }
     const InputSettings& Settings() const { return m_Settings; }
     Engine::UI::CanvasScaler* CanvasScaler() const { return m_CanvasScaler.Get(); }
-    void SetCanvasScaler(Engine::UI::CanvasScaler* scaler) { m_CanvasScaler.Reset(scaler); }
+    void SetCanvasScaler(Engine::UI::CanvasScaler* scaler);
 
     // Developer aids; the game never calls them.
     void CheckDebugRequest();

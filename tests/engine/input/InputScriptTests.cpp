@@ -63,22 +63,32 @@ TEST_F(QuietLog, ParsesEveryEventKind)
 
 TEST_F(QuietLog, BadLinesAreReportedWithTheirNumberAndTheRestPlays)
 {
-    const InputScript s = InputScript::Parse("0.1 down 0 1 1\n"   // 1 ok
-                                             "abc down 0 1 1\n"   // 2 no time
-                                             "0.2 jump 0\n"       // 3 unknown event
-                                             "0.3 down 0 1\n"     // 4 too few numbers
-                                             "0.05 up 0\n"        // 5 out of order
-                                             "0.4 key Spacebar down\n" // 6 unknown key
+    const InputScript s = InputScript::Parse("0.1 down 0 1 1\n"         // 1 ok
+                                             "abc down 0 1 1\n"         // 2 no time
+                                             "0.2 jump 0\n"             // 3 unknown event
+                                             "0.3 down 0 1\n"           // 4 too few numbers
+                                             "0.05 up 0\n"              // 5 out of order
+                                             "0.4 key Spacebar down\n"  // 6 unknown key
                                              "0.5 key Space sideways\n" // 7
-                                             "0.6\n"              // 8 no event
-                                             "-1 up 0\n"          // 9 negative time
-                                             "0.7 up 0\n",        // 10 ok
+                                             "0.6\n"                    // 8 no event
+                                             "-1 up 0\n"                // 9 negative time
+                                             "0.65 up -1\n"             // 10 negative finger
+                                             "0.66 \x01\xff\x7f 1\n"    // 11 binary junk
+                                             "0.7 up 0\n",              // 12 ok
                                              "bad.txt");
     ASSERT_EQ(s.Events.size(), 2u);
-    EXPECT_EQ(s.Events[1].Line, 10);
+    EXPECT_EQ(s.Events[1].Line, 12);
+    const InputScript quoted = InputScript::Parse("1 tap \"Canvas/Play Button\" 2\n2 tap \"Canvas/Open\n");
+    ASSERT_EQ(quoted.Events.size(), 1u);
+    EXPECT_EQ(quoted.Events[0].Event.Name, "Canvas/Play Button");
+    EXPECT_EQ(quoted.Events[0].Event.Finger, 2);
+    ASSERT_EQ(quoted.Errors.size(), 1u);
+    EXPECT_EQ(quoted.Errors[0].Line, 2);
+
     std::vector<int> lines;
-    for (const auto& e : s.Errors) lines.push_back(e.Line);
-    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    for (const auto& e : s.Errors)
+        lines.push_back(e.Line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     ASSERT_FALSE(m_Log.empty());
     EXPECT_NE(m_Log[0].find("bad.txt:2:"), std::string::npos);
 }
@@ -100,9 +110,10 @@ TEST_F(QuietLog, FormattedLinesReadBack)
     events[4].Kind = K::MouseButton;
     events[4].Finger = 2;
     events[5].Kind = K::Tap;
-    events[5].Name = "Canvas/Ok";
+    events[5].Name = "Canvas/Ok Button";
     std::string text;
-    for (size_t i = 0; i < events.size(); ++i) text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
+    for (size_t i = 0; i < events.size(); ++i)
+        text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
     const InputScript s = InputScript::Parse(text);
     ASSERT_TRUE(s.Errors.empty()) << s.Errors[0].Message;
     ASSERT_EQ(s.Events.size(), events.size());
@@ -171,7 +182,8 @@ TEST_F(HostRun, ScriptTapsAButtonByItsPath)
     ASSERT_NE(host.Player(), nullptr);
     EXPECT_TRUE(host.Player()->Finished());
     std::vector<int> lines;
-    for (const auto& e : host.Player()->Errors()) lines.push_back(e.Line);
+    for (const auto& e : host.Player()->Errors())
+        lines.push_back(e.Line);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<int>{4, 5, 6})); // unknown widget, out of order, malformed
 }

@@ -41,7 +41,8 @@ TEST_F(CameraFixture, WorldToScreenWithDepthInFrontAndBehind)
         {"behind, mirrored through the centre", {0, 5, -10}, {500, 125, -10}},
         {"behind and right", {10, 0, -10}, {250, 250, -10}},
     };
-    for (const Case& c : cases) ExpectNear(m_Camera->WorldToScreenPoint(c.World), c.Screen, c.What);
+    for (const Case& c : cases)
+        ExpectNear(m_Camera->WorldToScreenPoint(c.World), c.Screen, c.What);
 
     // Moved and turned: 90 degrees about Y looks along +X.
     m_CameraObject->GetTransform().SetPosition({1, 2, 3});

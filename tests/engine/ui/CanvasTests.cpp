@@ -61,6 +61,11 @@ TEST_F(UiFixture, ScaledCanvasCoversTheScreenInPixels)
     EXPECT_NEAR(r.YMax(), 1080.0f, 1e-3f);
     EXPECT_NEAR(r.width, 125.0f, 1e-3f);
 
+    // Screen points come back in the widget's own units, from its pivot (its top-right corner).
+    EXPECT_EQ(rt->WorldToLocalPoint({2400 - 62.5f, 1080 - 125}), (Vector2{-50, -100}));
+    EXPECT_TRUE(rt->ContainsWorldPoint({2300, 1000}));
+    EXPECT_FALSE(rt->ContainsWorldPoint({2200, 1000}));
+
     // A new screen size is picked up by the next frame's layout, the widget staying in its corner.
     Display::SetSize(1920, 1080);
     Frame();
@@ -77,6 +82,16 @@ TEST_F(UiFixture, AnchoredPositionFollowsDirectTransformMoves)
     EXPECT_EQ(rt->AnchoredPosition(), (Vector2{300, 200}));
     m_Canvas->UpdateLayout(); // the move survives the next layout pass
     EXPECT_EQ(rt->WorldRect().Center(), (Vector2{300, 200}));
+
+    // Moved under another parent keeping its place on the screen, and anchored to that parent.
+    SceneObject* panel = Widget(m_CanvasObject, "Panel", {500, 250}, {400, 400}, false);
+    w->SetParent(panel, true);
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(rt->WorldRect().Center(), (Vector2{300, 200}));
+    EXPECT_EQ(rt->AnchoredPosition(), (Vector2{0, 150})); // from the panel's bottom-left corner
+    panel->GetComponent<RectTransform>()->SetAnchoredPosition({600, 250});
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(rt->WorldRect().Center(), (Vector2{400, 200}));
 }
 
 TEST_F(UiFixture, CanvasGroupsNestAlphaAndInteraction)
@@ -138,6 +153,15 @@ TEST_F(UiFixture, RaycastFindsTheTopmostTargetThroughNestedGroups)
     EXPECT_EQ(RaycastTopmost(p)->GetSceneObject(), front);
 }
 
+TEST_F(UiFixture, RotatedWidgetsAreHitWithinTheirTurnedRectangle)
+{
+    SceneObject* w = Widget(m_CanvasObject, "Diamond", {500, 250}, {100, 100});
+    w->GetTransform().SetLocalEulerAngles({0, 0, 45});
+    m_Canvas->UpdateLayout();
+    EXPECT_EQ(RaycastTopmost({500, 315})->GetSceneObject(), w); // inside the top point (70.7 up)
+    EXPECT_EQ(RaycastTopmost({545, 295}), nullptr);            // inside the upright square, outside the diamond
+}
+
 TEST(TextTest, PreferredWidthFromFontMetrics)
 {
     FontMetrics metrics;
@@ -154,6 +178,11 @@ TEST(TextTest, PreferredWidthFromFontMetrics)
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 3.0f * 20.0f);
     t.SetString("\xD0\xB4\xD0\xB0"); // two Cyrillic letters are two characters, not four bytes
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 1.0f * 20.0f);
+    t.SetString("<color=#226df7>+W</color> <b>a</b> <x>"); // markup takes no room, unknown tags do
+    EXPECT_FLOAT_EQ(t.PreferredWidth(), (0.5f + 1.0f + 0.25f + 0.5f + 0.25f + 1.5f) * 20.0f);
+    t.SetSupportRichText(false);
+    t.SetString("<b>");
+    EXPECT_FLOAT_EQ(t.PreferredWidth(), 1.5f * 20.0f);
     t.SetFont("Fonts/Unknown");
     t.SetString("ab");
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 20.0f);
@@ -176,12 +205,16 @@ TEST(TextTest, RedrawMarkAndUpperCase)
         const char* Out;
     } cases[] = {
         {"play now", "PLAY NOW"},
-        {"\xC3\xA1gua", "\xC3\x81GUA"},                        // Portuguese
+        {"\xC3\xA1gua", "\xC3\x81GUA"},                           // Portuguese
         {"\xC5\x99\xC3\xAD\xC5\xBE", "\xC5\x98\xC3\x8D\xC5\xBD"}, // Czech
         {"\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x91", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90 \xD0\x81"}, // Russian
-        {"stra\xC3\x9F" "e 42", "STRA\xC3\x9F" "E 42"},
+        {"stra\xC3\x9F"
+         "e 42",
+         "STRA\xC3\x9F"
+         "E 42"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text::ToUpper(c.In), c.Out) << c.In;
+    for (const Case& c : cases)
+        EXPECT_EQ(Text::ToUpper(c.In), c.Out) << c.In;
 }
 
 TEST(ImageTest, FillAmountIsClamped)

@@ -53,7 +53,8 @@ TEST_F(ButtonFixture, PressHoldAndReleaseByFingerClicksOnce)
     // Another finger landing and lifting elsewhere leaves the hold alone.
     Frame([] { Input::TouchDown(4, {10, 10}); });
     Frame([] { Input::TouchUp(4); });
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 30; ++i)
+        Frame();
     EXPECT_TRUE(m_Button->IsPressed());
     EXPECT_EQ(m_Clicks, 0);
     Frame([] { Input::TouchUp(3); });
@@ -86,10 +87,12 @@ TEST_F(ButtonFixture, ReleaseOutsideOrNonInteractableDoesNotClick)
 
 TEST_F(ButtonFixture, TapWithinOneFrameStillPressesAndClicks)
 {
-    Frame([] {
-        Input::TouchDown(0, {500, 250});
-        Input::TouchUp(0);
-    });
+    Frame(
+        []
+        {
+            Input::TouchDown(0, {500, 250});
+            Input::TouchUp(0);
+        });
     EXPECT_TRUE(m_Button->IsPointerDown());
     Frame();
     EXPECT_EQ(m_Clicks, 1);
@@ -109,6 +112,19 @@ TEST_F(ButtonFixture, DisablingDuringAHoldEndsItWithoutARelease)
     EXPECT_EQ(std::count(rec->Log.begin(), rec->Log.end(), "up"), 0);
     EXPECT_EQ(m_Clicks, 0);
     EXPECT_FALSE(m_Button->IsPointerDown());
+
+    // Switching the button itself off and on again within the hold ends it the same way.
+    Frame([] { Input::TouchDown(2, {500, 250}); });
+    EXPECT_TRUE(m_Button->IsPointerDown());
+    m_Button->SetEnabled(false);
+    m_Button->SetEnabled(true);
+    Frame([] { Input::TouchUp(2); });
+    EXPECT_EQ(std::count(rec->Log.begin(), rec->Log.end(), "up"), 0);
+    EXPECT_EQ(m_Clicks, 0);
+    // The next press works as usual.
+    Frame([] { Input::TouchDown(2, {500, 250}); });
+    Frame([] { Input::TouchUp(2); });
+    EXPECT_EQ(m_Clicks, 1);
 }
 
 TEST_F(ButtonFixture, UsedFlagIsSharedByTheHandlersOfOneObject)
@@ -182,10 +198,12 @@ TEST_F(ButtonFixture, SelectionFollowsPressesAndCode)
 
 TEST_F(ButtonFixture, MouseLeftButtonClicks)
 {
-    Frame([] {
-        Input::SetMousePosition({500, 250});
-        Input::SetMouseButton(0, true);
-    });
+    Frame(
+        []
+        {
+            Input::SetMousePosition({500, 250});
+            Input::SetMouseButton(0, true);
+        });
     Frame([] { Input::SetMouseButton(0, false); });
     EXPECT_EQ(m_Clicks, 1);
 }
@@ -246,8 +264,8 @@ TEST_F(UiFixture, EnterAndExitFollowAFingerAcrossNestedWidgets)
     auto* hb = b->AddComponent<HoverRecorder>();
     m_Canvas->UpdateLayout();
 
-    Frame([] { Input::TouchDown(0, {400, 250}); });    // on A, inside the panel
-    Frame([] { Input::TouchMove(0, {600, 250}); });    // on B, still inside the panel
+    Frame([] { Input::TouchDown(0, {400, 250}); }); // on A, inside the panel
+    Frame([] { Input::TouchMove(0, {600, 250}); }); // on B, still inside the panel
     Frame([] { Input::TouchUp(0); });
     EXPECT_EQ(hp->Log, (std::vector<std::string>{"enter Panel", "exit Panel"}));
     EXPECT_EQ(ha->Log, (std::vector<std::string>{"enter A", "exit A"}));
@@ -302,12 +320,14 @@ TEST_F(UiFixture, ToggleGroupKeepsOneOn)
     const char* names[] = {"T0", "T1", "T2"};
     for (int i = 0; i < 3; ++i)
     {
-        SceneObject* o = Widget(m_CanvasObject, names[i], {100.0f + 200.0f * static_cast<float>(i), 100}, {100, 100});
+        SceneObject* o =
+            Widget(m_CanvasObject, names[i], {100.0f + 200.0f * static_cast<float>(i), 100}, {100, 100});
         toggles[i] = o->AddComponent<Toggle>();
         toggles[i]->SetIsOnWithoutNotify(i == 0);
         toggles[i]->SetGroup(group);
         toggles[i]->OnValueChanged().AddListener(
-            [&changes, i](bool on) {
+            [&changes, i](bool on)
+            {
                 std::string text = std::to_string(i);
                 text.append(on ? " on" : " off");
                 changes.push_back(text);

@@ -38,7 +38,8 @@ TEST_F(LayoutFixture, GridPlacesCellsFromTheStartCorner)
     grid->SetConstraint(EGridConstraint::FixedColumnCount);
     grid->SetConstraintCount(2);
     SceneObject* cells[5];
-    for (int i = 0; i < 5; ++i) cells[i] = Widget(g, "Cell" + std::to_string(i), {0, 0}, {7, 7});
+    for (int i = 0; i < 5; ++i)
+        cells[i] = Widget(g, "Cell" + std::to_string(i), {0, 0}, {7, 7});
     cells[3]->SetActive(false); // inactive children take no cell
     Frame();
 

@@ -66,7 +66,8 @@ TEST_F(UiFixture, TweenFollowsTimeScaleUnlessToldNot)
     Time::SetTimeScale(0.0f);
     scaled->Begin();
     real->Begin();
-    for (int i = 0; i < 40; ++i) Frame();
+    for (int i = 0; i < 40; ++i)
+        Frame();
     Time::SetTimeScale(1.0f);
     EXPECT_TRUE(scaled->IsPlaying());
     EXPECT_EQ(w->GetTransform().LocalScale(), Vector3::Zero());
@@ -96,11 +97,13 @@ TEST_F(UiFixture, SequencePlaysUntilItsLongestTween)
     EXPECT_EQ(seq->Tweens().size(), 2u);
     EXPECT_FLOAT_EQ(seq->TotalDuration(), 0.75f);
     seq->Begin();
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 30; ++i)
+        Frame();
     EXPECT_TRUE(a->IsDone());
     EXPECT_EQ(root->GetComponent<Image>()->GetColor(), Color::Red());
     EXPECT_TRUE(seq->IsPlaying());
-    for (int i = 0; i < 20; ++i) Frame();
+    for (int i = 0; i < 20; ++i)
+        Frame();
     EXPECT_FALSE(seq->IsPlaying());
     EXPECT_TRUE(seq->IsDone());
 }
@@ -124,7 +127,8 @@ TEST_F(UiFixture, VideoPlaysForTheClipLengthIntoItsTarget)
     player->LoopPointReached().AddListener([&](VideoPlayer*) { ++ends; });
     player->Play();
     Time::SetTimeScale(0.0f); // plays in real time
-    for (int i = 0; i < 29; ++i) Frame();
+    for (int i = 0; i < 29; ++i)
+        Frame();
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_EQ(target->FrameClip(), "Video/Hint");
     Frame();
