@@ -70,9 +70,9 @@ void Frontend::Initialize(IScene* scene)
     if (m_WaitForMissionStart) self->SetActive(false);
 
     if (const Settings::LocalizationSettings* language = Localization::LocalizationManager::Settings())
-        if (!language->Font.empty())
+        if (!language->Font.IsEmpty())
             for (Engine::UI::Text* text : self->GetComponentsInChildren<Engine::UI::Text>(true))
-                text->SetFont(language->Font);
+                text->SetFont(language->Font.Path());
 
     m_IsInitialized = true;
 }
