@@ -1,0 +1,91 @@
+#pragma once
+// Engine-internal: Detour objects behind a navigation surface and collider triangulation.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine
+{
+
+class Scene;
+class SceneObject;
+class Collider;
+class OffMeshLink;
+class NavMeshObstacle;
+class NavMeshSurface;
+
+namespace NavigationDetail
+{
+
+/// Triangles in world space; `tris` holds three vertex indices each.
+struct TriangleSoup
+{
+    std::vector<float> verts;
+    std::vector<int> tris;
+    void Add(Vector3 a, Vector3 b, Vector3 c);
+    int VertexCount() const { return static_cast<int>(verts.size() / 3); }
+    int TriangleCount() const { return static_cast<int>(tris.size() / 3); }
+};
+
+/// Appends the triangles of a collider (boxes, spheres and capsules as small polyhedra), faces outward
+/// or, for meshes, facing up.
+void AppendCollider(const Collider& c, TriangleSoup& out);
+/// Static, solid, enabled colliders of the scene on the given layers.
+void CollectStaticColliders(const Scene& scene, int layerMask, std::vector<const Collider*>& out);
+/// Whether an object and all its ancestors are switched on.
+bool ActiveChain(const SceneObject* o);
+
+/// Every enabled off-mesh link of the process.
+std::vector<OffMeshLink*>& Links();
+OffMeshLink* FindLink(uint32_t id);
+
+struct Compressor final : dtTileCacheCompressor
+{
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressedSize, int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override;
+};
+
+struct MeshProcess final : dtTileCacheMeshProcess
+{
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+    std::vector<float> verts, rads;
+    std::vector<unsigned char> dirs, areas;
+    std::vector<unsigned short> flags;
+    std::vector<unsigned int> ids;
+};
+
+struct SurfaceData
+{
+    ~SurfaceData();
+    void Free();
+    dtNavMesh* nav = nullptr;
+    dtTileCache* cache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    Compressor compressor;
+    dtTileCacheAlloc alloc;
+    MeshProcess process;
+    float origin[3] = {0, 0, 0};
+    float tileWorld = 1;
+    int tilesX = 0, tilesZ = 0;
+    bool baked = false;
+    std::vector<Ref<NavMeshObstacle>> obstacles;
+};
+
+/// For tools and benchmarks that call Detour directly on a surface's mesh.
+struct SurfaceAccess
+{
+    static SurfaceData* Get(NavMeshSurface& s);
+};
+
+} // namespace NavigationDetail
+} // namespace Engine

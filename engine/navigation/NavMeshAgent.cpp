@@ -1,0 +1,486 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/navigation/NavInternal.h"
+#include "engine/navigation/NavMeshSurface.h"
+
+namespace Engine
+{
+
+using namespace NavigationDetail;
+
+namespace
+{
+constexpr int MAX_CORNERS = 256;
+constexpr float LINK_REACH = 0.05f;
+
+void Copy(float* dst, Vector3 v)
+{
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+struct Filter : dtQueryFilter
+{
+    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
+};
+} // namespace
+
+SceneObject* OffMeshLinkData::Owner() const
+{
+    OffMeshLink* l = m_OffMeshLink.Get();
+    return l ? l->GetSceneObject() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Agent
+
+void NavMeshAgent::OnEnable()
+{
+    m_Poly = 0;
+    m_Generation = -1;
+    if (GetSceneObject()) m_Position = GetTransform().Position();
+}
+
+void NavMeshAgent::OnDisable()
+{
+    m_Velocity = Vector3::Zero();
+    m_DesiredVelocity = Vector3::Zero();
+}
+
+bool NavMeshAgent::Place(Vector3 position)
+{
+    NavMeshSurface* s = NavMeshSurface::Active();
+    m_Poly = 0;
+    if (!s || !s->EnsureBaked()) return false;
+    SurfaceData& d = *s->m_Data;
+    Filter f(m_AreaMask);
+    float c[3], ext[3] = {std::max(m_Radius, 0.5f) * 2, m_Height, std::max(m_Radius, 0.5f) * 2}, nearest[3];
+    Copy(c, position);
+    dtPolyRef ref = 0;
+    d.query->findNearestPoly(c, ext, &f, &ref, nearest);
+    if (!ref) return false;
+    m_Poly = ref;
+    m_Position = Vec(nearest);
+    m_Generation = s->Generation();
+    return true;
+}
+
+bool NavMeshAgent::Warp(Vector3 position)
+{
+    ResetPath();
+    m_Velocity = Vector3::Zero();
+    bool ok = Place(position);
+    if (ok) WritePosition();
+    return ok;
+}
+
+void NavMeshAgent::SetNextPosition(Vector3 p)
+{
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s || !m_Poly)
+    {
+        Place(p);
+        return;
+    }
+    SurfaceData& d = *s->m_Data;
+    Filter f(m_AreaMask);
+    float a[3], b[3], result[3];
+    Copy(a, m_Position);
+    Copy(b, p);
+    dtPolyRef visited[16];
+    int nv = 0;
+    if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited, &nv, 16)) &&
+        nv > 0)
+    {
+        m_Poly = visited[nv - 1];
+        float h = 0;
+        if (dtStatusSucceed(d.query->getPolyHeight(visited[nv - 1], result, &h))) result[1] = h;
+        m_Position = Vec(result);
+    }
+}
+
+void NavMeshAgent::SetUpdatePosition(bool u)
+{
+    m_UpdatePosition = u;
+    m_HasWritten = false;
+    // Switched back on: the object jumps to the simulated position.
+    if (u && m_Poly) WritePosition();
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target)
+{
+    m_Destination = target;
+    if (!m_Poly && !Place(GetSceneObject() ? GetTransform().Position() : m_Position)) return false;
+    return Replan();
+}
+
+bool NavMeshAgent::Replan()
+{
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s) return false;
+    NavMeshPath p;
+    if (!s->CalculatePath(m_Position, m_Destination, m_AreaMask, p))
+    {
+        m_HasPath = false;
+        m_Path = p;
+        return false;
+    }
+    m_Path = p;
+    m_HasPath = true;
+    m_OnLink = false;
+    UpdateCorners();
+    return true;
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPath& path)
+{
+    if (path.Status() == ENavMeshPathStatus::PathInvalid || path.m_Polys.empty()) return false;
+    if (!m_Poly && !Place(GetSceneObject() ? GetTransform().Position() : m_Position)) return false;
+    m_Path = path;
+    m_Destination = path.m_Target;
+    m_HasPath = true;
+    m_OnLink = false;
+    // Join the path where the agent stands.
+    auto it = std::find(m_Path.m_Polys.begin(), m_Path.m_Polys.end(), m_Poly);
+    if (it != m_Path.m_Polys.end())
+        m_Path.m_Polys.erase(m_Path.m_Polys.begin(), it);
+    else
+        m_Path.m_Polys.insert(m_Path.m_Polys.begin(), m_Poly);
+    UpdateCorners();
+    return true;
+}
+
+void NavMeshAgent::ResetPath()
+{
+    m_HasPath = false;
+    m_Path.ClearCorners();
+    m_Corners.clear();
+    m_CornerFlags.clear();
+    m_CornerPolys.clear();
+    m_Remaining = 0;
+    m_OnLink = false;
+    m_LinkData = OffMeshLinkData{};
+    m_DesiredVelocity = Vector3::Zero();
+    m_SteeringTarget = m_Position;
+}
+
+float NavMeshAgent::RemainingDistance() const { return m_HasPath ? m_Remaining : 0.0f; }
+
+void NavMeshAgent::UpdateCorners()
+{
+    m_Corners.clear();
+    m_CornerFlags.clear();
+    m_CornerPolys.clear();
+    m_Remaining = 0;
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s || !m_HasPath || m_Path.m_Polys.empty() || m_Path.m_Corners.empty()) return;
+    SurfaceData& d = *s->m_Data;
+    float start[3], end[3];
+    Copy(start, m_Position);
+    Copy(end, m_Path.m_Corners.back());
+    static thread_local float straight[MAX_CORNERS * 3];
+    unsigned char flags[MAX_CORNERS];
+    dtPolyRef refs[MAX_CORNERS];
+    std::vector<dtPolyRef> polys(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
+    int n = 0;
+    d.query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), straight, flags, refs, &n,
+                              MAX_CORNERS);
+    for (int i = 0; i < n; ++i)
+    {
+        m_Corners.push_back(Vec(&straight[i * 3]));
+        m_CornerFlags.push_back(flags[i]);
+        m_CornerPolys.push_back(refs[i]);
+        if (i > 0) m_Remaining += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+    }
+    m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : (m_Corners.empty() ? m_Position : m_Corners[0]);
+}
+
+void NavMeshAgent::WritePosition()
+{
+    if (!m_UpdatePosition || !GetSceneObject()) return;
+    GetTransform().SetPosition(m_Position);
+    m_Written = GetTransform().Position();
+    m_HasWritten = true;
+}
+
+void NavMeshAgent::OnFrame(float dt)
+{
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s || !s->EnsureBaked()) return;
+    // Game code moved the object: follow it onto the mesh.
+    if (m_UpdatePosition && m_HasWritten && m_Poly && !(GetTransform().Position() == m_Written) && !m_OnLink)
+    {
+        if (Place(GetTransform().Position()) && m_HasPath) Replan();
+        WritePosition();
+    }
+    if (!m_Poly || m_Generation != s->Generation())
+    {
+        Vector3 from = m_Poly ? m_Position : GetTransform().Position();
+        bool wasOnLink = m_OnLink;
+        if (!Place(from)) return;
+        if (m_HasPath && !wasOnLink) Replan();
+    }
+    if (m_OnLink)
+    {
+        m_Velocity = Vector3::Zero();
+        m_DesiredVelocity = Vector3::Zero();
+        return;
+    }
+    UpdateCorners();
+
+    // Steering: towards the next corner, braking for the end of the path.
+    m_DesiredVelocity = Vector3::Zero();
+    bool toLink = false, toEnd = false;
+    if (m_HasPath && !m_IsStopped && m_Corners.size() > 1)
+    {
+        toLink = (m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+        toEnd = m_Corners.size() == 2 && !toLink;
+        bool arrived = !toLink && m_Remaining <= std::max(m_StoppingDistance, 1e-4f);
+        if (!arrived)
+        {
+            float speed = m_Speed;
+            if (m_AutoBraking && !toLink)
+                speed = std::min(speed, std::sqrt(2.0f * std::max(m_Acceleration, 0.1f) *
+                                                  std::max(0.0f, m_Remaining - m_StoppingDistance)) +
+                                            0.05f);
+            Vector3 dir = Flat(m_SteeringTarget - m_Position);
+            if (dir.SqrMagnitude() > 1e-10f) m_DesiredVelocity = dir.Normalized() * speed;
+        }
+    }
+    m_Velocity = Vector3::MoveTowards(m_Velocity, m_DesiredVelocity, m_Acceleration * dt);
+    if (m_IsStopped || !m_HasPath) m_Velocity = Vector3::MoveTowards(m_Velocity, Vector3::Zero(), m_Acceleration * dt);
+
+    Vector3 step = m_Velocity * dt;
+    float toTarget = Flat(m_SteeringTarget - m_Position).Magnitude();
+    if (m_HasPath && (toLink || toEnd) && step.Magnitude() >= toTarget)
+        step = Flat(m_SteeringTarget - m_Position);
+    if (step.SqrMagnitude() > 1e-12f)
+    {
+        SurfaceData& d = *s->m_Data;
+        Filter f(m_AreaMask);
+        float a[3], b[3], result[3];
+        Copy(a, m_Position);
+        Copy(b, m_Position + step);
+        dtPolyRef visited[16];
+        int nv = 0;
+        if (dtStatusSucceed(
+                d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited, &nv, 16)) &&
+            nv > 0)
+        {
+            float h = 0;
+            if (dtStatusSucceed(d.query->getPolyHeight(visited[nv - 1], result, &h))) result[1] = h;
+            m_Position = Vec(result);
+            m_Poly = visited[nv - 1];
+            // Advance the corridor to the polygon reached.
+            auto& polys = m_Path.m_Polys;
+            auto it = std::find(polys.begin(), polys.end(), m_Poly);
+            if (it != polys.end())
+                polys.erase(polys.begin(), it);
+            else if (m_HasPath)
+                Replan();
+        }
+    }
+
+    // A link start reached: stop and wait for game code.
+    if (m_HasPath && toLink && Flat(m_SteeringTarget - m_Position).Magnitude() <= LINK_REACH)
+    {
+        dtPolyRef linkPoly = static_cast<dtPolyRef>(m_CornerPolys[1]);
+        const dtOffMeshConnection* con = s->m_Data->nav->getOffMeshConnectionByRef(linkPoly);
+        m_OnLink = true;
+        m_Velocity = Vector3::Zero();
+        m_LinkData = OffMeshLinkData{};
+        m_LinkData.m_Valid = true;
+        m_LinkData.m_StartPos = m_Corners[1];
+        m_LinkData.m_EndPos = m_Corners.size() > 2 ? m_Corners[2] : m_Corners[1];
+        if (con)
+        {
+            OffMeshLink* link = FindLink(con->userId);
+            m_LinkData.m_OffMeshLink = link;
+            m_LinkData.m_Activated = link && link->Activated();
+            // The far end of the connection, whichever way it is crossed.
+            Vector3 a = Vec(&con->pos[0]), b = Vec(&con->pos[3]);
+            m_LinkData.m_EndPos = Vector3::Distance(a, m_Position) < Vector3::Distance(b, m_Position) ? b : a;
+        }
+        auto& polys = m_Path.m_Polys;
+        auto it = std::find(polys.begin(), polys.end(), static_cast<uint64_t>(linkPoly));
+        m_LinkEndPoly = (it != polys.end() && it + 1 != polys.end()) ? *(it + 1) : 0;
+    }
+
+    WritePosition();
+    Vector3 flat = Flat(m_Velocity);
+    if (m_UpdateRotation && GetSceneObject() && flat.SqrMagnitude() > 1e-4f)
+    {
+        Transform& t = GetTransform();
+        t.SetRotation(Quaternion::RotateTowards(t.Rotation(), Quaternion::LookRotation(flat), m_AngularSpeed * dt));
+    }
+}
+
+void NavMeshAgent::CompleteOffMeshLink()
+{
+    if (!m_OnLink) return;
+    m_OnLink = false;
+    Vector3 end = m_LinkData.m_EndPos;
+    uint64_t endPoly = m_LinkEndPoly;
+    m_LinkData = OffMeshLinkData{};
+    m_Position = end;
+    auto& polys = m_Path.m_Polys;
+    auto it = endPoly ? std::find(polys.begin(), polys.end(), endPoly) : polys.end();
+    if (it != polys.end())
+    {
+        polys.erase(polys.begin(), it);
+        m_Poly = endPoly;
+    }
+    else
+    {
+        Place(end);
+        if (m_HasPath) Replan();
+    }
+    WritePosition();
+    UpdateCorners();
+}
+
+void NavMeshAgent::Reflect(FieldVisitor& v)
+{
+    NJ_FIELD(v, m_Speed);
+    NJ_FIELD(v, m_Acceleration);
+    NJ_FIELD(v, m_AngularSpeed);
+    NJ_FIELD(v, m_Radius);
+    NJ_FIELD(v, m_Height);
+    NJ_FIELD(v, m_StoppingDistance);
+    NJ_FIELD(v, m_AutoBraking);
+    NJ_FIELD(v, m_AreaMask);
+    NJ_FIELD(v, m_UpdatePosition);
+    NJ_FIELD(v, m_UpdateRotation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links
+
+OffMeshLink::OffMeshLink()
+{
+    static uint32_t next = 1;
+    m_Id = next++;
+}
+
+Vector3 OffMeshLink::StartWorld() const
+{
+    return GetSceneObject() ? GetSceneObject()->GetTransform().TransformPoint(m_StartPoint) : m_StartPoint;
+}
+
+Vector3 OffMeshLink::EndWorld() const
+{
+    return GetSceneObject() ? GetSceneObject()->GetTransform().TransformPoint(m_EndPoint) : m_EndPoint;
+}
+
+void OffMeshLink::SetActivated(bool a)
+{
+    if (m_Activated == a) return;
+    m_Activated = a;
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s || !s->IsBaked()) return;
+    // Switch the connection's flags in place.
+    dtNavMesh* nav = s->m_Data->nav;
+    for (int i = 0; i < nav->getMaxTiles(); ++i)
+    {
+        const dtMeshTile* t = static_cast<const dtNavMesh*>(nav)->getTile(i);
+        if (!t || !t->header) continue;
+        for (int k = 0; k < t->header->offMeshConCount; ++k)
+        {
+            const dtOffMeshConnection& con = t->offMeshCons[k];
+            if (con.userId != m_Id) continue;
+            dtPolyRef ref = nav->getPolyRefBase(t) | static_cast<dtPolyRef>(con.poly);
+            int area = std::clamp(m_Area, 0, 15);
+            nav->setPolyFlags(ref, a ? static_cast<unsigned short>(1u << area) : 0);
+        }
+    }
+}
+
+void OffMeshLink::Changed()
+{
+    if (!IsActiveAndEnabled()) return;
+    if (NavMeshSurface* s = NavMeshSurface::Active()) s->LinkChanged(this);
+}
+
+void OffMeshLink::OnEnable()
+{
+    auto& links = Links();
+    if (std::find(links.begin(), links.end(), this) == links.end()) links.push_back(this);
+    Changed();
+}
+
+void OffMeshLink::OnDisable()
+{
+    std::erase(Links(), this);
+    if (NavMeshSurface* s = NavMeshSurface::Active()) s->LinkChanged(this);
+}
+
+void OffMeshLink::Reflect(FieldVisitor& v)
+{
+    NJ_FIELD(v, m_StartPoint);
+    NJ_FIELD(v, m_EndPoint);
+    NJ_FIELD(v, m_Activated);
+    NJ_FIELD(v, m_BiDirectional);
+    NJ_FIELD(v, m_Area);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Obstacles
+
+void NavMeshObstacle::OnEnable()
+{
+    if (NavMeshSurface* s = NavMeshSurface::Active()) s->AddObstacle(this);
+}
+
+void NavMeshObstacle::OnDisable()
+{
+    if (NavMeshSurface* s = NavMeshSurface::Active()) s->RemoveObstacle(this);
+}
+
+void NavMeshObstacle::SetCarving(bool c)
+{
+    if (m_Carve == c) return;
+    m_Carve = c;
+    Recarve();
+}
+
+void NavMeshObstacle::Recarve()
+{
+    if (!IsActiveAndEnabled()) return;
+    NavMeshSurface* s = NavMeshSurface::Active();
+    if (!s) return;
+    s->RemoveObstacle(this);
+    s->AddObstacle(this);
+}
+
+void NavMeshObstacle::OnFrame(float)
+{
+    if (!m_Added) return;
+    Transform& t = GetTransform();
+    if (Vector3::Distance(t.Position(), m_CarvedPos) > 0.1f || Quaternion::Angle(t.Rotation(), m_CarvedRot) > 5.0f)
+        Recarve();
+}
+
+void NavMeshObstacle::Reflect(FieldVisitor& v)
+{
+    NJ_FIELD(v, m_Shape);
+    NJ_FIELD(v, m_Center);
+    NJ_FIELD(v, m_Size);
+    NJ_FIELD(v, m_Radius);
+    NJ_FIELD(v, m_Height);
+    NJ_FIELD(v, m_Carve);
+}
+
+NJ_REGISTER_TYPE(NavMeshAgent, "Engine.Navigation.NavMeshAgent", Component);
+NJ_REGISTER_TYPE(OffMeshLink, "Engine.Navigation.OffMeshLink", Component);
+NJ_REGISTER_TYPE(NavMeshObstacle, "Engine.Navigation.NavMeshObstacle", Component);
+
+} // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+// The baked navigation mesh of a scene: a tiled mesh with a tile cache, built from the scene's static
+// colliders when the scene loads (on first use at the latest). Queries use the last surface enabled.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace Engine
+{
+
+class NavMeshObstacle;
+class OffMeshLink;
+namespace NavigationDetail
+{
+struct SurfaceData;
+struct SurfaceAccess;
+}
+
+class NavMeshSurface : public Component
+{
+public:
+    NavMeshSurface();
+    ~NavMeshSurface() override;
+
+    /// The surface queries run on, or null.
+    static NavMeshSurface* Active();
+
+    /// Builds the mesh now from the scene's static colliders; false when nothing walkable was found.
+    bool Bake();
+    bool IsBaked() const;
+    /// Seconds the last bake took (wall time, for tools and logs).
+    double LastBakeSeconds() const { return m_LastBakeSeconds; }
+    /// Counts up on every bake and every carve, so paths can tell they are stale.
+    int Generation() const { return m_Generation; }
+    int TileCount() const;
+
+    float AgentRadius() const { return m_AgentRadius; }
+    void SetAgentRadius(float r) { m_AgentRadius = r; }
+    float AgentHeight() const { return m_AgentHeight; }
+    void SetAgentHeight(float h) { m_AgentHeight = h; }
+    float AgentClimb() const { return m_AgentClimb; }
+    void SetAgentClimb(float c) { m_AgentClimb = c; }
+    float AgentSlope() const { return m_AgentSlope; }
+    void SetAgentSlope(float s) { m_AgentSlope = s; }
+    float CellSize() const { return m_CellSize; }
+    void SetCellSize(float s) { m_CellSize = s; }
+    /// Layers whose colliders are baked.
+    int LayerMask() const { return m_LayerMask; }
+    void SetLayerMask(int mask) { m_LayerMask = mask; }
+
+    // Queries (Navigation:: functions forward here).
+    bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path);
+    bool Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaMask);
+    /// Triangles of the mesh polygons, three vertices each, for dumps and debug drawing.
+    std::vector<Vector3> Triangles();
+
+    void Reflect(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFirstRun() override;
+    void OnFrame(float dt) override;
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacle;
+    friend class OffMeshLink;
+    friend struct NavigationDetail::SurfaceAccess;
+    bool EnsureBaked();
+    void AddObstacle(NavMeshObstacle* o);
+    void RemoveObstacle(NavMeshObstacle* o);
+    void LinkChanged(OffMeshLink* link);
+    void Settle();
+
+    float m_AgentRadius = 0.4f;
+    float m_AgentHeight = 1.8f;
+    float m_AgentClimb = 0.4f;
+    float m_AgentSlope = 45.0f;
+    float m_CellSize = 0.15f;
+    float m_CellHeight = 0.1f;
+    int m_TileSize = 64;
+    int m_LayerMask = ~0;
+    double m_LastBakeSeconds = 0;
+    int m_Generation = 0;
+    std::unique_ptr<NavigationDetail::SurfaceData> m_Data;
+};
+
+} // namespace Engine

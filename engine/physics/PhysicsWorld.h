@@ -1,0 +1,153 @@
+#pragma once
+// Engine-internal: the Bullet world behind colliders, bodies, controllers and queries. Only engine
+// sources (and benchmarks) include this header.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine
+{
+
+namespace PhysicsDetail
+{
+struct ColliderBody
+{
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> plain;  // used when no body adopts the collider
+    btCollisionObject* active = nullptr;       // the object in the world
+    Rigidbody* adoptedBy = nullptr;
+    Vector3 scaledCenter;
+    std::array<float, 12> signature{}; // the settings the shape and body were built from
+    Vector3 lastPos;
+    Quaternion lastRot;
+    Vector3 lastScale = Vector3::One();
+    bool mover = false;   // moved after its first step; synced before every query
+    bool settled = false; // has been through a step
+    bool tracked = false; // in the world's list of colliders synced before queries
+};
+
+struct BodyState
+{
+    std::unique_ptr<btRigidBody> body;
+    Collider* shapeCollider = nullptr;
+    bool registered = false;
+};
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// A query's acceptance rule for colliders.
+struct QueryFilter
+{
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    const Collider* exclude = nullptr;
+    /// Controller sweeps: skip controllers that do not detect collisions and ignored pairs.
+    bool solidOnly = false;
+};
+} // namespace PhysicsDetail
+
+class PhysicsWorld final : public ISystem
+{
+public:
+    /// The world, or null when nothing physical exists.
+    static PhysicsWorld* Get();
+    static PhysicsWorld& Ensure();
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    /// Rebuilds the shape and flags of a collider in the world.
+    void RefreshCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void RefreshBody(Rigidbody* rb);
+
+    void SyncAll();
+    void SyncMovers();
+    void SyncCollider(Collider* c, bool force);
+
+    void OnFixedStep(float dt) override;
+    void OnEndFrame() override;
+
+    // Queries (see Physics.h).
+    int Ray(Vector3 origin, Vector3 dir, float maxDistance, const PhysicsDetail::QueryFilter& f,
+            std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
+    int Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot, Vector3 dir, float maxDistance,
+              const PhysicsDetail::QueryFilter& f, std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
+    int Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, const PhysicsDetail::QueryFilter& f,
+                std::span<Collider*> out);
+
+    ECollisionFlags MoveController(CharacterController* cc, Vector3 motion);
+
+    void SetIgnore(Collider* a, Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+
+    btDiscreteDynamicsWorld& BtWorld() { return *m_World; }
+    size_t ColliderCount() const { return m_Colliders.size(); }
+    const std::vector<Collider*>& Colliders() const { return m_Colliders; }
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+private:
+    struct Pair
+    {
+        uint64_t a = 0, b = 0;
+        Ref<Collider> ca, cb;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct Busy;
+
+    void Insert(btCollisionObject* obj, Collider* c);
+    void MakeObject(Collider* c);
+    void DropObject(Collider* c);
+    void ApplyIgnores(Collider* c);
+    void WriteBackBodies();
+    void UpdateTriggers();
+    void UpdateCollisions();
+    void DeliverTrigger(Collider* self, Collider* other, int kind);
+    void DeliverCollision(Collider* self, Collider* other, bool enter, const btPersistentManifold* m);
+    void ExitPairsOf(Collider* c);
+    void MaybeRelease();
+    void Track(Collider* c);
+    int ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order);
+    bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir, float dist,
+                         RaycastHit& hit);
+    void Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btOverlapFilterCallback> m_Filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    Runtime* m_Runtime = nullptr;
+    std::vector<Collider*> m_Colliders; // in creation order
+    std::vector<Rigidbody*> m_Bodies;
+    std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
+    std::vector<Pair> m_TriggerPairs;
+    std::vector<Pair> m_CollisionPairs;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
+    // Reused by queries so that a query allocates nothing once warmed up.
+    std::vector<RaycastHit> m_ScratchHits;
+    std::vector<Collider*> m_ScratchColliders;
+    int m_Busy = 0;
+    bool m_ReleasePending = false;
+};
+
+} // namespace Engine

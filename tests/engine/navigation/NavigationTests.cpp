@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+
+namespace
+{
+using namespace Engine;
+
+/// A 20 m x 20 m floor split by a wall along z = 0 with a 2 m door gap at x = 0, a 0.3 m step in the
+/// south-west, and a 3 m high platform in the south-east reached by a link from the ground.
+class NavLevel : public ::testing::Test
+{
+protected:
+    Runtime runtime;
+    Scene* scene = runtime.Scenes().CreateScene("NavLevel");
+    NavMeshSurface* surface = nullptr;
+    OffMeshLink* link = nullptr;
+
+    BoxCollider* Box(const std::string& name, Vector3 center, Vector3 size)
+    {
+        SceneObject* o = scene->CreateObject(name);
+        o->GetTransform().SetPosition(center);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->SetSize(size);
+        return b;
+    }
+    void SetUp() override
+    {
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        Box("WallWest", {-5.5f, 1.5f, 0}, {9, 3, 0.4f});
+        Box("WallEast", {5.5f, 1.5f, 0}, {9, 3, 0.4f});
+        Box("Step", {-5, 0.15f, -5}, {2, 0.3f, 2});
+        Box("Platform", {7, 1.5f, -7}, {6, 3, 4});
+        SceneObject* ladder = scene->CreateObject("Ladder");
+        ladder->GetTransform().SetPosition({3.2f, 0, -7});
+        link = ladder->AddComponent<OffMeshLink>();
+        link->SetStartPoint({0, 0, 0});
+        link->SetEndPoint({1.5f, 3, 0});
+        surface = scene->CreateObject("Navigation")->AddComponent<NavMeshSurface>();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) runtime.Tick(1.0f / 60.0f);
+    }
+    NavMeshAgent* Agent(Vector3 at)
+    {
+        SceneObject* o = scene->CreateObject("Agent");
+        o->GetTransform().SetPosition(at);
+        auto* a = o->AddComponent<NavMeshAgent>();
+        a->SetSpeed(3.5f);
+        return a;
+    }
+};
+
+TEST_F(NavLevel, BakesWhenTheSceneRunsAndSamplesPoints)
+{
+    EXPECT_FALSE(surface->IsBaked());
+    Frames(1);
+    ASSERT_TRUE(surface->IsBaked());
+    EXPECT_GT(surface->TileCount(), 0);
+
+    struct Case
+    {
+        Vector3 at;
+        float maxDistance;
+        int mask;
+        bool found;
+        float y;
+    };
+    const Case cases[] = {
+        {{-5, 1, 5}, 2, Navigation::ALL_AREAS, true, 0.0f},   // the open floor
+        {{7, 4, -7}, 2, Navigation::ALL_AREAS, true, 3.0f},   // the platform
+        {{-5, 5, 5}, 2, Navigation::ALL_AREAS, false, 0},     // too far above
+        {{-5, 1, 5}, 2, 1 << Navigation::JUMP_AREA, false, 0}, // area not allowed
+    };
+    for (const Case& c : cases)
+    {
+        NavMeshHit hit;
+        bool found = Navigation::SamplePosition(c.at, hit, c.maxDistance, c.mask);
+        EXPECT_EQ(found, c.found) << c.at.x << "," << c.at.y << "," << c.at.z;
+        EXPECT_EQ(hit.m_Hit, c.found);
+        if (!found) continue;
+        EXPECT_NEAR(hit.m_Position.y, c.y, 0.15f);
+        EXPECT_NEAR(hit.m_Position.x, c.at.x, 0.01f);
+        EXPECT_NEAR(hit.m_Distance, Vector3::Distance(hit.m_Position, c.at), 1e-4f);
+        EXPECT_EQ(hit.m_Mask, 1 << Navigation::WALKABLE_AREA);
+    }
+
+    // The low step is climbed: a straight path over it.
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-7.5f, 0, -5}, {-2.5f, 0, -5}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    EXPECT_EQ(path.Corners().size(), 2u);
+}
+
+TEST_F(NavLevel, PathsAreCompletePartialOrInvalid)
+{
+    NavMeshPath path;
+    // Through the door: complete, with a corner at the gap.
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.Corners().size(), 3u);
+    EXPECT_NEAR(path.Corners().front().z, -3, 0.1f);
+    EXPECT_NEAR(path.Corners().back().z, 3, 0.1f);
+    bool viaGap = false;
+    for (Vector3 c : path.Corners()) viaGap = viaGap || (std::fabs(c.x) < 1.0f && std::fabs(c.z) < 0.8f);
+    EXPECT_TRUE(viaGap);
+    EXPECT_GT(Navigation::PathLength(path), 12.0f);
+    EXPECT_FLOAT_EQ(Navigation::PathLength(path), path.Length());
+    Vector3 few[2];
+    EXPECT_EQ(path.GetCornersNonAlloc(few), 2);
+    EXPECT_EQ(few[0], path.Corners()[0]);
+
+    // Onto the platform: over the link while it is on, partial while it is off.
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -7}, {8, 3, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    EXPECT_NEAR(path.Corners().back().y, 3, 0.15f);
+    link->SetActivated(false);
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -7}, {8, 3, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    EXPECT_LT(path.Corners().back().y, 0.5f) << "ends at the reachable point nearest the goal";
+    link->SetActivated(true);
+    // One way only: up, never down.
+    link->SetBiDirectional(false);
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -7}, {8, 3, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 3, -7}, {0, 0, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    link->SetBiDirectional(true);
+    ASSERT_TRUE(Navigation::CalculatePath({8, 3, -7}, {0, 0, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+
+    // Off the mesh at either end: invalid.
+    EXPECT_FALSE(Navigation::CalculatePath({0, 0, -5}, {100, 0, 100}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.Corners().empty());
+    EXPECT_FALSE(Navigation::CalculatePath({0, 30, 0}, {0, 0, 5}, Navigation::ALL_AREAS, path));
+    EXPECT_FALSE(Navigation::CalculatePath({0, 0, -5}, {0, 0, 5}, 1 << Navigation::JUMP_AREA, path));
+}
+
+TEST_F(NavLevel, RayStopsAtTheWallButPassesTheDoor)
+{
+    NavMeshHit hit;
+    EXPECT_TRUE(Navigation::Raycast({-5, 0, -5}, {-5, 0, 5}, hit, Navigation::ALL_AREAS));
+    EXPECT_TRUE(hit.m_Hit);
+    EXPECT_NEAR(hit.m_Position.z, -0.2f - surface->AgentRadius(), 0.2f);
+    EXPECT_LT(hit.m_Normal.z, -0.9f);
+    EXPECT_NEAR(hit.m_Distance, 5 - 0.2f - surface->AgentRadius(), 0.2f);
+
+    EXPECT_FALSE(Navigation::Raycast({0, 0, -5}, {0, 0, 5}, hit, Navigation::ALL_AREAS));
+    EXPECT_FALSE(hit.m_Hit);
+    EXPECT_EQ(hit.m_Position, Vector3(0, 0, 5));
+}
+
+TEST_F(NavLevel, AgentWalksToItsDestinationAndStops)
+{
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    agent->SetStoppingDistance(0.5f);
+    Frames(1);
+    const Vector3 target{-6, 0.7f, 3};
+    ASSERT_TRUE(agent->SetDestination(target));
+    EXPECT_EQ(agent->Destination(), target) << "kept as set, not snapped";
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_FALSE(agent->PathPending());
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    EXPECT_GT(agent->RemainingDistance(), 12.0f);
+
+    Frames(30);
+    EXPECT_GT(agent->Velocity().Magnitude(), 1.0f);
+    EXPECT_LE(agent->Velocity().Magnitude(), agent->Speed() + 1e-3f);
+    EXPECT_GT(agent->DesiredVelocity().Magnitude(), 1.0f);
+    EXPECT_NE(agent->SteeringTarget(), agent->NextPosition());
+    EXPECT_EQ(agent->GetTransform().Position(), agent->NextPosition());
+    EXPECT_GT(Vector3::Dot(agent->GetTransform().Forward(), agent->Velocity().Normalized()), 0.5f)
+        << "turns to face its way";
+
+    Frames(60 * 8);
+    EXPECT_LE(agent->RemainingDistance(), agent->StoppingDistance() + 1e-3f);
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {-6, 0, 3}), 0.6f);
+    EXPECT_LT(agent->Velocity().Magnitude(), 0.1f);
+    EXPECT_GT(agent->GetTransform().Position().z, 2.0f);
+}
+
+TEST_F(NavLevel, StopWarpResetAndPositionSwitch)
+{
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({6, 0, 5}));
+    Frames(20);
+    agent->SetIsStopped(true);
+    Frames(60);
+    Vector3 held = agent->NextPosition();
+    Frames(30);
+    EXPECT_EQ(agent->NextPosition(), held);
+    EXPECT_TRUE(agent->HasPath());
+    agent->SetIsStopped(false);
+    Frames(30);
+    EXPECT_NE(agent->NextPosition(), held);
+
+    // Position updates off: the simulation moves, the object does not.
+    agent->SetUpdatePosition(false);
+    Vector3 objectAt = agent->GetTransform().Position();
+    Frames(30);
+    EXPECT_EQ(agent->GetTransform().Position(), objectAt);
+    EXPECT_NE(agent->NextPosition(), objectAt);
+    agent->SetUpdatePosition(true);
+
+    // Moved by game code: the agent follows onto the mesh and keeps its destination.
+    agent->GetTransform().SetPosition({-6, 0, 6});
+    Frames(1);
+    EXPECT_NEAR(agent->NextPosition().x, -6, 0.2f);
+    EXPECT_NEAR(agent->NextPosition().z, 6, 0.2f);
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_EQ(agent->Destination(), Vector3(6, 0, 5));
+
+    ASSERT_TRUE(agent->Warp({5, 0, 6}));
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_NEAR(agent->GetTransform().Position().x, 5, 1e-3f);
+    EXPECT_FALSE(agent->Warp({100, 0, 100}));
+
+    ASSERT_TRUE(agent->Warp({5, 0, 6}));
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 6}));
+    agent->ResetPath();
+    EXPECT_FALSE(agent->HasPath());
+    Frames(30);
+    EXPECT_NEAR(agent->NextPosition().x, 5, 0.01f);
+
+    // A path computed beforehand.
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath(agent->NextPosition(), {2, 0, -4}, Navigation::ALL_AREAS, path));
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_EQ(agent->Destination(), Vector3(2, 0, -4));
+    Frames(60 * 8);
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {2, 0.1f, -4}), 0.2f);
+    NavMeshPath invalid;
+    EXPECT_FALSE(agent->SetPath(invalid));
+}
+
+TEST_F(NavLevel, AgentWaitsAtALinkUntilGameCodeCompletesIt)
+{
+    NavMeshAgent* agent = Agent({0, 0, -7});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({8, 3, -7}));
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    int frames = 0;
+    while (!agent->IsOnOffMeshLink() && frames < 600)
+    {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(agent->IsOnOffMeshLink());
+    const OffMeshLinkData& data = agent->CurrentOffMeshLinkData();
+    EXPECT_TRUE(data.m_Valid);
+    EXPECT_TRUE(data.m_Activated);
+    EXPECT_EQ(data.m_OffMeshLink.Get(), link);
+    EXPECT_EQ(data.Owner(), link->GetSceneObject());
+    EXPECT_NEAR(data.m_StartPos.x, 3.2f, 0.3f);
+    EXPECT_NEAR(data.m_EndPos.x, 4.7f, 0.3f);
+    EXPECT_NEAR(data.m_EndPos.y, 3.0f, 0.2f);
+
+    Vector3 waiting = agent->NextPosition();
+    Frames(60);
+    EXPECT_EQ(agent->NextPosition(), waiting) << "waits for game code";
+    EXPECT_TRUE(agent->IsOnOffMeshLink());
+
+    agent->CompleteOffMeshLink();
+    EXPECT_FALSE(agent->IsOnOffMeshLink());
+    EXPECT_NEAR(agent->NextPosition().y, 3.0f, 0.2f);
+    Frames(60 * 3);
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {8, 3, -7}), 0.3f);
+}
+
+TEST_F(NavLevel, ObstacleBlocksTheDoorWhileOn)
+{
+    Frames(1);
+    SceneObject* o = scene->CreateObject("Crate");
+    o->GetTransform().SetPosition({0, 1, 0});
+    auto* obstacle = o->AddComponent<NavMeshObstacle>();
+    obstacle->SetSize({2.4f, 2, 1});
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+
+    // An agent that was walking there stops short.
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    agent->SetDestination({-6, 0, 3});
+    Frames(60 * 6);
+    EXPECT_LT(agent->NextPosition().z, 0.0f);
+
+    o->SetActive(false);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    agent->SetDestination({-6, 0, 3});
+    Frames(60 * 8);
+    EXPECT_GT(agent->NextPosition().z, 2.5f);
+
+    // Carving off keeps the object but opens the way.
+    o->SetActive(true);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    obstacle->SetCarving(false);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavLevel, ObstacleEnabledBeforeTheSurfaceStillCarves)
+{
+    surface->SetEnabled(false);
+    SceneObject* o = scene->CreateObject("Crate");
+    o->GetTransform().SetPosition({0, 1, 0});
+    o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
+    surface->SetEnabled(true);
+    Frames(1);
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+}
+
+TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)
+{
+    Frames(1);
+    auto dir = std::filesystem::temp_directory_path() / "nj_navdump";
+    std::filesystem::remove_all(dir);
+    std::string file = (dir / "level.obj").string();
+    ASSERT_TRUE(Navigation::DumpObj(*scene, file));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    EXPECT_NE(s.find("o colliders\n"), std::string::npos);
+    EXPECT_NE(s.find("o navmesh\n"), std::string::npos);
+    size_t faces = 0, verts = 0;
+    std::istringstream lines(s);
+    for (std::string line; std::getline(lines, line);)
+    {
+        faces += line.rfind("f ", 0) == 0;
+        verts += line.rfind("v ", 0) == 0;
+    }
+    EXPECT_GT(faces, 5u * 12u) << "the five boxes and the mesh";
+    EXPECT_GE(verts, 5u * 8u);
+
+    // A folder in the way of the file: reported, not thrown.
+    std::filesystem::create_directories(dir / "blocked.obj");
+    EXPECT_FALSE(Navigation::DumpObj(*scene, (dir / "blocked.obj").string()));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace PhysicsTest
+{
+
+class Controller : public Level
+{
+protected:
+    CharacterController* cc = nullptr;
+    std::vector<ControllerColliderHit> hits;
+    void SetUp() override
+    {
+        Level::SetUp();
+        Floor();
+        SceneObject* p = Object("Player", {0, 0.1f, 0});
+        cc = p->AddComponent<CharacterController>();
+        cc->SetHeight(1.8f);
+        cc->SetRadius(0.4f);
+        cc->SetCenter({0, 0.9f, 0});
+        cc->SetStepOffset(0.3f);
+        cc->SetSlopeLimit(45);
+        cc->SetHitCallback([this](const ControllerColliderHit& h) { hits.push_back(h); });
+    }
+    Vector3 Pos() const { return cc->GetTransform().Position(); }
+    /// Walks at `speed` m/s along `dir` for `seconds` with SimpleMove, a frame at a time.
+    void Walk(Vector3 dir, float seconds, float speed = 3)
+    {
+        int frames = static_cast<int>(seconds * 60);
+        for (int i = 0; i < frames; ++i)
+        {
+            runtime.Tick(1.0f / 60.0f);
+            cc->SimpleMove(dir.Normalized() * speed);
+        }
+    }
+    /// A ramp rising along +z from z0 at `degrees`, wide along x.
+    void Ramp(float z0, float degrees)
+    {
+        float len = 6;
+        float rad = degrees * Mathf::Deg2Rad;
+        SceneObject* o = Object("Ramp", {0, 0, 0});
+        auto* m = o->AddComponent<MeshCollider>();
+        float h = std::tan(rad) * len;
+        m->SetMesh({{-3, 0, z0}, {3, 0, z0}, {3, h, z0 + len}, {-3, h, z0 + len}}, {0, 2, 1, 0, 3, 2});
+    }
+};
+
+TEST_F(Controller, WalksOnTheFloorAndIsGrounded)
+{
+    Walk({0, 0, 1}, 1.0f);
+    EXPECT_TRUE(cc->IsGrounded());
+    EXPECT_NEAR(Pos().z, 3.0f, 0.15f);
+    EXPECT_NEAR(Pos().y, cc->SkinWidth(), 0.03f) << "settles a skin width above the floor";
+    EXPECT_NEAR(cc->Velocity().z, 3.0f, 0.05f);
+    EXPECT_FALSE(HasFlag(cc->CollisionFlags(), ECollisionFlags::Sides));
+    // No move: velocity zero.
+    runtime.Tick(1.0f / 60.0f);
+    cc->SimpleMove(Vector3::Zero());
+    EXPECT_NEAR(cc->Velocity().x, 0, 1e-4f);
+    EXPECT_NEAR(cc->Velocity().z, 0, 1e-4f);
+}
+
+TEST_F(Controller, StopsAtAWallAndReportsTheHit)
+{
+    BoxCollider* wall = Box("Wall", {0, 1.5f, 3}, {6, 3, 0.5f});
+    Walk({0, 0, 1}, 2.0f);
+    EXPECT_NEAR(Pos().z, 3 - 0.25f - 0.4f - cc->SkinWidth(), 0.03f);
+    EXPECT_TRUE(HasFlag(cc->CollisionFlags(), ECollisionFlags::Sides));
+    bool sawWall = false;
+    for (auto& h : hits)
+        if (h.m_Collider == wall)
+        {
+            sawWall = true;
+            EXPECT_NEAR(h.m_Normal.z, -1, 1e-3f);
+            EXPECT_NEAR(h.m_MoveDirection.z, 1, 1e-3f);
+            EXPECT_NEAR(h.m_Point.z, 2.75f, 0.02f);
+            EXPECT_EQ(h.GetSceneObject(), wall->GetSceneObject());
+        }
+    EXPECT_TRUE(sawWall);
+}
+
+TEST_F(Controller, SlidesAlongAWall)
+{
+    Box("Wall", {0, 1.5f, 2}, {20, 3, 0.5f});
+    Walk({1, 0, 1}, 2.0f);
+    EXPECT_LT(Pos().z, 2 - 0.25f - 0.4f + 0.01f);
+    EXPECT_GT(Pos().x, 3.0f) << "the along-wall part of the move survives";
+}
+
+TEST_F(Controller, ClimbsAStepButNotAWall)
+{
+    Box("Step", {0, 0.125f, 5}, {6, 0.25f, 6});  // 0.25 m: under the step offset
+    Box("Ledge", {6, 0.3f, 3}, {4, 0.6f, 2});    // 0.6 m: above it
+    Walk({0, 0, 1}, 1.5f);
+    EXPECT_GT(Pos().z, 2.5f);
+    EXPECT_NEAR(Pos().y, 0.25f + cc->SkinWidth(), 0.05f);
+    EXPECT_TRUE(cc->IsGrounded());
+
+    cc->GetTransform().SetPosition({6, 0.1f, 0});
+    Walk({0, 0, 1}, 1.5f);
+    EXPECT_LT(Pos().z, 2 - 0.4f + 0.01f);
+    EXPECT_LT(Pos().y, 0.2f);
+
+    // In mid-air the step offset does not lift it onto the ledge.
+    cc->GetTransform().SetPosition({6, 0.45f, 1.5f});
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, 0.01f, 0}); // leaves the ground
+    ASSERT_FALSE(cc->IsGrounded());
+    cc->Move({0, 0, 0.5f});
+    EXPECT_LT(Pos().z, 1.7f) << "the rounded bottom meets the ledge's edge";
+    EXPECT_LT(Pos().y, 0.5f);
+}
+
+TEST_F(Controller, WalksUpAGentleRampButNotASteepOne)
+{
+    struct Case
+    {
+        float degrees;
+        bool climbs;
+    };
+    for (Case c : {Case{25, true}, Case{60, false}})
+    {
+        SCOPED_TRACE(c.degrees);
+        SceneObject* ramp = nullptr;
+        Ramp(2, c.degrees);
+        ramp = scene->FindRoot("Ramp");
+        cc->GetTransform().SetPosition({0, 0.1f, 0});
+        Walk({0, 0, 1}, 2.5f);
+        if (c.climbs)
+        {
+            EXPECT_GT(Pos().y, 1.0f);
+            EXPECT_TRUE(cc->IsGrounded());
+        }
+        else
+            EXPECT_LT(Pos().y, 0.35f);
+        DestroyImmediate(ramp);
+    }
+}
+
+TEST_F(Controller, CrouchesUnderALowCeiling)
+{
+    // A beam whose underside is 1.3 m up, across the path.
+    Box("Beam", {0, 2.3f, 3}, {6, 2, 1});
+    Walk({0, 0, 1}, 2.0f);
+    EXPECT_LT(Pos().z, 2.5f - 0.4f + 0.01f) << "standing, the head hits the beam";
+
+    cc->SetHeight(1.0f);
+    cc->SetCenter({0, 0.5f, 0});
+    Walk({0, 0, 1}, 2.0f);
+    EXPECT_GT(Pos().z, 4.0f);
+}
+
+TEST_F(Controller, MoveReportsFlagsAndFallsUnderGravity)
+{
+    cc->GetTransform().SetPosition({0, 3, 0});
+    runtime.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(cc->SimpleMove(Vector3::Zero()));
+    Walk({0, 0, 0.001f}, 1.5f, 0);
+    EXPECT_TRUE(cc->IsGrounded());
+    EXPECT_NEAR(Pos().y, cc->SkinWidth(), 0.03f);
+
+    // Jumping into a ceiling sets Above.
+    Box("Ceiling", {0, 2.5f, 0}, {4, 0.2f, 4});
+    ECollisionFlags f = cc->Move({0, 1, 0});
+    EXPECT_TRUE(HasFlag(f, ECollisionFlags::Above));
+    EXPECT_LT(Pos().y + 1.8f, 2.4f + 0.01f);
+}
+
+TEST_F(Controller, OtherCollidersSeeItUnlessCollisionsAreOff)
+{
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, -3}, {0, 0, 1}, &hit, 10));
+    EXPECT_EQ(hit.GetCollider(), cc);
+
+    SceneObject* other = Object("Other", {0, 0.1f, 3});
+    auto* cc2 = other->AddComponent<CharacterController>();
+    cc2->SetHeight(1.8f);
+    cc2->SetCenter({0, 0.9f, 0});
+    Walk({0, 0, 1}, 1.5f);
+    EXPECT_LT(Pos().z, 3 - 0.9f);
+
+    cc2->SetDetectCollisions(false);
+    Walk({0, 0, 1}, 1.0f);
+    EXPECT_GT(Pos().z, 3.0f);
+    // A disabled controller is out of the world and moves freely.
+    cc->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1, -3}, {0, 0, 1}, &hit, 10, ~0, EQueryTriggerInteraction::Ignore) &&
+                 hit.GetCollider() == cc);
+}
+
+} // namespace PhysicsTest

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsTestUtil.h"
+
+namespace PhysicsTest
+{
+
+class Triggers : public Level
+{
+protected:
+    Recorder* zoneLog = nullptr;
+    BoxCollider* zone = nullptr;
+    void SetUp() override
+    {
+        Level::SetUp();
+        zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 0, true);
+        zoneLog = zone->GetSceneObject()->AddComponent<Recorder>();
+    }
+    /// A kinematic ball (a body, like an agent) at x.
+    SceneObject* Mover(const std::string& name, float x, bool trigger = false)
+    {
+        SphereCollider* s = Sphere(name, {x, 1, 0}, 0.3f, 0, trigger);
+        auto* rb = s->GetSceneObject()->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        return s->GetSceneObject();
+    }
+};
+
+TEST_F(Triggers, EnterStayExitReachBothObjects)
+{
+    SceneObject* ball = Mover("Ball", -5);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    Frames(3);
+    EXPECT_TRUE(zoneLog->events.empty());
+
+    ball->GetTransform().SetPosition({0, 1, 0});
+    Seconds(0.1f); // five fixed steps
+    EXPECT_EQ(zoneLog->Count("Enter:Ball"), 1);
+    EXPECT_EQ(zoneLog->Count("Stay:Ball"), 4);
+    EXPECT_EQ(ballLog->Count("Enter:Zone"), 1);
+    EXPECT_EQ(ballLog->Count("Stay:Zone"), 4);
+    EXPECT_EQ(zoneLog->events.front(), "Enter:Ball");
+
+    ball->GetTransform().SetPosition({5, 1, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog->Count("Exit:Ball"), 1);
+    EXPECT_EQ(ballLog->Count("Exit:Zone"), 1);
+    EXPECT_EQ(zoneLog->Count("Stay:Ball"), 4);
+}
+
+TEST_F(Triggers, TwoKinematicTriggersMeet)
+{
+    zone->SetEnabled(false);
+    SceneObject* a = Mover("A", -3, true);
+    SceneObject* b = Mover("B", 3, true);
+    auto* la = a->AddComponent<Recorder>();
+    auto* lb = b->AddComponent<Recorder>();
+    for (int i = 0; i < 60; ++i)
+    {
+        a->GetTransform().SetPosition({-3 + i * 0.1f, 1, 0});
+        b->GetTransform().SetPosition({3 - i * 0.1f, 1, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(la->Count("Enter:B"), 1);
+    EXPECT_EQ(lb->Count("Enter:A"), 1);
+    EXPECT_EQ(la->Count("Exit:B"), 1);
+    EXPECT_EQ(lb->Count("Exit:A"), 1);
+}
+
+TEST_F(Triggers, StaticCollidersNeverReport)
+{
+    Box("Wall", {0.5f, 1, 0}, {0.2f, 3, 3});
+    Seconds(0.2f);
+    EXPECT_TRUE(zoneLog->events.empty());
+}
+
+TEST_F(Triggers, DeactivatedOrDestroyedInsideProducesExit)
+{
+    SceneObject* a = Mover("A", 0);
+    SceneObject* b = Mover("B", 0.2f);
+    auto* la = a->AddComponent<Recorder>();
+    Seconds(0.04f);
+    ASSERT_EQ(zoneLog->Count("Enter:A"), 1);
+    ASSERT_EQ(zoneLog->Count("Enter:B"), 1);
+
+    a->SetActive(false);
+    EXPECT_EQ(zoneLog->Count("Exit:A"), 1);
+    EXPECT_EQ(la->Count("Exit:Zone"), 0) << "the deactivated object's own components are off";
+    Destroy(b);
+    Frames(1);
+    EXPECT_EQ(zoneLog->Count("Exit:B"), 1);
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog->Count("Exit:A"), 1);
+    EXPECT_EQ(zoneLog->Count("Exit:B"), 1);
+
+    // Back on: a fresh enter.
+    a->SetActive(true);
+    Seconds(0.04f);
+    EXPECT_EQ(zoneLog->Count("Enter:A"), 2);
+}
+
+TEST_F(Triggers, LayerMatrixAndIgnoredPairsSilenceTriggers)
+{
+    SceneObject* a = Mover("A", 0);
+    a->SetLayer(8);
+    SceneObject* b = Mover("B", 0);
+    Physics::IgnoreLayerCollision(0, 8);
+    Physics::IgnoreCollision(zone, b->GetComponent<Collider>());
+    Seconds(0.1f);
+    EXPECT_TRUE(zoneLog->events.empty());
+    Physics::IgnoreLayerCollision(0, 8, false);
+    Physics::IgnoreCollision(zone, b->GetComponent<Collider>(), false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(zone, b->GetComponent<Collider>()));
+    Seconds(0.04f);
+    EXPECT_EQ(zoneLog->Count("Enter:A"), 1);
+    EXPECT_EQ(zoneLog->Count("Enter:B"), 1);
+}
+
+class Bodies : public Level
+{
+protected:
+    Rigidbody* Crate(const std::string& name, Vector3 pos, int layer = 0)
+    {
+        BoxCollider* b = Box(name, pos, {0.5f, 0.5f, 0.5f}, layer);
+        auto* rb = b->GetSceneObject()->AddComponent<Rigidbody>();
+        rb->SetMass(2);
+        return rb;
+    }
+};
+
+TEST_F(Bodies, FallsAndRestsOnTheFloorWithCollisionEvents)
+{
+    BoxCollider* floor = Floor();
+    auto* floorLog = floor->GetSceneObject()->AddComponent<Recorder>();
+    Rigidbody* rb = Crate("Crate", {0, 3, 0});
+    auto* crateLog = rb->GetSceneObject()->AddComponent<Recorder>();
+    Seconds(0.2f);
+    EXPECT_LT(rb->Position().y, 3.0f);
+    EXPECT_LT(rb->Velocity().y, -1.0f);
+    Seconds(2.5f);
+    EXPECT_NEAR(rb->Position().y, 0.25f, 0.05f);
+    EXPECT_EQ(crateLog->Count("CEnter:Floor"), 1);
+    EXPECT_EQ(floorLog->Count("CEnter:Crate"), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, &hit, 10));
+    EXPECT_EQ(hit.GetRigidbody(), rb);
+
+    // An upward impulse lifts it off.
+    rb->AddForce({0, 20, 0}, EForceMode::Impulse);
+    EXPECT_NEAR(rb->Velocity().y, 10.0f, 1e-3f);
+    Seconds(0.3f);
+    EXPECT_GT(rb->Position().y, 1.0f);
+    EXPECT_EQ(crateLog->Count("CExit:Floor"), 1);
+}
+
+TEST_F(Bodies, ForceModesScaleAsExpected)
+{
+    struct Case
+    {
+        EForceMode mode;
+        float expectedVelocity; // after one fixed step of 0.02 s, force 10 along x, mass 2
+    };
+    const Case cases[] = {
+        {EForceMode::Force, 10.0f / 2 * 0.02f},
+        {EForceMode::Acceleration, 10.0f * 0.02f},
+        {EForceMode::Impulse, 10.0f / 2},
+        {EForceMode::VelocityChange, 10.0f},
+    };
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        Rigidbody* rb = Crate("Crate" + std::to_string(i), {static_cast<float>(i * 3), 5, 0});
+        ++i;
+        rb->SetUseGravity(false);
+        rb->AddForce({10, 0, 0}, c.mode);
+        Frames(1); // 1/60 s: at most one fixed step
+        Seconds(0.02f);
+        EXPECT_NEAR(rb->Velocity().x, c.expectedVelocity, 1e-3f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(rb->Velocity().y, 0, 1e-5f);
+    }
+}
+
+TEST_F(Bodies, ExplosionPushesAwayAndUpWithinItsRadius)
+{
+    Rigidbody* nearBody = Crate("Near", {2, 5, 0});
+    Rigidbody* farBody = Crate("Far", {20, 5, 0});
+    for (Rigidbody* rb : {nearBody, farBody}) rb->SetUseGravity(false);
+    nearBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
+    farBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
+    Vector3 v = nearBody->Velocity();
+    EXPECT_GT(v.x, 0);
+    EXPECT_GT(v.y, 0) << "the upward modifier lifts";
+    EXPECT_NEAR(v.Magnitude(), 10 * 0.8f / 2, 1e-3f);
+    EXPECT_EQ(farBody->Velocity(), Vector3::Zero());
+}
+
+TEST_F(Bodies, PointImpulseSpinsAndKinematicSwitchFreezes)
+{
+    Rigidbody* rb = Crate("Crate", {0, 5, 0});
+    rb->SetUseGravity(false);
+    rb->AddForceAtPosition({0, 0, 1}, {0.25f, 5, 0}, EForceMode::Impulse);
+    EXPECT_GT(rb->AngularVelocity().Magnitude(), 0.1f);
+    EXPECT_GT(rb->Velocity().z, 0);
+
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(true);
+    Vector3 before = rb->Position();
+    Seconds(0.5f);
+    EXPECT_EQ(rb->Position(), before);
+    rb->SetIsKinematic(false);
+    Seconds(0.5f);
+    EXPECT_LT(rb->Position().y, before.y - 0.5f);
+}
+
+TEST_F(Bodies, IgnoredCollidersAndLayersPassThrough)
+{
+    BoxCollider* floor = Floor();
+    Rigidbody* ignored = Crate("Ignored", {0, 1, 0});
+    Rigidbody* onLayer = Crate("OnLayer", {3, 1, 0}, 8);
+    Rigidbody* resting = Crate("Resting", {-3, 1, 0});
+    Physics::IgnoreCollision(floor, ignored->GetComponent<Collider>());
+    Physics::IgnoreLayerCollision(0, 8);
+    Seconds(1.5f);
+    EXPECT_LT(ignored->Position().y, -1.0f);
+    EXPECT_LT(onLayer->Position().y, -1.0f);
+    EXPECT_NEAR(resting->Position().y, 0.25f, 0.05f);
+}
+
+TEST_F(Bodies, ContinuousDetectionStopsAFastBody)
+{
+    Box("Thin", {0, 1, 5}, {4, 4, 0.05f});
+    Rigidbody* rb = Crate("Bullet", {0, 1, 0});
+    rb->SetUseGravity(false);
+    rb->SetCollisionDetectionMode(ECollisionDetectionMode::Continuous);
+    rb->SetVelocity({0, 0, 200});
+    Seconds(0.2f);
+    EXPECT_LT(rb->Position().z, 5.0f);
+}
+
+} // namespace PhysicsTest
