@@ -18,8 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
-#include "engine/serialization/SceneFile.h"
 #include "engine/input/InputScript.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "game/Scenes/IScene.h"
+#include "game/Scenes/LoadingScreen.h"
+#include "game/Scenes/SceneManager.h"
 
 namespace
 {
@@ -53,6 +57,18 @@ bool ParseScreen(const std::string& text, int& w, int& h)
     return parse(all.substr(0, x), w) && parse(all.substr(x + 1), h);
 }
 
+/// The script the boot plays when no --input is given: accepts the terms and answers the consent dialog.
+constexpr const char* BOOT_INPUT = "Input/Boot.txt";
+
+/// The scene root of a loaded scene, or none.
+Game::IScene* SceneRoot(const Engine::Scene* scene)
+{
+    if (!scene) return nullptr;
+    for (Engine::SceneObject* root : scene->Roots())
+        if (Game::IScene* found = root->GetComponent<Game::IScene>()) return found;
+    return nullptr;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "nightjar: %s\n", message.c_str());
@@ -81,7 +97,8 @@ int main(int argc, char** argv)
     cli.add_option("--screen", screen, "Screen size WxH");
     cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
     std::string inputScript, recordFile;
-    cli.add_option("--input", inputScript, "Play the timed input events of this script");
+    cli.add_option("--input", inputScript,
+                   "Play the timed input events of this script (default for the start scene: content's Input/Boot.txt)");
     cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
     CLI11_PARSE(cli, argc, argv);
 
@@ -136,7 +153,14 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
 
     Engine::Runtime runtime;
+    Engine::LocalServices services(runtime, data, data + "/cloud");
     Engine::SceneFiles::Install(runtime.Scenes());
+    // The host's trace is its own channel: the game switches the engine's logger off at start-up.
+    runtime.Scenes().SceneLoaded.push_back([](Engine::Scene& loaded, Engine::ELoadSceneMode mode) {
+        std::printf("nightjar: scene '%s' loaded%s\n", loaded.Name().c_str(),
+                    mode == Engine::ELoadSceneMode::Additive ? " (additive)" : "");
+    });
+    const bool boot = scene.empty();
     std::string sceneName = scene.empty() ? std::string("Start") : scene;
     if (!scene.empty() && std::filesystem::is_regular_file(scene, ec))
     {
@@ -151,6 +175,7 @@ int main(int argc, char** argv)
     auto load = runtime.Scenes().LoadSceneAsync(sceneName);
 
     Engine::InputHost input;
+    if (inputScript.empty() && boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
     if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
     if (!recordFile.empty() && !input.Record(recordFile)) return 1;
     constexpr float frameTime = 1.0f / 60.0f;
@@ -164,6 +189,23 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
             return 1;
+        }
+        if (!boot) continue;
+        // The boot ends when the loading screen has started the first scene after the start scene.
+        Game::SceneManager* manager = Game::SceneManager::Instance();
+        Game::LoadingScreen* loading = manager ? manager->LoadingScreen() : nullptr;
+        if (!loading) continue;
+        if (!loading->Error().empty())
+        {
+            std::fprintf(stderr, "nightjar: scene '%s' failed: %s\n", loading->DesiredScene().c_str(),
+                         loading->Error().c_str());
+            return 1;
+        }
+        Engine::Scene* active = runtime.Scenes().ActiveScene();
+        if (active && active->Name() == loading->DesiredScene() && !loading->IsLoading() && SceneRoot(active))
+        {
+            std::printf("nightjar: scene '%s' started after %lld frames\n", active->Name().c_str(), frame);
+            break;
         }
     }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);

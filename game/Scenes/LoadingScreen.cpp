@@ -79,7 +79,8 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
     while (!load->IsDone())
     {
         SetProgress(load->Progress());
-        if (load->Progress() >= 0.9f) load->SetAllowSceneActivation(true);
+        // The held progress may come out a rounding step below 0.9.
+        if (load->Progress() >= 0.9f - 1e-4f) load->SetAllowSceneActivation(true);
         co_await Engine::NextFrame{};
     }
     if (load->Failed())

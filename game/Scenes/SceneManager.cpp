@@ -25,19 +25,22 @@ SceneManager* SceneManager::GetOrCreateInstance()
     Engine::SceneObject* made = nullptr;
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     if (settings && !settings->Scene.SceneManagerTemplate.IsEmpty())
-        made = Engine::Templates::Instantiate(settings->Scene.SceneManagerTemplate, nullptr,
-                                              &runtime->Scenes().PersistentScene());
+        made = Engine::Templates::Instantiate(settings->Scene.SceneManagerTemplate, nullptr);
     if (!made)
     {
         // Without its template the game still changes scenes, only without a progress bar.
         Engine::Log::Error("SceneManager: no scene-manager template '" +
                            (settings ? settings->Scene.SceneManagerTemplate.Path() : std::string()) +
                            "'; using a bare manager");
-        made = runtime->Scenes().PersistentScene().CreateObject("SceneManager");
+        Engine::Scene* scene = runtime->Scenes().ActiveScene();
+        if (!scene) scene = runtime->Scenes().CreateScene("SceneManager");
+        made = scene->CreateObject("SceneManager");
         made->CreateChild("LoadingScreen")->AddComponent<::Game::LoadingScreen>();
         made->AddComponent<SceneManager>();
     }
     if (!s_Instance) s_Instance.Reset(made->GetComponentInChildren<SceneManager>(true));
+    // Kept here as well: while it is being instantiated the object may not sit in its scene yet.
+    if (SceneManager* manager = s_Instance.Get()) runtime->Scenes().KeepAcrossLoads(manager->GetSceneObject());
     return s_Instance.Get();
 }
 
@@ -73,6 +76,7 @@ void SceneManager::LoadScene(Settings::MissionSettings* settings, Settings::Diff
     data.SetDailyMissionSettings(dailyMission);
     data.SetPreviousMissionSuccess(previousMissionSuccess);
     data.SetShowTransitionAd(showTransitionAd);
+    if (!m_LoadingScreen) m_LoadingScreen.Reset(GetComponentInChildren<::Game::LoadingScreen>(true));
     if (::Game::LoadingScreen* screen = m_LoadingScreen.Get()) screen->LoadScene(data);
 }
 

@@ -101,10 +101,12 @@ Engine::Routine StartScene::InitializeRoutine()
     {
         GUI::LegalView* legal = frontend ? frontend->ShowDialog<GUI::LegalView>() : nullptr;
         Engine::Ref<GUI::LegalView> legalRef(legal);
-        co_await Engine::WaitUntil{[legalRef] {
+        // Named awaiters: temporaries holding captures inside co_await are not safe with this compiler.
+        const Engine::WaitUntil accepted{[legalRef] {
             GUI::LegalView* view = legalRef.Get();
             return view ? view->IsAccepted() : UserSettings::GetIsLegelAccepted();
         }};
+        co_await accepted;
     }
 
     if (UserSettings::GetWasAnalyticsOffered())
@@ -113,20 +115,22 @@ Engine::Routine StartScene::InitializeRoutine()
     {
         GUI::AnalyticsConsentView* consent = frontend ? frontend->ShowDialog<GUI::AnalyticsConsentView>() : nullptr;
         Engine::Ref<GUI::AnalyticsConsentView> consentRef(consent);
-        co_await Engine::WaitWhile{[consentRef] {
+        const Engine::WaitWhile answered{[consentRef] {
             GUI::AnalyticsConsentView* view = consentRef.Get();
             return view ? view->IsOpened() : !UserSettings::GetWasAnalyticsOffered();
         }};
+        co_await answered;
         SwitchEventSubmission();
     }
 
     if (Engine::IOnlineServices* online = Engine::ServiceRegistry::OnlineServices())
     {
         online->StartAsync({});
-        co_await Engine::WaitUntil{[] {
+        const Engine::WaitUntil started{[] {
             Engine::IOnlineServices* s = Engine::ServiceRegistry::OnlineServices();
             return !s || s->IsFinished();
         }};
+        co_await started;
     }
 
     Engine::Screen::SetTargetFrameRate(Settings::GameSettings::TARGET_FPS);
