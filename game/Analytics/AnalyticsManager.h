@@ -41,7 +41,10 @@ public:
 
     const std::vector<std::unique_ptr<AnalyticsProvider>>& Providers() const { return m_Providers; }
     /// Purchase counts by item identifier, in the order the items were first bought.
-    const std::vector<std::pair<std::string, int>>& RecordedVendorEvents() const { return m_RecordedVendorEvents; }
+    const std::vector<std::pair<std::string, int>>& RecordedVendorEvents() const
+    {
+        return m_RecordedVendorEvents;
+    }
 
     AnalyticsManager(const AnalyticsManager&) = delete;
     AnalyticsManager& operator=(const AnalyticsManager&) = delete;

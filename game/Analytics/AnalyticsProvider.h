@@ -20,8 +20,9 @@ class MissionStatistics;
 class AnalyticsProvider
 {
 public:
-    static constexpr EMissionEvent OneTimeMissionEvents[] = {EMissionEvent::Progress_25, EMissionEvent::Progress_50,
-                                                             EMissionEvent::Progress_75, EMissionEvent::Progress_100};
+    static constexpr EMissionEvent OneTimeMissionEvents[] = {
+        EMissionEvent::Progress_25, EMissionEvent::Progress_50, EMissionEvent::Progress_75,
+        EMissionEvent::Progress_100};
 
     AnalyticsProvider();
     virtual ~AnalyticsProvider() = default;

@@ -22,7 +22,8 @@ void UsageAnalyticsProvider::Design(std::string_view eventId)
 void UsageAnalyticsProvider::Progression(Engine::EProgressionStatus status, std::string_view part1,
                                          std::string_view part2, const Engine::AnalyticsFields& fields)
 {
-    if (Engine::IAnalyticsService* service = Service()) service->ProgressionEvent(status, part1, part2, fields);
+    if (Engine::IAnalyticsService* service = Service())
+        service->ProgressionEvent(status, part1, part2, fields);
 }
 
 void UsageAnalyticsProvider::OnInitialize()
@@ -37,28 +38,49 @@ void UsageAnalyticsProvider::OnMissionEvent(EMissionEvent type, const Settings::
     const std::string missionID = settings ? settings->GetFullID() : std::string();
     if (statistics && statistics->IsPractice)
     {
-        if (type == EMissionEvent::Started) Design("Practice:Started:" + missionID);
-        else if (type == EMissionEvent::Completed) Design("Practice:Completed:" + missionID);
+        if (type == EMissionEvent::Started)
+            Design("Practice:Started:" + missionID);
+        else if (type == EMissionEvent::Completed)
+            Design("Practice:Completed:" + missionID);
         return;
     }
-    auto report = [statistics] { return statistics ? statistics->GenerateReport() : Engine::AnalyticsFields(); };
+    auto report = [statistics]
+    { return statistics ? statistics->GenerateReport() : Engine::AnalyticsFields(); };
     switch (type)
     {
-    case EMissionEvent::Started: Progression(Engine::EProgressionStatus::Start, missionID, {}, {}); break;
-    case EMissionEvent::Failed: Progression(Engine::EProgressionStatus::Fail, missionID, GameOver, report()); break;
+    case EMissionEvent::Started:
+        Progression(Engine::EProgressionStatus::Start, missionID, {}, {});
+        break;
+    case EMissionEvent::Failed:
+        Progression(Engine::EProgressionStatus::Fail, missionID, GameOver, report());
+        break;
     case EMissionEvent::Abandoned:
         Progression(Engine::EProgressionStatus::Fail, missionID, MissionAbandoned, report());
         break;
-    case EMissionEvent::Completed: Progression(Engine::EProgressionStatus::Complete, missionID, {}, report()); break;
-    case EMissionEvent::Progress_25: Design(std::string(MissionProgress) + ":" + missionID + ":25"); break;
-    case EMissionEvent::Progress_50: Design(std::string(MissionProgress) + ":" + missionID + ":50"); break;
-    case EMissionEvent::Progress_75: Design(std::string(MissionProgress) + ":" + missionID + ":75"); break;
-    case EMissionEvent::Progress_100: Design(std::string(MissionProgress) + ":" + missionID + ":100"); break;
-    case EMissionEvent::Unknown: break;
+    case EMissionEvent::Completed:
+        Progression(Engine::EProgressionStatus::Complete, missionID, {}, report());
+        break;
+    case EMissionEvent::Progress_25:
+        Design(std::string(MissionProgress) + ":" + missionID + ":25");
+        break;
+    case EMissionEvent::Progress_50:
+        Design(std::string(MissionProgress) + ":" + missionID + ":50");
+        break;
+    case EMissionEvent::Progress_75:
+        Design(std::string(MissionProgress) + ":" + missionID + ":75");
+        break;
+    case EMissionEvent::Progress_100:
+        Design(std::string(MissionProgress) + ":" + missionID + ":100");
+        break;
+    case EMissionEvent::Unknown:
+        break;
     }
 }
 
-void UsageAnalyticsProvider::OnTutorialEvent(ETutorialEvent type) { Design("Tutorial:" + TutorialEventName(type)); }
+void UsageAnalyticsProvider::OnTutorialEvent(ETutorialEvent type)
+{
+    Design("Tutorial:" + TutorialEventName(type));
+}
 
 void UsageAnalyticsProvider::OnPlayerEvent(EPlayerEvent type, const std::string& missionID,
                                            const MissionStatistics* statistics)

@@ -81,8 +81,9 @@ void AudioCache::AddCopies(int count)
     }
 }
 
-AudioCache::Audio* AudioCache::Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position,
-                                    float duration, float minDistance, float maxDistance)
+AudioCache::Audio* AudioCache::Play(const std::shared_ptr<const Engine::AudioClip>& clip,
+                                    Engine::Vector3 position, float duration, float minDistance,
+                                    float maxDistance)
 {
     if (!clip || m_AudioList.empty()) return nullptr;
     Audio* chosen = nullptr;

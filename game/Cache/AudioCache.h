@@ -33,8 +33,8 @@ public:
 
         /// The source's object is active and the source enabled.
         bool IsActive() const;
-        void Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position, float duration,
-                  float minDistance, float maxDistance);
+        void Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position,
+                  float duration, float minDistance, float maxDistance);
         /// Frees the sound when it is busy and past its finish time.
         void Update(float levelTime);
         void SetActive(bool active);
@@ -52,9 +52,10 @@ public:
     /// Takes the first audio source under the parent as the template and makes the copies.
     void Initialize(Engine::SceneObject* parent, int precacheAmount, int increaseAmount);
     /// Plays on a free source (the pool grows when all are busy); none for a missing clip.
-    Audio* Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position, float duration,
-                float minDistance, float maxDistance);
-    Audio* Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position, float duration)
+    Audio* Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position,
+                float duration, float minDistance, float maxDistance);
+    Audio* Play(const std::shared_ptr<const Engine::AudioClip>& clip, Engine::Vector3 position,
+                float duration)
     {
         return Play(clip, position, duration, 10, 100);
     }

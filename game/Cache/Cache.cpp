@@ -5,7 +5,8 @@
 namespace Game
 {
 
-Cache::Cache(CreateItemDelegate createItem, std::function<void(ICacheableObject*)> itemReturned, int increment)
+Cache::Cache(CreateItemDelegate createItem, std::function<void(ICacheableObject*)> itemReturned,
+             int increment)
     : m_CreateItem(std::move(createItem)), m_Increment(increment), m_ItemReturned(std::move(itemReturned))
 {
     m_Used.reserve(64);
@@ -64,8 +65,10 @@ void Cache::Clear()
 
 int Cache::GetTotalObjectsCount(const std::string& id) const
 {
-    auto count = [&id](const std::vector<ICacheableObject*>& list) {
-        return std::count_if(list.begin(), list.end(), [&id](const ICacheableObject* o) { return o->ID() == id; });
+    auto count = [&id](const std::vector<ICacheableObject*>& list)
+    {
+        return std::count_if(list.begin(), list.end(),
+                             [&id](const ICacheableObject* o) { return o->ID() == id; });
     };
     return static_cast<int>(count(m_Used) + count(m_Unused));
 }

@@ -35,8 +35,8 @@ void AdsManager::Initialize(bool adsRemoved)
     AdsManager& self = Instance();
     self.IsAdsRemoved = adsRemoved;
     for (auto& provider : self.m_AdsProviders)
-        provider->Initialize(&AdsManager::OnAdsProviderInitialized, &AdsManager::OnAdsProviderInitializationFailed,
-                             adsRemoved, false);
+        provider->Initialize(&AdsManager::OnAdsProviderInitialized,
+                             &AdsManager::OnAdsProviderInitializationFailed, adsRemoved, false);
 }
 
 bool AdsManager::IsRewardedVideoAvailable()

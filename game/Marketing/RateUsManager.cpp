@@ -19,7 +19,10 @@ bool RateUsManager::IsAlreadyRated()
 
 bool RateUsManager::CanShowRateUs() { return !IsAlreadyRated() && m_IsSafeToDisplayRateUs; }
 
-std::string RateUsManager::StoreLink() { return std::string(ANDROID_RATE_US_LINK) + Engine::Device::AppIdentifier(); }
+std::string RateUsManager::StoreLink()
+{
+    return std::string(ANDROID_RATE_US_LINK) + Engine::Device::AppIdentifier();
+}
 
 void RateUsManager::RateUs()
 {

@@ -23,7 +23,8 @@ const ServiceSettings& ServiceSettings::Get()
     if (!slot)
     {
         std::string error;
-        if (auto loaded = Engine::LoadJsonAsset<ServiceSettings>(PATH, error)) slot = std::make_unique<ServiceSettings>(*loaded);
+        if (auto loaded = Engine::LoadJsonAsset<ServiceSettings>(PATH, error))
+            slot = std::make_unique<ServiceSettings>(*loaded);
         else
         {
             Engine::Log::Warning("service settings: " + error);

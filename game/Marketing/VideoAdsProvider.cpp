@@ -55,8 +55,8 @@ VideoAdsProvider::~VideoAdsProvider()
 
 std::string VideoAdsProvider::GameID() const { return ServiceSettings::Get().GameID; }
 
-void VideoAdsProvider::OnInitialize(ProviderCallback onInitialized, ProviderCallback onInitializationFailed, bool,
-                                    bool isTestMode)
+void VideoAdsProvider::OnInitialize(ProviderCallback onInitialized, ProviderCallback onInitializationFailed,
+                                    bool, bool isTestMode)
 {
     m_OnInitialized = std::move(onInitialized);
     m_OnInitializationFailed = std::move(onInitializationFailed);
@@ -76,7 +76,10 @@ void VideoAdsProvider::OnInitializationFailed(Engine::EAdInitializationError, co
     if (m_OnInitializationFailed) m_OnInitializationFailed(this);
 }
 
-bool VideoAdsProvider::OnIsAdLoaded(const std::string& placementID) const { return Contains(m_Loaded, placementID); }
+bool VideoAdsProvider::OnIsAdLoaded(const std::string& placementID) const
+{
+    return Contains(m_Loaded, placementID);
+}
 
 void VideoAdsProvider::OnLoadAd(const std::string& placementID)
 {
@@ -93,14 +96,16 @@ void VideoAdsProvider::OnAdLoaded(const std::string& placementId)
     if (!Contains(m_Loaded, placementId)) m_Loaded.push_back(placementId);
 }
 
-void VideoAdsProvider::OnAdFailedToLoad(const std::string& placementId, Engine::EAdLoadError, const std::string&)
+void VideoAdsProvider::OnAdFailedToLoad(const std::string& placementId, Engine::EAdLoadError,
+                                        const std::string&)
 {
     Remove(m_Loading, placementId);
 }
 
 void VideoAdsProvider::OnShowRewardedAd(const std::string& placementID, ResultCallback onResult)
 {
-    m_RewardedAdListener.Result = [this, onResult](const std::string& placement, EAdResult result) {
+    m_RewardedAdListener.Result = [this, onResult](const std::string& placement, EAdResult result)
+    {
         std::erase_if(m_Pending, [](const Engine::RoutineHandle& h) { return !h.IsRunning(); });
         m_Pending.push_back(Routines::Start(RewardedResultRoutine(placement, result, onResult)));
     };
@@ -126,9 +131,8 @@ void VideoAdsProvider::OnRewardedAdCompleted(const std::string& placementID, EAd
 
 void VideoAdsProvider::OnShowInterstitialAd(const std::string& placementID)
 {
-    m_InterstitialAdListener.Result = [this](const std::string& placement, EAdResult result) {
-        OnInterstitialAdCompleted(placement, result);
-    };
+    m_InterstitialAdListener.Result = [this](const std::string& placement, EAdResult result)
+    { OnInterstitialAdCompleted(placement, result); };
     if (Engine::IAdvertService* service = Engine::ServiceRegistry::Adverts())
         service->Show(placementID, &m_InterstitialAdListener);
 }

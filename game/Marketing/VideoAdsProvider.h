@@ -54,8 +54,8 @@ public:
 protected:
     bool OnIsAdLoaded(const std::string& placementID) const override;
     void OnLoadAd(const std::string& placementID) override;
-    void OnInitialize(ProviderCallback onInitialized, ProviderCallback onInitializationFailed, bool adsRemoved,
-                      bool isTestMode) override;
+    void OnInitialize(ProviderCallback onInitialized, ProviderCallback onInitializationFailed,
+                      bool adsRemoved, bool isTestMode) override;
     void OnShowInterstitialAd(const std::string& placementID) override;
     void OnShowRewardedAd(const std::string& placementID, ResultCallback onResult) override;
     void OnDeinitialize() override {}

@@ -49,7 +49,8 @@ void AudioDetective::OnFrame(float)
     if (!Engine::Input::GetKeyUp(Engine::EKeyCode::A)) return;
     for (const auto& ref : sources)
         if (Engine::AudioSource* source = ref.Get(); source && source->IsPlaying())
-            Engine::Log::Info(source->Name() + " is playing " + (source->Clip() ? source->Clip()->m_Name : std::string()));
+            Engine::Log::Info(source->Name() + " is playing " +
+                              (source->Clip() ? source->Clip()->m_Name : std::string()));
     Engine::Log::Info("---------------------------");
 }
 

@@ -32,8 +32,10 @@ void GizmoUtils::Arrow(Engine::Vector3 position, Engine::Vector3 direction, Engi
     const Engine::Vector3 tip = position + direction;
     Emit({GizmoShape::EKind::Line, position, tip, 0, color, gizmo});
     const Engine::Quaternion look = Engine::Quaternion::LookRotation(direction);
-    const Engine::Vector3 right = look * Engine::Quaternion::Euler(0, 180 + angle, 0) * Engine::Vector3::Forward();
-    const Engine::Vector3 left = look * Engine::Quaternion::Euler(0, 180 - angle, 0) * Engine::Vector3::Forward();
+    const Engine::Vector3 right =
+        look * Engine::Quaternion::Euler(0, 180 + angle, 0) * Engine::Vector3::Forward();
+    const Engine::Vector3 left =
+        look * Engine::Quaternion::Euler(0, 180 - angle, 0) * Engine::Vector3::Forward();
     Emit({GizmoShape::EKind::Line, tip, tip + right * length, 0, color, gizmo});
     Emit({GizmoShape::EKind::Line, tip, tip + left * length, 0, color, gizmo});
 }

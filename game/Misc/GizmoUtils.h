@@ -36,12 +36,12 @@ public:
     static void SetColor(Engine::Color color);
     static Engine::Color GetColor();
 
-    static void DrawArrowForGizmo(Engine::Vector3 position, Engine::Vector3 direction, float arrowHeadLength = 0.25f,
-                                  float arrowHeadAngle = 20.0f);
+    static void DrawArrowForGizmo(Engine::Vector3 position, Engine::Vector3 direction,
+                                  float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawArrowForGizmo(Engine::Vector3 position, Engine::Vector3 direction, Engine::Color color,
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
-    static void DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 direction, float arrowHeadLength = 0.25f,
-                                  float arrowHeadAngle = 20.0f);
+    static void DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 direction,
+                                  float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 direction, Engine::Color color,
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color);

@@ -35,7 +35,8 @@ int AndroidUtils::GetAPILevel()
 {
     if (APILevel >= 0) return APILevel;
     int level = 0;
-    if (std::optional<int> queried = Engine::Device::QueryApiLevel()) level = *queried;
+    if (std::optional<int> queried = Engine::Device::QueryApiLevel())
+        level = *queried;
     else
     {
         const int parsed = ParseAPILevel(Engine::Device::OperatingSystem());
@@ -54,7 +55,8 @@ const std::string& VersionInfo::GetVersionInfo()
     {
         std::string text = Engine::Device::AppVersion();
         std::string buildInfo;
-        if (Engine::Resources::Exists(BUILD_INFO_FILE_NAME) && Engine::Resources::ReadText(BUILD_INFO_FILE_NAME, buildInfo))
+        if (Engine::Resources::Exists(BUILD_INFO_FILE_NAME) &&
+            Engine::Resources::ReadText(BUILD_INFO_FILE_NAME, buildInfo))
             text += ":" + buildInfo;
         m_VersionInfo = text;
     }

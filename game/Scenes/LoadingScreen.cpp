@@ -103,7 +103,8 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
                 if (!root)
                 {
                     m_Error = SCENE_OBJECT_NOT_FOUND;
-                    Engine::Log::Error(std::string("LoadingScreen: ") + SCENE_OBJECT_NOT_FOUND + " in '" + target + "'");
+                    Engine::Log::Error(std::string("LoadingScreen: ") + SCENE_OBJECT_NOT_FOUND + " in '" +
+                                       target + "'");
                     co_return;
                 }
                 root->Initialize(&data);

@@ -40,7 +40,8 @@ SceneManager* SceneManager::GetOrCreateInstance()
     }
     if (!s_Instance) s_Instance.Reset(made->GetComponentInChildren<SceneManager>(true));
     // Kept here as well: while it is being instantiated the object may not sit in its scene yet.
-    if (SceneManager* manager = s_Instance.Get()) runtime->Scenes().KeepAcrossLoads(manager->GetSceneObject());
+    if (SceneManager* manager = s_Instance.Get())
+        runtime->Scenes().KeepAcrossLoads(manager->GetSceneObject());
     return s_Instance.Get();
 }
 
@@ -53,7 +54,8 @@ void SceneManager::Awake()
     }
     s_Instance.Reset(this);
     m_LoadingScreen.Reset(GetComponentInChildren<::Game::LoadingScreen>(true));
-    if (Engine::Runtime* runtime = Engine::Runtime::Current()) runtime->Scenes().KeepAcrossLoads(GetSceneObject());
+    if (Engine::Runtime* runtime = Engine::Runtime::Current())
+        runtime->Scenes().KeepAcrossLoads(GetSceneObject());
 }
 
 void SceneManager::OnDestroyed()
@@ -62,7 +64,8 @@ void SceneManager::OnDestroyed()
 }
 
 void SceneManager::LoadScene(Settings::MissionSettings* settings, Settings::DifficultySettings* difficulty,
-                             bool isPracticeMode, User::User* user, Settings::DailyMissionSettings* dailyMission,
+                             bool isPracticeMode, User::User* user,
+                             Settings::DailyMissionSettings* dailyMission,
                              Settings::MissionSettings* previousMission, bool previousMissionSuccess,
                              bool showTransitionAd)
 {

@@ -27,9 +27,10 @@ public:
     /// The manager, made from the settings' template when there is none.
     static SceneManager* GetOrCreateInstance();
 
-    void LoadScene(Settings::MissionSettings* settings, Settings::DifficultySettings* difficulty, bool isPracticeMode,
-                   User::User* user, Settings::DailyMissionSettings* dailyMission,
-                   Settings::MissionSettings* previousMission, bool previousMissionSuccess, bool showTransitionAd);
+    void LoadScene(Settings::MissionSettings* settings, Settings::DifficultySettings* difficulty,
+                   bool isPracticeMode, User::User* user, Settings::DailyMissionSettings* dailyMission,
+                   Settings::MissionSettings* previousMission, bool previousMissionSuccess,
+                   bool showTransitionAd);
 
     ::Game::LoadingScreen* LoadingScreen() const { return m_LoadingScreen.Get(); }
 

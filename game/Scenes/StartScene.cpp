@@ -102,10 +102,12 @@ Engine::Routine StartScene::InitializeRoutine()
         GUI::LegalView* legal = frontend ? frontend->ShowDialog<GUI::LegalView>() : nullptr;
         Engine::Ref<GUI::LegalView> legalRef(legal);
         // Named awaiters: temporaries holding captures inside co_await are not safe with this compiler.
-        const Engine::WaitUntil accepted{[legalRef] {
-            GUI::LegalView* view = legalRef.Get();
-            return view ? view->IsAccepted() : UserSettings::GetIsLegelAccepted();
-        }};
+        const Engine::WaitUntil accepted{[legalRef]
+                                         {
+                                             GUI::LegalView* view = legalRef.Get();
+                                             return view ? view->IsAccepted()
+                                                         : UserSettings::GetIsLegelAccepted();
+                                         }};
         co_await accepted;
     }
 
@@ -113,12 +115,15 @@ Engine::Routine StartScene::InitializeRoutine()
         SwitchEventSubmission();
     else
     {
-        GUI::AnalyticsConsentView* consent = frontend ? frontend->ShowDialog<GUI::AnalyticsConsentView>() : nullptr;
+        GUI::AnalyticsConsentView* consent =
+            frontend ? frontend->ShowDialog<GUI::AnalyticsConsentView>() : nullptr;
         Engine::Ref<GUI::AnalyticsConsentView> consentRef(consent);
-        const Engine::WaitWhile answered{[consentRef] {
-            GUI::AnalyticsConsentView* view = consentRef.Get();
-            return view ? view->IsOpened() : !UserSettings::GetWasAnalyticsOffered();
-        }};
+        const Engine::WaitWhile answered{[consentRef]
+                                         {
+                                             GUI::AnalyticsConsentView* view = consentRef.Get();
+                                             return view ? view->IsOpened()
+                                                         : !UserSettings::GetWasAnalyticsOffered();
+                                         }};
         co_await answered;
         SwitchEventSubmission();
     }
@@ -126,10 +131,12 @@ Engine::Routine StartScene::InitializeRoutine()
     if (Engine::IOnlineServices* online = Engine::ServiceRegistry::OnlineServices())
     {
         online->StartAsync({});
-        const Engine::WaitUntil started{[] {
-            Engine::IOnlineServices* s = Engine::ServiceRegistry::OnlineServices();
-            return !s || s->IsFinished();
-        }};
+        const Engine::WaitUntil started{[]
+                                        {
+                                            Engine::IOnlineServices* s =
+                                                Engine::ServiceRegistry::OnlineServices();
+                                            return !s || s->IsFinished();
+                                        }};
         co_await started;
     }
 

@@ -19,14 +19,18 @@ void AnalyticsConsentView::Reflect(Engine::FieldVisitor& v)
 
 void AnalyticsConsentView::OnInitialize()
 {
-    if (auto* b = m_ButtonAccept.Get()) b->OnClick().AddListener(this, &AnalyticsConsentView::OnAcceptClicked);
-    if (auto* b = m_ButtonReject.Get()) b->OnClick().AddListener(this, &AnalyticsConsentView::OnRejectClicked);
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().AddListener(this, &AnalyticsConsentView::OnAcceptClicked);
+    if (auto* b = m_ButtonReject.Get())
+        b->OnClick().AddListener(this, &AnalyticsConsentView::OnRejectClicked);
 }
 
 void AnalyticsConsentView::OnDeinitialize()
 {
-    if (auto* b = m_ButtonAccept.Get()) b->OnClick().RemoveListener(this, &AnalyticsConsentView::OnAcceptClicked);
-    if (auto* b = m_ButtonReject.Get()) b->OnClick().RemoveListener(this, &AnalyticsConsentView::OnRejectClicked);
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().RemoveListener(this, &AnalyticsConsentView::OnAcceptClicked);
+    if (auto* b = m_ButtonReject.Get())
+        b->OnClick().RemoveListener(this, &AnalyticsConsentView::OnRejectClicked);
 }
 
 void AnalyticsConsentView::OnAcceptClicked()

@@ -38,7 +38,8 @@ void FadingTextView::OnUpdate()
 {
     FadingView::OnUpdate();
     if (Engine::UI::Text* text = m_Text.Get()) text->SetString(GetText());
-    if (!IsFadeOutClosing() && IsOpened() && m_CloseTime > 0 && Engine::Time::TimeSinceLevelLoad() >= m_CloseTime)
+    if (!IsFadeOutClosing() && IsOpened() && m_CloseTime > 0 &&
+        Engine::Time::TimeSinceLevelLoad() >= m_CloseTime)
         Close(true);
 }
 

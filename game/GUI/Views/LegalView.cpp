@@ -29,7 +29,8 @@ void LegalView::OnDeinitialize()
 {
     if (auto* b = m_ButtonAccept.Get()) b->OnClick().RemoveListener(this, &LegalView::OnAcceptClicked);
     if (auto* b = m_ButtonPrivacy.Get()) b->OnClick().RemoveListener(this, &LegalView::OnPrivacyClicked);
-    if (auto* b = m_ButtonTermsOfUse.Get()) b->OnClick().RemoveListener(this, &LegalView::OnTermsOfUseClicked);
+    if (auto* b = m_ButtonTermsOfUse.Get())
+        b->OnClick().RemoveListener(this, &LegalView::OnTermsOfUseClicked);
 }
 
 void LegalView::OnAcceptClicked()
@@ -39,8 +40,14 @@ void LegalView::OnAcceptClicked()
     Close();
 }
 
-void LegalView::OnPrivacyClicked() { Engine::Device::OpenUrl(Marketing::ServiceSettings::Get().PrivacyPolicyURL); }
+void LegalView::OnPrivacyClicked()
+{
+    Engine::Device::OpenUrl(Marketing::ServiceSettings::Get().PrivacyPolicyURL);
+}
 
-void LegalView::OnTermsOfUseClicked() { Engine::Device::OpenUrl(Marketing::ServiceSettings::Get().TermsOfUseURL); }
+void LegalView::OnTermsOfUseClicked()
+{
+    Engine::Device::OpenUrl(Marketing::ServiceSettings::Get().TermsOfUseURL);
+}
 
 } // namespace Game::GUI

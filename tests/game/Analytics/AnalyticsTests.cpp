@@ -130,12 +130,26 @@ TEST_F(AnalyticsTest, ReportListsTwentyKeysInOrderWithWholeSeconds)
     Statistics.StealthDuration = 1.99f;
     Statistics.DashDuration = 0.4f;
     const Engine::AnalyticsFields report = Statistics.GenerateReport();
-    const std::vector<std::string> keys = {
-        "MissionID",           "IsPractice",        "IsDailyMission",          "Progress",
-        "Attempts",            "HidingPlacesUsed",  "LockpickSuccess",         "LockpickConsumed",
-        "LockpickFailed",      "VendingMachineStealthUsed", "VendingMachineSpeedUsed", "VendingMachineLifeUsed",
-        "VendingMachineAmmoUsed", "HintLootUsed",   "TerminalsHacked",         "CameraAlarmsTriggered",
-        "StealthDuration",     "DashDuration",      "MissionDuration",         "SneakAttacks"};
+    const std::vector<std::string> keys = {"MissionID",
+                                           "IsPractice",
+                                           "IsDailyMission",
+                                           "Progress",
+                                           "Attempts",
+                                           "HidingPlacesUsed",
+                                           "LockpickSuccess",
+                                           "LockpickConsumed",
+                                           "LockpickFailed",
+                                           "VendingMachineStealthUsed",
+                                           "VendingMachineSpeedUsed",
+                                           "VendingMachineLifeUsed",
+                                           "VendingMachineAmmoUsed",
+                                           "HintLootUsed",
+                                           "TerminalsHacked",
+                                           "CameraAlarmsTriggered",
+                                           "StealthDuration",
+                                           "DashDuration",
+                                           "MissionDuration",
+                                           "SneakAttacks"};
     ASSERT_EQ(report.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(report[i].Key, keys[i]) << i;
@@ -209,7 +223,8 @@ TEST_F(AnalyticsTest, PurchasesAreSummedPerItemUntilTheShopCloses)
     hub.RecordVendorEvent(EVendorEvent::ItemBought, lockpick, 1);
     EXPECT_TRUE(DesignIds().empty());
     hub.SendVendorEvents();
-    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"ShopItemBought:Item.Lockpick:3", "ShopItemBought:Item.Crowbar:1"}));
+    EXPECT_EQ(DesignIds(),
+              (std::vector<std::string>{"ShopItemBought:Item.Lockpick:3", "ShopItemBought:Item.Crowbar:1"}));
     hub.SendVendorEvents();
     EXPECT_EQ(DesignIds().size(), 2u);
 }
@@ -219,8 +234,9 @@ TEST(AnalyticsNames, UnnamedValuesAreWrittenAsNumbers)
     EXPECT_EQ(TutorialEventName(ETutorialEvent::Completed), "Completed");
     EXPECT_EQ(TutorialEventName(static_cast<ETutorialEvent>(42)), "42");
     EXPECT_EQ(PlayerEventName(EPlayerEvent::Revived), "Revived");
-    EXPECT_EQ(Game::Marketing::RewardedVideoReasonName(Game::Marketing::ERewardedVideoReason::MissionBonusReward),
-              "MissionBonusReward");
+    EXPECT_EQ(
+        Game::Marketing::RewardedVideoReasonName(Game::Marketing::ERewardedVideoReason::MissionBonusReward),
+        "MissionBonusReward");
 }
 
 } // namespace

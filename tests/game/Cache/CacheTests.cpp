@@ -39,7 +39,8 @@ struct CacheFixture
     Cache Make(int increment)
     {
         return Cache(
-            [this](const std::string& id) {
+            [this](const std::string& id)
+            {
                 Made.push_back(std::make_unique<Pooled>(id));
                 return Made.back().get();
             },

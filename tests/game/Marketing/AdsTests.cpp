@@ -157,7 +157,8 @@ TEST_F(AdsTest, ResultArrivesOneFrameAfterTheNoticeAndOnlyAFinishedVideoLoadsThe
         ASSERT_TRUE(AdsManager::IsRewardedVideoAvailable()) << c.Name;
 
         std::optional<EAdResult> result;
-        ASSERT_TRUE(AdsManager::ShowRewardedVideo(ERewardedVideoReason::Revive, [&](EAdResult r) { result = r; }));
+        ASSERT_TRUE(
+            AdsManager::ShowRewardedVideo(ERewardedVideoReason::Revive, [&](EAdResult r) { result = r; }));
         ASSERT_NE(fake.Listener, nullptr);
         EXPECT_EQ(fake.Placement, "rewardedVideo");
         EXPECT_FALSE(AdsManager::IsRewardedVideoAvailable()) << "a video is shown once";

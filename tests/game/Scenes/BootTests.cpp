@@ -95,8 +95,7 @@ protected:
         Engine::SceneObject* canvas = start ? start->FindByPath("StartScene/Canvas") : nullptr;
         return canvas ? canvas->GetComponent<Game::GUI::Frontend>() : nullptr;
     }
-    template <class V>
-    bool IsOpen() const
+    template <class V> bool IsOpen() const
     {
         Game::GUI::Frontend* frontend = Frontend();
         V* view = frontend ? frontend->GetView<V>() : nullptr;
@@ -197,13 +196,16 @@ TEST_F(BootTest, LaterLaunchShowsNoDialogAndAWonTutorialGoesToTheMap)
     }
     Boot();
     bool dialog = false;
-    ASSERT_TRUE(RunUntil([&] {
-        dialog = dialog || IsOpen<Game::GUI::LegalView>() || IsOpen<Game::GUI::AnalyticsConsentView>();
-        return Started("CityMap") != nullptr;
-    }));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            dialog = dialog || IsOpen<Game::GUI::LegalView>() || IsOpen<Game::GUI::AnalyticsConsentView>();
+            return Started("CityMap") != nullptr;
+        }));
     EXPECT_FALSE(dialog);
     EXPECT_TRUE(Services->Analytics().IsEventSubmissionEnabled());
-    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2) << "a stored level is applied, not measured again";
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2)
+        << "a stored level is applied, not measured again";
     EXPECT_EQ(UserSettings::GetQualityLevel(), 2);
 }
 

@@ -39,7 +39,10 @@ public:
     {
         Log->push_back(Name() + ".Deinitialize bus=" + (Game::Messages::IsInitialized() ? "yes" : "no"));
     }
-    void Start() override { Log->push_back(Name() + ".Start after " + std::to_string(m_ReadyChecks) + " checks"); }
+    void Start() override
+    {
+        Log->push_back(Name() + ".Start after " + std::to_string(m_ReadyChecks) + " checks");
+    }
 
     int FramesToReady = 0;
     std::vector<std::string>* Log = nullptr;
@@ -59,21 +62,25 @@ protected:
         Mission.Scene = "Bank";
         AddScene("Bank", 0);
         Runtime.Scenes().RegisterScene("Empty", [](Engine::Scene& s) { s.CreateObject("Nothing"); });
-        Runtime.Scenes().RegisterScene("Old", [this](Engine::Scene& s) {
-            auto* probe = s.CreateObject("Old")->AddComponent<ProbeRoot>();
-            probe->Log = &Log;
-        });
+        Runtime.Scenes().RegisterScene("Old",
+                                       [this](Engine::Scene& s)
+                                       {
+                                           auto* probe = s.CreateObject("Old")->AddComponent<ProbeRoot>();
+                                           probe->Log = &Log;
+                                       });
     }
     ~SceneManagerTest() override { Game::Messages::Deinitialize(); }
 
     void AddScene(const std::string& name, int framesToReady)
     {
-        Runtime.Scenes().RegisterScene(name, [this, name, framesToReady](Engine::Scene& s) {
-            s.CreateObject("Decor");
-            auto* probe = s.CreateObject(name)->AddComponent<ProbeRoot>();
-            probe->Log = &Log;
-            probe->FramesToReady = framesToReady;
-        });
+        Runtime.Scenes().RegisterScene(name,
+                                       [this, name, framesToReady](Engine::Scene& s)
+                                       {
+                                           s.CreateObject("Decor");
+                                           auto* probe = s.CreateObject(name)->AddComponent<ProbeRoot>();
+                                           probe->Log = &Log;
+                                           probe->FramesToReady = framesToReady;
+                                       });
     }
     void Frames(int n, const std::function<void()>& each = {})
     {
@@ -124,7 +131,8 @@ TEST_F(SceneManagerTest, OldRootGoesBeforeTheBusAndTheNewRootGetsTheRecord)
     manager->LoadScene(&Mission, nullptr, true, nullptr, nullptr, &Mission, true, true);
     EXPECT_TRUE(manager->LoadingScreen()->GetSceneObject()->ActiveSelf()) << "the screen covers the change";
     Frames(12);
-    EXPECT_EQ(Log, (std::vector<std::string>{"Old.Deinitialize bus=yes", "Bank.Initialize", "Bank.Start after 1 checks"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Old.Deinitialize bus=yes", "Bank.Initialize",
+                                             "Bank.Start after 1 checks"}));
     EXPECT_FALSE(Game::Messages::IsInitialized()) << "the new root makes the bus again";
     EXPECT_FALSE(manager->LoadingScreen()->GetSceneObject()->ActiveSelf());
 
@@ -157,10 +165,12 @@ TEST_F(SceneManagerTest, ProgressStaysAtMostNineTenthsUntilTheSceneActivates)
     auto* control = bar->AddComponent<Game::GUI::ProgressBarControl>();
     manager->LoadScene(&Mission, nullptr, false, nullptr, nullptr, nullptr, false, false);
     float highestBefore = -1;
-    Frames(12, [&] {
-        if (!Runtime.Scenes().GetSceneByName("Bank") && bar->ActiveInHierarchy())
-            highestBefore = std::max(highestBefore, control->Progress());
-    });
+    Frames(12,
+           [&]
+           {
+               if (!Runtime.Scenes().GetSceneByName("Bank") && bar->ActiveInHierarchy())
+                   highestBefore = std::max(highestBefore, control->Progress());
+           });
     EXPECT_GT(highestBefore, 0.5f);
     EXPECT_LE(highestBefore, 0.9f);
     EXPECT_NE(Runtime.Scenes().GetSceneByName("Bank"), nullptr);
@@ -172,7 +182,8 @@ TEST_F(SceneManagerTest, ASceneWithoutRootOrFileStopsTheLoadWithItsError)
     {
         const char* Scene;
         std::string Error;
-    } cases[] = {{"Empty", LoadingScreen::SCENE_OBJECT_NOT_FOUND}, {"Nowhere", "cannot load the scene 'Nowhere'"}};
+    } cases[] = {{"Empty", LoadingScreen::SCENE_OBJECT_NOT_FOUND},
+                 {"Nowhere", "cannot load the scene 'Nowhere'"}};
     SceneManager* manager = Ready();
     for (const auto& c : cases)
     {
