@@ -119,8 +119,9 @@ TEST_F(SceneManagerTest, OneManagerSurvivesLoadsAndALaterOneDestroysItself)
     ASSERT_EQ(SceneManager::Instance(), manager);
     Engine::SceneObject* intruder = Runtime.Scenes().ActiveScene()->CreateObject("SecondManager");
     intruder->AddComponent<SceneManager>();
+    Engine::Ref<Engine::SceneObject> intruderRef(intruder);
     Frames(1);
-    EXPECT_TRUE(intruder->IsDestroyed());
+    EXPECT_TRUE(intruderRef.IsNull()) << "the second manager's object is gone";
     EXPECT_EQ(SceneManager::Instance(), manager);
 }
 
