@@ -3,19 +3,23 @@
 namespace Game::User
 {
 
-const MissionsUserData::MissionData* MissionsUserData::Find(std::string_view missionID) const
+MissionsUserData::MissionData* MissionsUserData::Find(std::string_view missionID)
 {
-    for (const MissionData& m : m_Missions)
+    for (MissionData& m : m_Missions)
         if (m.MissionID == missionID) return &m;
     return nullptr;
 }
 
+const MissionsUserData::MissionData* MissionsUserData::Find(std::string_view missionID) const
+{
+    return const_cast<MissionsUserData*>(this)->Find(missionID);
+}
+
 void MissionsUserData::FinishMission(std::string_view missionID, bool success)
 {
-    if (const MissionData* found = Find(missionID))
+    if (MissionData* record = Find(missionID))
     {
-        auto& record = const_cast<MissionData&>(*found);
-        if (!record.Success) record.Success = success;
+        if (!record->Success) record->Success = success;
     }
     else
         m_Missions.push_back({std::string(missionID), success});

@@ -41,6 +41,7 @@ public:
     void Reflect(Engine::FieldVisitor& v) override { NJ_FIELD(v, m_Missions); }
 
 private:
+    MissionData* Find(std::string_view missionID);
     const MissionData* Find(std::string_view missionID) const;
     std::vector<MissionData> m_Missions;
 };

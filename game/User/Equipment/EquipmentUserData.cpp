@@ -56,6 +56,9 @@ void EquipmentUserData::GenerateSlots(SlotGroup& group, const Settings::Equipmen
     group.Type = Engine::TypeRegistry::Instance().Find(settings.Type);
     if (!group.Type) Engine::Log::Error("Equipment: unknown slot class '" + settings.Type + "'");
     const int count = std::max(settings.MaxSlots, 0);
+    if (settings.UnlockPrices.size() < static_cast<size_t>(count))
+        Engine::Log::Error("Equipment: slot group '" + settings.Type + "' has fewer unlock prices than slots; the "
+                           "slots without a price unlock for free");
     for (int i = 0; i < count; ++i)
     {
         Slot slot;

@@ -330,6 +330,7 @@ TEST_F(UserTest, UnreadableProfileIsKeptBeforeTheFirstSave)
         {"broken json", Engine::ObjectStream::WriteString(R"({"Missions":{"m_Missions":[)")},
         {"wrong type", Engine::ObjectStream::WriteString(R"({"Inventory":{"m_Items":5}})")},
         {"not a stream", std::string("\x00\x01garbage", 9)},
+        {"number root", Engine::ObjectStream::WriteString("").substr(0, 17) + std::string("\x08\x08\x05\x00\x00\x00\x0b", 7)},
     };
     for (const Case& c : cases)
     {
@@ -350,7 +351,7 @@ TEST_F(UserTest, UnreadableProfileIsKeptBeforeTheFirstSave)
         EXPECT_EQ(copies[0].filename().string(), "user.dat.corrupt-20240301T080503Z");
         EXPECT_EQ(ReadBytes(copies[0]), c.Bytes);
         EXPECT_TRUE(log.Contains("unreadable"));
-        EXPECT_FALSE(StoredJson().empty()) << "the repair's save wrote a readable profile";
+        EXPECT_EQ(StoredJson(), NEW_PROFILE_JSON) << "the repair's save wrote a new profile";
     }
 }
 
