@@ -36,19 +36,23 @@ void InputController::Initialize(const InputSettings& settings)
     m_ScaleFactor = GetScaleFactor();
     const bool left = m_Settings.IsLeftHanded;
     if (InputModule::TouchPad* pad = m_TouchPad.Get())
-        pad->Initialize(left ? TouchArea::ESide::Left : TouchArea::ESide::Right,
-                        [this](int finger) {
-                            const TouchJoystick* joystick = m_Joystick.Get();
-                            return !joystick || joystick->FingerID() != finger;
-                        },
-                        m_ScaleFactor, m_Settings.LookSensitivity);
+        pad->Initialize(
+            left ? TouchArea::ESide::Left : TouchArea::ESide::Right,
+            [this](int finger)
+            {
+                const TouchJoystick* joystick = m_Joystick.Get();
+                return !joystick || joystick->FingerID() != finger;
+            },
+            m_ScaleFactor, m_Settings.LookSensitivity);
     if (TouchJoystick* joystick = m_Joystick.Get())
-        joystick->Initialize(left ? TouchArea::ESide::Right : TouchArea::ESide::Left,
-                             [this](int finger) {
-                                 const InputModule::TouchPad* pad = m_TouchPad.Get();
-                                 return !pad || pad->FingerID() != finger;
-                             },
-                             m_ScaleFactor, 0.0f);
+        joystick->Initialize(
+            left ? TouchArea::ESide::Right : TouchArea::ESide::Left,
+            [this](int finger)
+            {
+                const InputModule::TouchPad* pad = m_TouchPad.Get();
+                return !pad || pad->FingerID() != finger;
+            },
+            m_ScaleFactor, 0.0f);
 
     Messages::Send(MessageID::Input::TouchInitialized, this, &m_Settings);
     s_ControlType = EControlType::Touch;
@@ -88,7 +92,8 @@ void InputController::UpdateEditorInput()
 {
     if (!Engine::Input::GetKeyDown(Engine::EKeyCode::Return)) return;
     const bool locked = Engine::Input::CursorLockState() == Engine::ECursorLockMode::Locked;
-    Engine::Input::SetCursorLockState(locked ? Engine::ECursorLockMode::None : Engine::ECursorLockMode::Locked);
+    Engine::Input::SetCursorLockState(locked ? Engine::ECursorLockMode::None
+                                             : Engine::ECursorLockMode::Locked);
     Engine::Input::SetCursorVisible(locked);
 }
 

@@ -68,11 +68,14 @@ void FadingView::OnUpdate()
     const float t = Engine::Mathf::Clamp01(m_CurrentTime);
     const Engine::Color a = in ? m_FromColor : m_ToColor;
     const Engine::Color b = in ? m_ToColor : m_FromColor;
-    SetBackgroundColor({a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t});
+    SetBackgroundColor(
+        {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t});
 
     const float duration = in ? m_FadeInDuration : m_FadeOutDuration;
-    if (duration > 0) m_CurrentTime += Engine::Time::DeltaTime() / duration;
-    else m_CurrentTime += in ? 1000.0f : 10.0f;
+    if (duration > 0)
+        m_CurrentTime += Engine::Time::DeltaTime() / duration;
+    else
+        m_CurrentTime += in ? 1000.0f : 10.0f;
 
     OnAlphaChanged(BackgroundColor().a);
 
@@ -88,8 +91,10 @@ void FadingView::OnUpdate()
 
 void FadingView::SetBackgroundColor(Engine::Color c)
 {
-    if (Engine::UI::Image* image = m_Background.Get()) image->SetColor(c);
-    else m_Current = c;
+    if (Engine::UI::Image* image = m_Background.Get())
+        image->SetColor(c);
+    else
+        m_Current = c;
 }
 
 Engine::Color FadingView::BackgroundColor() const

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/Localization/LocalizationManager.h"
+#include "game/Localization/LocalizedText.h"
 #include "game/Scenes/IScene.h"
 #include "game/Scenes/SceneData.h"
 
@@ -119,7 +120,8 @@ void Frontend::Destroy() { GetSceneObject()->SetActive(false); }
 std::vector<View*> Frontend::OpenedViews() const
 {
     std::vector<View*> out;
-    for (const Engine::Ref<View>& r : m_Opened) out.push_back(r.Get());
+    for (const Engine::Ref<View>& r : m_Opened)
+        out.push_back(r.Get());
     return out;
 }
 
@@ -151,7 +153,9 @@ void Frontend::PlayClickSound()
 
 void Frontend::ReloadLocalization()
 {
-    // Localised labels are not part of this build yet; see the localisation module.
+    for (Localization::LocalizedText* text :
+         GetSceneObject()->GetComponentsInChildren<Localization::LocalizedText>(true))
+        text->ReloadText();
 }
 
 void Frontend::ExitGame() { Engine::Application::Quit(); }

@@ -65,8 +65,7 @@ public:
 
     // --- Opening and closing views by class ---------------------------------------------------
     /// Closes every open view (newest first), then opens T with the context.
-    template <class T>
-    T* Show(std::any context = {})
+    template <class T> T* Show(std::any context = {})
     {
         T* view = GetView<T>();
         if (!view) return nullptr;
@@ -76,8 +75,7 @@ public:
         return view;
     }
     /// Opens T on top of the open views.
-    template <class T>
-    T* ShowDialog(std::any context = {})
+    template <class T> T* ShowDialog(std::any context = {})
     {
         T* view = GetView<T>();
         if (!view) return nullptr;
@@ -86,8 +84,7 @@ public:
         return view;
     }
     /// Opens T underneath the open views: it goes to the front of the open list.
-    template <class T>
-    T* Push(std::any context = {})
+    template <class T> T* Push(std::any context = {})
     {
         T* view = GetView<T>();
         if (!view) return nullptr;
@@ -96,8 +93,7 @@ public:
         return view;
     }
     /// Closes T when it is open.
-    template <class T>
-    T* Close()
+    template <class T> T* Close()
     {
         T* view = GetView<T>();
         if (!view) return nullptr;
@@ -105,8 +101,7 @@ public:
         return view;
     }
     /// The view of exactly class T (not a subclass), or none.
-    template <class T>
-    T* GetView() const
+    template <class T> T* GetView() const
     {
         for (const Engine::Ref<View>& r : m_Views)
             if (View* v = r.Get())

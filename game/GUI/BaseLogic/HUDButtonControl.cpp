@@ -31,7 +31,8 @@ void HUDButtonControl::OnDeinitialize()
 
 Engine::UI::Image* HUDButtonControl::GetImage()
 {
-    if (Engine::UI::Button* button = m_Button.Get()) return button->GetComponentInChildren<Engine::UI::Image>(true);
+    if (Engine::UI::Button* button = m_Button.Get())
+        return button->GetComponentInChildren<Engine::UI::Image>(true);
     return GetComponentInChildren<Engine::UI::Image>(true);
 }
 

@@ -25,8 +25,10 @@ void HUDControl::OnShow()
 void HUDControl::Hide(bool visibilityOnly)
 {
     Engine::UI::CanvasGroup* group = m_CanvasGroup.Get();
-    if (visibilityOnly && group) group->SetAlpha(0);
-    else SetContext({});
+    if (visibilityOnly && group)
+        group->SetAlpha(0);
+    else
+        SetContext({});
     OnHide();
 }
 

@@ -23,9 +23,11 @@ void ProgressBarControl::Reflect(Engine::FieldVisitor& v)
 
 void ProgressBarControl::Awake()
 {
-    m_ProgressBar.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageProgressBar", true));
+    m_ProgressBar.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageProgressBar", true));
     m_ImageBackground.Reset(GetComponent<Engine::UI::Image>());
-    m_TextProgress.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextProgress", true));
+    m_TextProgress.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextProgress", true));
     m_ProgressBars.clear();
     m_ProgressBars.reserve(2);
     m_ProgressBars.push_back(m_ProgressBar);

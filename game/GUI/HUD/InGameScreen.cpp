@@ -30,7 +30,8 @@ void InGameScreen::Deinitialize()
 
 void InGameScreen::OnTouchInitialized(Engine::Object*, const std::any& param)
 {
-    if (const auto* settings = Messages::ParamObject<InputModule::InputSettings>(param)) UseTouchInput(*settings);
+    if (const auto* settings = Messages::ParamObject<InputModule::InputSettings>(param))
+        UseTouchInput(*settings);
 }
 
 void InGameScreen::UseTouchInput(const InputModule::InputSettings& settings)

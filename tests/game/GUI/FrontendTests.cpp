@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -22,8 +24,7 @@ namespace
 {
 std::vector<std::string> g_Log;
 
-template <int N>
-struct NamedView : View
+template <int N> struct NamedView : View
 {
     void OnOpen() override
     {
@@ -77,11 +78,7 @@ protected:
     }
     void TearDown() override { Engine::Time::SetTimeScale(1); }
 
-    template <class T>
-    T* Add(const char* name)
-    {
-        return root->CreateChild(name)->AddComponent<T>();
-    }
+    template <class T> T* Add(const char* name) { return root->CreateChild(name)->AddComponent<T>(); }
     void Init()
     {
         frontend->Initialize(&fakeScene);
@@ -315,4 +312,31 @@ TEST_F(FadingFixture, FadesStandStillWhileTheGameIsPaused)
     GUITest::Step(runtime, 5, 0.0625f);
     EXPECT_EQ(background->GetColor(), kTo);
     EXPECT_FALSE(defeated->IsFadingIn());
+}
+
+TEST_F(FrontendFixture, InterfaceSoundsPlayOnTheFrontendsSourceAndMissingClipsAreIgnored)
+{
+    auto* source = root->AddComponent<Engine::AudioSource>();
+    Engine::AudioClip click;
+    click.m_Name = "UI/Click";
+    click.m_Length = 0.2f;
+    auto clip = Engine::AudioClips::Add(click);
+    Init();
+    EXPECT_EQ(frontend->AudioSource(), source);
+
+    frontend->PlayClickSound(); // no click set yet
+    EXPECT_EQ(source->OneShotCount(), 0u);
+    frontend->SetClickSound("UI/Click");
+    frontend->PlayClickSound();
+    EXPECT_EQ(source->OneShotCount(), 1u);
+    frontend->PlayOneShot(nullptr);
+    a->AudioPlayOneShot(nullptr);
+    EXPECT_EQ(source->OneShotCount(), 1u);
+
+    a->AudioPlay(clip, 44100);
+    EXPECT_EQ(source->Clip(), clip);
+    EXPECT_TRUE(source->IsPlaying());
+    a->AudioStop();
+    EXPECT_FALSE(source->IsPlaying());
+    Engine::AudioClips::Clear();
 }

@@ -82,10 +82,12 @@ TEST_F(HUDFixture, AClickRunsTheHookThenTheEventThenHidesTheHint)
     EXPECT_EQ(control->Image(), icon);
     EXPECT_EQ(control->Hint(), hint);
 
-    control->ButtonClicked().AddListener([&](HUDButtonControl* c) {
-        EXPECT_EQ(c, control);
-        g_Log.push_back("event");
-    });
+    control->ButtonClicked().AddListener(
+        [&](HUDButtonControl* c)
+        {
+            EXPECT_EQ(c, control);
+            g_Log.push_back("event");
+        });
     control->ShowHint();
     EXPECT_TRUE(hint->ActiveSelf());
     button->Press();
@@ -130,9 +132,12 @@ TEST_F(HUDFixture, ProgressTextsAreWholePerCentsWithTwoDigitsAtLeast)
         float fill;
     };
     const Case cases[] = {
-        {0.05f, "", true, "05%", 0.05f},   {1.0f, "", true, "100%", 1.0f},
-        {-0.5f, "", true, "00%", 0.0f},    {1.5f, "", true, "100%", 1.0f},
-        {0.5f, "Loading", true, "Loading 50%", 0.5f}, {0.125f, "", false, "13", 0.125f},
+        {0.05f, "", true, "05%", 0.05f},
+        {1.0f, "", true, "100%", 1.0f},
+        {-0.5f, "", true, "00%", 0.0f},
+        {1.5f, "", true, "100%", 1.0f},
+        {0.5f, "Loading", true, "Loading 50%", 0.5f},
+        {0.125f, "", false, "13", 0.125f},
         {0.994f, "", true, "99%", 0.994f},
     };
     Bar bar(scene);

@@ -14,8 +14,8 @@
 #include "tests/game/GUI/GUITestSupport.h"
 
 using namespace Game::GUI;
-using Game::Messages;
 using Game::MessageID;
+using Game::Messages;
 
 namespace
 {

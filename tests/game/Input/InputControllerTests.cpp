@@ -123,11 +123,10 @@ TEST_F(TouchFixture, TheJoystickReanchorsOnItsFirstMoveAndSaturatesAtItsRadius)
         Vector2 move;
     };
     const Step steps[] = {
-        {{420, 500}, {0, 0}},    // first move: no change
-        {{450, 500}, {0.5f, 0}}, // offset from the pivot, not from the last position
-        {{600, 500}, {1, 0}},    // twice the radius
-        {{400, 400}, {0, -1}},
-        {{400, 500}, {0, 0}},    // back on the pivot
+        {{420, 500}, {0, 0}},                          // first move: no change
+        {{450, 500}, {0.5f, 0}},                       // offset from the pivot, not from the last position
+        {{600, 500}, {1, 0}},                          // twice the radius
+        {{400, 400}, {0, -1}},   {{400, 500}, {0, 0}}, // back on the pivot
     };
     for (const Step& s : steps)
     {
@@ -236,7 +235,8 @@ TEST_F(TouchFixture, KeyboardAndMouseServeUntilAControllerHasSetUp)
 TEST_F(TouchFixture, SetUpAnnouncesItselfWithTheSceneSettingsAndTheCanvasScale)
 {
     Listener* listener = scene->CreateObject("Listener")->AddComponent<Listener>();
-    Game::Messages::Subscribe(Game::MessageID::Input::TouchInitialized, listener, &Listener::OnTouchInitialized);
+    Game::Messages::Subscribe(Game::MessageID::Input::TouchInitialized, listener,
+                              &Listener::OnTouchInitialized);
 
     Engine::SceneObject* rootObject = scene->CreateObject("Root");
     auto* scaler = rootObject->CreateChild("Canvas")->AddComponent<Engine::UI::CanvasScaler>();
@@ -283,4 +283,30 @@ TEST_F(TouchFixture, MoreThanThreeTouchesAskForTheDeveloperMenu)
         Input::TouchDown(f, {100.0f + 100.0f * static_cast<float>(f), 100});
     }
     EXPECT_TRUE(controller->IsDebugRequest());
+
+    struct DebugListener : Engine::Component
+    {
+        Engine::Object* Sender = nullptr;
+        void OnDebug(Engine::Object* sender, const std::any&) { Sender = sender; }
+    };
+    auto* listener = scene->CreateObject("Debug")->AddComponent<DebugListener>();
+    Game::Messages::Subscribe(Game::MessageID::Input::DebugRequest, listener, &DebugListener::OnDebug);
+    controller->CheckDebugRequest();
+    EXPECT_EQ(listener->Sender, controller);
+}
+
+TEST_F(TouchFixture, ReturnTogglesTheCursorLock)
+{
+    EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::None);
+    Input::SetKey(Engine::EKeyCode::Return, true);
+    controller->UpdateEditorInput();
+    EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::Locked);
+    Input::BeginFrame();
+    controller->UpdateEditorInput(); // held, not pressed again
+    EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::Locked);
+    Input::SetKey(Engine::EKeyCode::Return, false);
+    Input::BeginFrame();
+    Input::SetKey(Engine::EKeyCode::Return, true);
+    controller->UpdateEditorInput();
+    EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::None);
 }
