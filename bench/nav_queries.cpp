@@ -40,7 +40,7 @@ struct Level
     {
         scene = runtime.Scenes().CreateScene("Bench");
         Box({50, -0.5f, 50}, {100, 1, 100});
-        // Rooms of 10 m with walls along both axes and a 2 m door in each wall piece.
+        // Rooms of 10 m with walls along both axes and a 2 m door in each wall segment.
         for (int i = 1; i < 10; ++i)
             for (int j = 0; j < 10; ++j)
             {

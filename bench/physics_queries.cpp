@@ -29,7 +29,7 @@ struct Level
         SceneObject* floor = scene->CreateObject("Floor");
         floor->GetTransform().SetPosition({50, -0.5f, 50});
         floor->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
-        // 1,999 boxes on a jittered grid: crates, pillars and wall pieces.
+        // 1,999 boxes on a jittered grid: crates, pillars and wall segments.
         uint32_t seed = 12345;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;

@@ -160,8 +160,9 @@ void Collect(const SceneObject* o, int layerMask, bool staticOnly, std::vector<c
     {
         auto* c = dynamic_cast<const Collider*>(o->ComponentAt(i));
         if (!c || !c->Enabled() || c->IsDestroyed()) continue;
+        // Moving things and obstacles (which carve instead) stay out of the baked mesh.
         if (staticOnly && (c->IsTrigger() || c->Kind() == EColliderKind::Controller ||
-                           o->GetComponentInParent<Rigidbody>(true)))
+                           o->GetComponentInParent<Rigidbody>(true) || o->GetComponent<NavMeshObstacle>()))
             continue;
         if (!((layerMask >> o->Layer()) & 1)) continue;
         out.push_back(c);

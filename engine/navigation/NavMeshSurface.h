@@ -1,6 +1,7 @@
 #pragma once
 // The baked navigation mesh of a scene: a tiled mesh with a tile cache, built from the scene's static
-// colliders when the scene loads (on first use at the latest). Queries use the last surface enabled.
+// colliders when the scene loads (on first use at the latest). Static means solid, enabled, on no
+// rigid body and on no object with a navigation obstacle. Queries use the last surface enabled.
 #include <memory>
 
 #include "engine/core/Component.h"

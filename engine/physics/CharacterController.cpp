@@ -10,11 +10,11 @@ namespace Engine
 
 ECollisionFlags CharacterController::Move(Vector3 motion)
 {
+    // A disabled controller (or one on an inactive object) does not move.
     PhysicsWorld* w = PhysicsWorld::Get();
     if (!w || !IsActiveAndEnabled())
     {
-        if (!GetSceneObject()) return ECollisionFlags::None;
-        GetTransform().SetPosition(GetTransform().Position() + motion);
+        m_Velocity = Vector3::Zero();
         m_Flags = ECollisionFlags::None;
         return m_Flags;
     }

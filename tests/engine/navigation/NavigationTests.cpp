@@ -319,12 +319,18 @@ TEST_F(NavLevel, ObstacleEnabledBeforeTheSurfaceStillCarves)
     surface->SetEnabled(false);
     SceneObject* o = scene->CreateObject("Crate");
     o->GetTransform().SetPosition({0, 1, 0});
-    o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
+    auto* obstacle = o->AddComponent<NavMeshObstacle>();
+    obstacle->SetSize({2.4f, 2, 1});
+    o->AddComponent<BoxCollider>()->SetSize({2.4f, 2, 1});
     surface->SetEnabled(true);
     Frames(1);
     NavMeshPath path;
     ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    // Its collider was left out of the bake: with carving off the door is open.
+    obstacle->SetCarving(false);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
 }
 
 TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)

@@ -185,10 +185,13 @@ TEST_F(Controller, OtherCollidersSeeItUnlessCollisionsAreOff)
     cc2->SetDetectCollisions(false);
     Walk({0, 0, 1}, 1.0f);
     EXPECT_GT(Pos().z, 3.0f);
-    // A disabled controller is out of the world and moves freely.
+    // A disabled controller is out of the world and does not move.
     cc->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 1, -3}, {0, 0, 1}, &hit, 10, ~0, EQueryTriggerInteraction::Ignore) &&
                  hit.GetCollider() == cc);
+    Vector3 before = Pos();
+    EXPECT_EQ(cc->Move({1, 0, 0}), ECollisionFlags::None);
+    EXPECT_EQ(Pos(), before);
 }
 
 } // namespace PhysicsTest
