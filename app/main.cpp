@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BusTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
                     mode == Engine::ELoadSceneMode::Additive ? " (additive)" : "");
     });
     const bool boot = scene.empty();
+    BusTrace busTrace;
     std::string sceneName = scene.empty() ? std::string("Start") : scene;
     if (!scene.empty() && std::filesystem::is_regular_file(scene, ec))
     {
@@ -185,6 +187,7 @@ int main(int argc, char** argv)
         input.BeforeFrame(static_cast<double>(frame) * frameTime, frameTime);
         runtime.Tick(frameTime);
         ++frame;
+        busTrace.Poll();
         if (load && load->Failed())
         {
             std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
