@@ -11,17 +11,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BusTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputScript.h"
-#include "engine/navigation/NavMesh.h"
-#include "engine/ui/Canvas.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/input/InputScript.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Canvas.h"
+#include "game/Scenes/IScene.h"
+#include "game/Scenes/LoadingScreen.h"
+#include "game/Scenes/SceneManager.h"
 
 namespace
 {
@@ -55,6 +60,18 @@ bool ParseScreen(const std::string& text, int& w, int& h)
     return parse(all.substr(0, x), w) && parse(all.substr(x + 1), h);
 }
 
+/// The script the boot plays when no --input is given: accepts the terms and answers the consent dialog.
+constexpr const char* BOOT_INPUT = "Input/Boot.txt";
+
+/// The scene root of a loaded scene, or none.
+Game::IScene* SceneRoot(const Engine::Scene* scene)
+{
+    if (!scene) return nullptr;
+    for (Engine::SceneObject* root : scene->Roots())
+        if (Game::IScene* found = root->GetComponent<Game::IScene>()) return found;
+    return nullptr;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "nightjar: %s\n", message.c_str());
@@ -72,9 +89,6 @@ int main(int argc, char** argv)
     std::string utc, logLevel = "warning", language, screen, scene;
     int memoryMB = 0, apiLevel = 0;
     cli.add_option("--frames", frames, "Stop after this many frames (default: run until asked to quit)");
-    std::string inputScript, recordFile;
-    cli.add_option("--input", inputScript, "Play the timed input events of this script");
-    cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
     cli.add_option("--content", content, "Content folder")->capture_default_str();
     cli.add_option("--data", data, "Data folder for the profile and preferences")->capture_default_str();
     cli.add_option("--seed", seed, "Seed of the random generator")->capture_default_str();
@@ -87,6 +101,10 @@ int main(int argc, char** argv)
     std::string dumpNav;
     cli.add_option("--dump-nav", dumpNav, "Once the scene is loaded, write its colliders and navmesh to this OBJ file");
     cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
+    std::string inputScript, recordFile;
+    cli.add_option("--input", inputScript,
+                   "Play the timed input events of this script (default for the start scene: content's Input/Boot.txt)");
+    cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
     CLI11_PARSE(cli, argc, argv);
 
     Engine::ELogLevel level;
@@ -141,10 +159,15 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
 
     Engine::Runtime runtime;
-    Engine::InputHost input;
-    if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
-    if (!recordFile.empty() && !input.Record(recordFile)) return 1;
+    Engine::LocalServices services(runtime, data, data + "/cloud");
     Engine::SceneFiles::Install(runtime.Scenes());
+    // The host's trace is its own channel: the game switches the engine's logger off at start-up.
+    runtime.Scenes().SceneLoaded.push_back([](Engine::Scene& loaded, Engine::ELoadSceneMode mode) {
+        std::printf("nightjar: scene '%s' loaded%s\n", loaded.Name().c_str(),
+                    mode == Engine::ELoadSceneMode::Additive ? " (additive)" : "");
+    });
+    const bool boot = scene.empty();
+    BusTrace busTrace;
     std::string sceneName = scene.empty() ? std::string("Start") : scene;
     if (!scene.empty() && std::filesystem::is_regular_file(scene, ec))
     {
@@ -158,6 +181,10 @@ int main(int argc, char** argv)
     }
     auto load = runtime.Scenes().LoadSceneAsync(sceneName);
 
+    Engine::InputHost input;
+    if (inputScript.empty() && boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
+    if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
+    if (!recordFile.empty() && !input.Record(recordFile)) return 1;
     constexpr float frameTime = 1.0f / 60.0f;
     long long frame = 0;
     while ((frames < 0 || frame < frames) && !runtime.QuitRequested() && !g_StopSignal)
@@ -165,6 +192,7 @@ int main(int argc, char** argv)
         input.BeforeFrame(static_cast<double>(frame) * frameTime, frameTime);
         runtime.Tick(frameTime);
         ++frame;
+        busTrace.Poll();
         if (load && load->Failed())
         {
             std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
@@ -175,6 +203,23 @@ int main(int argc, char** argv)
             if (!Engine::Navigation::DumpObj(*load->GetScene(), dumpNav)) return 1;
             std::printf("nightjar: wrote %s\n", dumpNav.c_str());
             dumpNav.clear();
+        }
+        if (!boot) continue;
+        // The boot ends when the loading screen has started the first scene after the start scene.
+        Game::SceneManager* manager = Game::SceneManager::Instance();
+        Game::LoadingScreen* loading = manager ? manager->LoadingScreen() : nullptr;
+        if (!loading) continue;
+        if (!loading->Error().empty())
+        {
+            std::fprintf(stderr, "nightjar: scene '%s' failed: %s\n", loading->DesiredScene().c_str(),
+                         loading->Error().c_str());
+            return 1;
+        }
+        Engine::Scene* active = runtime.Scenes().ActiveScene();
+        if (active && active->Name() == loading->DesiredScene() && !loading->IsLoading() && SceneRoot(active))
+        {
+            std::printf("nightjar: scene '%s' started after %lld frames\n", active->Name().c_str(), frame);
+            break;
         }
     }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);

@@ -221,7 +221,10 @@ void SceneLoader::Tick()
     if (op->m_Steps < m_LoadFrames)
     {
         ++op->m_Steps;
-        op->m_Progress = 0.9f * static_cast<float>(op->m_Steps) / static_cast<float>(m_LoadFrames);
+        // Exactly 0.9 at the last step, so callers can compare with 0.9.
+        op->m_Progress = op->m_Steps == m_LoadFrames
+                             ? 0.9f
+                             : 0.9f * static_cast<float>(op->m_Steps) / static_cast<float>(m_LoadFrames);
         return;
     }
     if (!op->m_AllowActivation) return;

@@ -49,7 +49,7 @@ TEST_F(SceneLoadFixture, ProgressIsHeldAtNinetyPercentUntilActivationIsAllowed)
         Frames(1);
         progress.push_back(op->Progress());
     }
-    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_EQ(progress.back(), 0.9f) << "exactly, so a caller can wait for 0.9";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_FALSE(op->IsDone());
     EXPECT_TRUE(g_Events.empty()) << "nothing of the scene exists before activation";

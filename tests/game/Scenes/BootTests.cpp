@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Selectable.h"
+#include "game/Analytics/AnalyticsManager.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/AnalyticsConsentView.h"
+#include "game/GUI/Views/LegalView.h"
+#include "game/Localization/LocalizationManager.h"
+#include "game/Marketing/AdsManager.h"
+#include "game/Marketing/ServiceSettings.h"
+#include "game/Messages/Messages.h"
+#include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/PlaceholderScene.h"
+#include "game/Scenes/StartScene.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Settings/UserSettings.h"
+#include "game/User/MissionsUserData.h"
+#include "game/User/User.h"
+#include "tests/engine/services/TempFolder.h"
+#include "tests/game/DeviceFixture.h"
+
+using Game::UserSettings;
+
+namespace
+{
+
+/// A fresh process booting from the content's start scene, with the local services and a data folder.
+class BootTest : public ::testing::Test
+{
+protected:
+    BootTest()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Device::SetDataPath(Data.Path.string());
+        ResetProcess();
+    }
+    ~BootTest() override
+    {
+        Services.reset();
+        Runtime.reset();
+        ResetProcess();
+        Engine::Log::SetEnabled(true);
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+    static void ResetProcess()
+    {
+        Game::StartScene::ReleaseProfile();
+        Game::Marketing::AdsManager::Shutdown();
+        Game::Analytics::AnalyticsManager::Shutdown();
+        Game::Marketing::ServiceSettings::Reset();
+        Game::Messages::Deinitialize();
+        Game::Settings::SettingsManager::Shutdown();
+        Game::Localization::LocalizationManager::Shutdown();
+        Game::AndroidUtils::ResetCache();
+    }
+    void SetDevice(int api, int memory)
+    {
+        Engine::DeviceFacts facts;
+        facts.ApiLevel = api;
+        facts.SystemMemoryMB = memory;
+        Engine::Device::SetFacts(facts);
+    }
+    void Boot()
+    {
+        Runtime = std::make_unique<Engine::Runtime>();
+        Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
+        Services->SetLatency(0.05f);
+        Engine::SceneFiles::Install(Runtime->Scenes());
+        Runtime->Scenes().LoadSceneAsync("Start");
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (done()) return true;
+            Runtime->Tick(1.0f / 60.0f);
+        }
+        return done();
+    }
+    Game::GUI::Frontend* Frontend() const
+    {
+        Engine::Scene* start = Runtime->Scenes().GetSceneByName("Start");
+        Engine::SceneObject* canvas = start ? start->FindByPath("StartScene/Canvas") : nullptr;
+        return canvas ? canvas->GetComponent<Game::GUI::Frontend>() : nullptr;
+    }
+    template <class V> bool IsOpen() const
+    {
+        Game::GUI::Frontend* frontend = Frontend();
+        V* view = frontend ? frontend->GetView<V>() : nullptr;
+        return view && view->IsOpened();
+    }
+    void Press(const std::string& path)
+    {
+        Engine::SceneObject* o = Runtime->Scenes().GetSceneByName("Start")->FindByPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<Engine::UI::Button>()->Press();
+    }
+    Game::PlaceholderScene* Started(const std::string& scene) const
+    {
+        Engine::Scene* active = Runtime->Scenes().ActiveScene();
+        if (!active || active->Name() != scene) return nullptr;
+        Engine::SceneObject* root = active->FindRoot(scene);
+        auto* placeholder = root ? root->GetComponent<Game::PlaceholderScene>() : nullptr;
+        return placeholder && placeholder->IsStarted() ? placeholder : nullptr;
+    }
+    /// Accepts the terms and answers the consent dialog.
+    void AnswerDialogs(bool allowAnalytics)
+    {
+        ASSERT_TRUE(RunUntil([this] { return IsOpen<Game::GUI::LegalView>(); }));
+        EXPECT_FALSE(IsOpen<Game::GUI::AnalyticsConsentView>());
+        RunUntil([] { return false; }, 10);
+        EXPECT_TRUE(IsOpen<Game::GUI::LegalView>()) << "start-up waits for the terms";
+        Press("StartScene/Canvas/LegalView/ButtonAccept");
+        ASSERT_TRUE(RunUntil([this] { return IsOpen<Game::GUI::AnalyticsConsentView>(); }));
+        Press(allowAnalytics ? "StartScene/Canvas/AnalyticsConsentView/ButtonAccept"
+                             : "StartScene/Canvas/AnalyticsConsentView/ButtonReject");
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    std::unique_ptr<Engine::LocalServices> Services;
+    std::string m_PreviousRoot;
+};
+
+TEST_F(BootTest, FirstLaunchAsksBothQuestionsThenLoadsTheTutorial)
+{
+    SetDevice(33, 4000);
+    Boot();
+    AnswerDialogs(false);
+    ASSERT_TRUE(RunUntil([this] { return Started("Tutorial") != nullptr; }));
+    EXPECT_EQ(Engine::Preferences::GetInt("IsLegalAccepted"), 1);
+    EXPECT_TRUE(UserSettings::GetWasAnalyticsOffered());
+    EXPECT_FALSE(UserSettings::IsAnalyticsEnabled());
+    EXPECT_FALSE(Services->Analytics().IsEventSubmissionEnabled());
+    EXPECT_TRUE(Services->Online().IsStarted());
+    EXPECT_EQ(Services->Adverts().GameId(), "5184327");
+    EXPECT_EQ(Engine::Screen::TargetFrameRate(), 60);
+    EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::NEVER_SLEEP);
+    EXPECT_EQ(UserSettings::GetQualityLevel(), -1) << "a new device with enough memory is measured later";
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
+
+    Game::PlaceholderScene* tutorial = Started("Tutorial");
+    ASSERT_NE(tutorial->Data(), nullptr);
+    EXPECT_EQ(tutorial->Data()->User(), Game::StartScene::Profile());
+    EXPECT_EQ(tutorial->Data()->PreviousMissionSettings(), nullptr);
+    EXPECT_TRUE(Game::Messages::IsInitialized());
+}
+
+TEST_F(BootTest, OldOrLowMemoryDevicesStoreLowQuality)
+{
+    const struct
+    {
+        int Api;
+        int Memory;
+        int Stored;
+    } cases[] = {{24, 4000, 0}, {25, 4000, -1}, {33, 1999, 0}, {33, 2000, -1}};
+    for (const auto& c : cases)
+    {
+        Services.reset();
+        Runtime.reset();
+        ResetProcess();
+        Engine::Preferences::Close();
+        UserSettings::SetIsLegalAccepted();
+        UserSettings::SetAnalyticsOffered();
+        SetDevice(c.Api, c.Memory);
+        Boot();
+        ASSERT_TRUE(RunUntil([this] { return Started("Tutorial") != nullptr; })) << c.Api;
+        EXPECT_EQ(UserSettings::GetQualityLevel(), c.Stored) << c.Api << " " << c.Memory;
+    }
+}
+
+TEST_F(BootTest, LaterLaunchShowsNoDialogAndAWonTutorialGoesToTheMap)
+{
+    UserSettings::SetIsLegalAccepted();
+    UserSettings::SetAnalyticsOffered();
+    UserSettings::EnableAnalytics(true);
+    UserSettings::SetQualityLevel(2);
+    {
+        Engine::Runtime writer;
+        Game::User::User profile;
+        profile.Missions().FinishMission("Mission.Tutorial", true);
+        profile.Save(true);
+    }
+    Boot();
+    bool dialog = false;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            dialog = dialog || IsOpen<Game::GUI::LegalView>() || IsOpen<Game::GUI::AnalyticsConsentView>();
+            return Started("CityMap") != nullptr;
+        }));
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(Services->Analytics().IsEventSubmissionEnabled());
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2)
+        << "a stored level is applied, not measured again";
+    EXPECT_EQ(UserSettings::GetQualityLevel(), 2);
+}
+
+} // namespace
