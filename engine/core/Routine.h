@@ -9,6 +9,12 @@
 //
 // A routine owned by a component stops when the component's object is deactivated or destroyed.
 // Routines are member functions that take their arguments by value.
+//
+// g++ 12 may destroy temporaries of a co_await expression twice. A wait whose condition captures values
+// that own memory (strings, containers, shared pointers) is therefore made a named local first:
+//   WaitUntil arrived{[target, path] { ... }};
+//   co_await arrived;
+// Conditions that capture only pointers or `this` may stay inline.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -255,3 +255,23 @@ TEST_F(RoutineFixture, GlobalRoutinesSurviveSceneLoads)
     EXPECT_FALSE(owned.IsRunning());
     EXPECT_EQ(frames, 7);
 }
+
+TEST_F(RoutineFixture, ConditionsOwningMemoryWaitAsNamedLocals)
+{
+    struct Owner : Component
+    {
+        int done = 0;
+        Routine Wait(std::string name, std::vector<int> values)
+        {
+            WaitUntil filled{[name, values] { return !name.empty() && values.size() == 100; }};
+            co_await filled;
+            WaitWhile empty{[name, values] { return name.empty(); }};
+            co_await empty;
+            ++done;
+        }
+    };
+    auto* o = obj->AddComponent<Owner>();
+    for (int i = 0; i < 3; ++i) o->StartRoutine(o->Wait(std::string(64, 'x'), std::vector<int>(100, 1)));
+    Frames(3);
+    EXPECT_EQ(o->done, 3);
+}
