@@ -57,6 +57,9 @@ void LoadingScreen::LoadScene(const SceneData& data)
     GetSceneObject()->SetActive(true);
     m_DesiredScene = data.Settings() ? data.Settings()->Scene : std::string();
     if (m_Routine.IsRunning()) StopRoutine(m_Routine);
+    // A load held back by the stopped routine would block the engine's queue, and with it this one.
+    if (m_Load && !m_Load->IsDone()) m_Load->SetAllowSceneActivation(true);
+    m_Load.reset();
     m_Routine = StartRoutine(LoadSceneRoutine(data));
 }
 
@@ -74,8 +77,10 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
     Engine::AssetCache::Instance().ReleaseUnused();
 
     const std::string target = m_DesiredScene;
-    auto load = loader.LoadSceneAsync(target, Engine::ELoadSceneMode::Single);
+    const std::shared_ptr<Engine::SceneLoadOperation> load =
+        loader.LoadSceneAsync(target, Engine::ELoadSceneMode::Single);
     load->SetAllowSceneActivation(false);
+    m_Load = load;
     while (!load->IsDone())
     {
         SetProgress(load->Progress());
@@ -83,6 +88,7 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
         if (load->Progress() >= 0.9f - 1e-4f) load->SetAllowSceneActivation(true);
         co_await Engine::NextFrame{};
     }
+    m_Load.reset();
     if (load->Failed())
     {
         m_Error = "cannot load the scene '" + target + "'";

@@ -1,12 +1,18 @@
 #pragma once
 // Covers the screen while a scene changes: tears the old scene down, empties the message bus, loads
 // the new scene with a progress bar, hands its root the scene data, waits until it is ready, starts it.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/Scenes/SceneData.h"
+
+namespace Engine
+{
+class SceneLoadOperation;
+}
 
 namespace Game::GUI
 {
@@ -48,6 +54,8 @@ private:
     Engine::Ref<IScene> m_Scene;
     Engine::Ref<GUI::ProgressBarControl> m_ProgressBar;
     Engine::RoutineHandle m_Routine;
+    /// The running routine's engine load; the engine holds its queue until the load may activate.
+    std::shared_ptr<Engine::SceneLoadOperation> m_Load;
     std::string m_Error;
 };
 

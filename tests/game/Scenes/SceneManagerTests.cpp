@@ -177,6 +177,26 @@ TEST_F(SceneManagerTest, ProgressStaysAtMostNineTenthsUntilTheSceneActivates)
     EXPECT_NE(Runtime.Scenes().GetSceneByName("Bank"), nullptr);
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForDuringAnotherStillReachesItsScene)
+{
+    AddScene("Vault", 0);
+    Game::Settings::MissionSettings vault;
+    vault.m_FullID = "Mission.Vault";
+    vault.Scene = "Vault";
+    SceneManager* manager = Ready();
+    manager->LoadScene(&Mission, nullptr, false, nullptr, nullptr, nullptr, false, false);
+    // The first load is held back at 0.9 waiting for activation when the second one is asked for.
+    Frames(3);
+    ASSERT_EQ(Runtime.Scenes().GetSceneByName("Bank"), nullptr);
+    manager->LoadScene(&vault, nullptr, false, nullptr, nullptr, nullptr, false, false);
+    Frames(30);
+    EXPECT_FALSE(manager->LoadingScreen()->IsLoading());
+    ASSERT_NE(Runtime.Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(Runtime.Scenes().ActiveScene()->Name(), "Vault");
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.back(), "Vault.Start after 1 checks");
+}
+
 TEST_F(SceneManagerTest, ASceneWithoutRootOrFileStopsTheLoadWithItsError)
 {
     const struct
