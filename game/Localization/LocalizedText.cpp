@@ -1,6 +1,7 @@
 #include "game/Localization/LocalizedText.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/Extensions/StringExtensions.h"
 #include "game/Localization/LocalizationManager.h"
 
 namespace Game::Localization
@@ -8,19 +9,7 @@ namespace Game::Localization
 
 std::string LocalizedText::FixText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n')
-        {
-            out += "\n\r";
-            ++i;
-        }
-        else
-            out += text[i];
-    }
-    return out;
+    return StringExtensions::FixLineBreaks(std::string(text));
 }
 
 std::string LocalizedText::String() const
