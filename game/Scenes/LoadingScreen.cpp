@@ -60,11 +60,15 @@ void LoadingScreen::LoadScene(const SceneData& data)
     // A load held back by the stopped routine would block the engine's queue, and with it this one.
     if (m_Load && !m_Load->IsDone()) m_Load->SetAllowSceneActivation(true);
     m_Load.reset();
+    ++m_LoadCount;
     m_Routine = StartRoutine(LoadSceneRoutine(data));
 }
 
 Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
 {
+    // The root's Initialize or Start may ask for the next load; this routine then runs on to its
+    // next wait although it has been stopped, and must not touch the new load's state.
+    const int loadNumber = m_LoadCount;
     co_await Engine::NextFrame{};
     FindProgressBar();
     SetProgress(0);
@@ -114,6 +118,7 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
                     co_return;
                 }
                 root->Initialize(&data);
+                if (loadNumber != m_LoadCount) co_return;
                 m_Scene.Reset(root);
                 m_IsSceneInitialized = true;
                 break;
@@ -126,6 +131,7 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
     m_Scene.Reset();
     m_IsSceneInitialized = false;
     root->Start();
+    if (loadNumber != m_LoadCount) co_return;
     // Last: deactivating the object ends this routine.
     GetSceneObject()->SetActive(false);
 }

@@ -56,6 +56,8 @@ private:
     Engine::RoutineHandle m_Routine;
     /// The running routine's engine load; the engine holds its queue until the load may activate.
     std::shared_ptr<Engine::SceneLoadOperation> m_Load;
+    /// Counts the loads asked for; a routine whose load has been replaced leaves the state alone.
+    int m_LoadCount = 0;
     std::string m_Error;
 };
 

@@ -34,6 +34,7 @@ public:
         m_Data = *data;
         m_Initialized = true;
         Log->push_back(Name() + ".Initialize");
+        if (OnInitialize) OnInitialize();
     }
     void Deinitialize() override
     {
@@ -42,8 +43,11 @@ public:
     void Start() override
     {
         Log->push_back(Name() + ".Start after " + std::to_string(m_ReadyChecks) + " checks");
+        if (OnStart) OnStart();
     }
 
+    std::function<void()> OnInitialize;
+    std::function<void()> OnStart;
     int FramesToReady = 0;
     std::vector<std::string>* Log = nullptr;
     Game::SceneData m_Data;
@@ -195,6 +199,37 @@ TEST_F(SceneManagerTest, ALoadAskedForDuringAnotherStillReachesItsScene)
     EXPECT_EQ(Runtime.Scenes().ActiveScene()->Name(), "Vault");
     ASSERT_FALSE(Log.empty());
     EXPECT_EQ(Log.back(), "Vault.Start after 1 checks");
+}
+
+TEST_F(SceneManagerTest, ARootThatLoadsAnotherSceneAtOnceHandsOverToIt)
+{
+    AddScene("Vault", 0);
+    Game::Settings::MissionSettings vault;
+    vault.m_FullID = "Mission.Vault";
+    vault.Scene = "Vault";
+    for (bool fromStart : {false, true})
+    {
+        SCOPED_TRACE(fromStart ? "from Start" : "from Initialize");
+        SceneManager* manager = Ready();
+        Runtime.Scenes().RegisterScene("Redirect",
+                                       [this, manager, &vault, fromStart](Engine::Scene& s)
+                                       {
+                                           auto* probe = s.CreateObject("Redirect")->AddComponent<ProbeRoot>();
+                                           probe->Log = &Log;
+                                           (fromStart ? probe->OnStart : probe->OnInitialize) = [manager, &vault]
+                                           { manager->LoadScene(&vault, nullptr, false, nullptr, nullptr, nullptr, false, false); };
+                                       });
+        Mission.Scene = "Redirect";
+        manager->LoadScene(&Mission, nullptr, false, nullptr, nullptr, nullptr, false, false);
+        Frames(30);
+        EXPECT_FALSE(manager->LoadingScreen()->IsLoading());
+        EXPECT_FALSE(manager->LoadingScreen()->GetSceneObject()->ActiveSelf());
+        ASSERT_NE(Runtime.Scenes().ActiveScene(), nullptr);
+        EXPECT_EQ(Runtime.Scenes().ActiveScene()->Name(), "Vault");
+        ASSERT_FALSE(Log.empty());
+        EXPECT_EQ(Log.back(), "Vault.Start after 1 checks");
+        Log.clear();
+    }
 }
 
 TEST_F(SceneManagerTest, ASceneWithoutRootOrFileStopsTheLoadWithItsError)
