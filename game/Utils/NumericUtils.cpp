@@ -1,5 +1,6 @@
 #include "game/Utils/NumericUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -73,7 +74,9 @@ int CalculateLoot(int loot, float bonuses)
     if (bonuses == 0.0f) return loot;
     float ratio = bonuses / 100.0f;
     float bonus = ratio * static_cast<float>(loot);
-    return loot + CeilToInt(bonus);
+    // Widened and clamped like the bonus itself, so a huge loot or bonus cannot overflow.
+    const int64_t sum = static_cast<int64_t>(loot) + CeilToInt(bonus);
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace Game::Utils::NumericUtils

@@ -82,6 +82,8 @@ TEST(NumericUtils, PriceAndLootAreComputedInSinglePrecision)
     };
     const std::vector<Case> cases = {
         {150, 10, 165}, {150, 1, 152}, {150, 0, 150}, {150, 100, 300}, {0, 50, 0}, {999, 33.3f, 1332},
+        // A sum beyond the int range stays at its end instead of wrapping.
+        {2000000000, 10, INT_MAX}, {100, 1e30f, INT_MAX}, {-2000000000, 10, INT_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumericUtils::CalculateLoot(c.Loot, c.Bonuses), c.Expected) << c.Loot << " " << c.Bonuses;
