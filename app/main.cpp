@@ -187,6 +187,8 @@ int main(int argc, char** argv)
     if (!recordFile.empty() && !input.Record(recordFile)) return 1;
     constexpr float frameTime = 1.0f / 60.0f;
     long long frame = 0;
+    // A failed run still raises quitting, so a pending profile save is written.
+    int exitCode = 0;
     while ((frames < 0 || frame < frames) && !runtime.QuitRequested() && !g_StopSignal)
     {
         input.BeforeFrame(static_cast<double>(frame) * frameTime, frameTime);
@@ -196,11 +198,16 @@ int main(int argc, char** argv)
         if (load && load->Failed())
         {
             std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
-            return 1;
+            exitCode = 1;
+            break;
         }
         if (!dumpNav.empty() && load && load->IsDone())
         {
-            if (!Engine::Navigation::DumpObj(*load->GetScene(), dumpNav)) return 1;
+            if (!Engine::Navigation::DumpObj(*load->GetScene(), dumpNav))
+            {
+                exitCode = 1;
+                break;
+            }
             std::printf("nightjar: wrote %s\n", dumpNav.c_str());
             dumpNav.clear();
         }
@@ -213,7 +220,8 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "nightjar: scene '%s' failed: %s\n", loading->DesiredScene().c_str(),
                          loading->Error().c_str());
-            return 1;
+            exitCode = 1;
+            break;
         }
         Engine::Scene* active = runtime.Scenes().ActiveScene();
         if (active && active->Name() == loading->DesiredScene() && !loading->IsLoading() && SceneRoot(active))
@@ -225,5 +233,5 @@ int main(int argc, char** argv)
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
     input.Stop();
     std::printf("nightjar: ran %lld frames\n", frame);
-    return 0;
+    return exitCode;
 }
