@@ -662,8 +662,10 @@ struct CloneJob
     Component* To;
 };
 
-void CloneTree(SceneObject& from, SceneObject& to, std::unordered_map<const SceneObject*, SceneObject*>& map,
-               std::vector<CloneJob>& jobs)
+/// `copyRoot` is skipped where it sits inside the original, so a copy made under its own original
+/// does not copy itself without end.
+void CloneTree(SceneObject& from, SceneObject& to, const SceneObject* copyRoot,
+               std::unordered_map<const SceneObject*, SceneObject*>& map, std::vector<CloneJob>& jobs)
 {
     map[&from] = &to;
     to.SetTag(from.Tag());
@@ -695,9 +697,9 @@ void CloneTree(SceneObject& from, SceneObject& to, std::unordered_map<const Scen
     for (size_t i = 0; i < from.ChildCount(); ++i)
     {
         SceneObject* child = from.Child(i);
-        if (!child || child->IsDestroyed()) continue;
+        if (!child || child->IsDestroyed() || child == copyRoot) continue;
         SceneObject* copy = to.CreateChild(child->Name());
-        CloneTree(*child, *copy, map, jobs);
+        CloneTree(*child, *copy, copyRoot, map, jobs);
         copy->SetActive(child->ActiveSelf());
     }
 }
@@ -744,7 +746,7 @@ SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene*
     root->SetActive(false);
     std::unordered_map<const SceneObject*, SceneObject*> map;
     std::vector<CloneJob> jobs;
-    CloneTree(original, *root, map, jobs);
+    CloneTree(original, *root, root, map, jobs);
     CloneResolver resolver(original.GetScene(), map);
     for (auto& job : jobs)
         if (IsAlive(job.To)) job.To->Reflect(resolver);
