@@ -87,6 +87,22 @@ std::set<std::string>& CyclicTemplates()
     return cyclic;
 }
 
+/// Reaches the object references inside records, lists and polymorphic fields of a component.
+class RefWalker : public ObjectRefResolver
+{
+public:
+    void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
+    void VisitList(const char*, ListAdapter& a) override
+    {
+        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
+    }
+    void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
+    {
+        RecordRef r = a.Get();
+        if (r.Target) r.Reflect(*this);
+    }
+};
+
 class Builder
 {
 public:
@@ -255,7 +271,7 @@ public:
 private:
     using ObjectKeyHandler = SceneFiles::ObjectKeyHandler;
 
-    class Resolver final : public ObjectRefResolver
+    class Resolver final : public RefWalker
     {
     public:
         Resolver(Builder& b, const BuiltComponent& built) : m_B(b), m_Built(built) {}
@@ -272,16 +288,6 @@ private:
                 m_B.ReportIn(m_Built.File, owner,
                              "field '" + field + "': object '" + path + "' has no " + ref.TargetKind() +
                                  " of the field's type");
-        }
-        void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
-        void VisitList(const char*, ListAdapter& a) override
-        {
-            for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
-        }
-        void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
-        {
-            RecordRef r = a.Get();
-            if (r.Target) r.Reflect(*this);
         }
 
     private:
@@ -705,7 +711,7 @@ void CloneTree(SceneObject& from, SceneObject& to, const SceneObject* copyRoot,
 }
 
 /// Binds the copies' references: into the copied subtree when the original pointed there.
-class CloneResolver final : public ObjectRefResolver
+class CloneResolver final : public RefWalker
 {
 public:
     CloneResolver(Scene* scene, const std::unordered_map<const SceneObject*, SceneObject*>& map)
@@ -719,16 +725,6 @@ public:
         if (!target) return;
         auto it = m_Map.find(target);
         ref.Bind(it != m_Map.end() ? it->second : target);
-    }
-    void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
-    void VisitList(const char*, ListAdapter& a) override
-    {
-        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
-    }
-    void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
-    {
-        RecordRef r = a.Get();
-        if (r.Target) r.Reflect(*this);
     }
 
 private:
