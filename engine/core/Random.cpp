@@ -9,30 +9,11 @@ struct State
 {
     uint64_t s[4];
 };
-State& Gen()
-{
-    static State st = [] {
-        State x{};
-        uint64_t z = 0x9E3779B97F4A7C15ull;
-        for (auto& v : x.s)
-        {
-            z += 0x9E3779B97F4A7C15ull;
-            uint64_t t = z;
-            t = (t ^ (t >> 30)) * 0xBF58476D1CE4E5B9ull;
-            t = (t ^ (t >> 27)) * 0x94D049BB133111EBull;
-            v = t ^ (t >> 31);
-        }
-        return x;
-    }();
-    return st;
-}
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-} // namespace
-
-void Random::InitState(uint64_t seed)
+/// Fills the state from a seed through splitmix64.
+void Seed(State& x, uint64_t seed)
 {
     uint64_t z = seed;
-    for (auto& v : Gen().s)
+    for (auto& v : x.s)
     {
         z += 0x9E3779B97F4A7C15ull;
         uint64_t t = z;
@@ -41,6 +22,19 @@ void Random::InitState(uint64_t seed)
         v = t ^ (t >> 31);
     }
 }
+State& Gen()
+{
+    static State st = [] {
+        State x{};
+        Seed(x, 0x9E3779B97F4A7C15ull);
+        return x;
+    }();
+    return st;
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+} // namespace
+
+void Random::InitState(uint64_t seed) { Seed(Gen(), seed); }
 
 uint64_t Random::NextBits()
 {

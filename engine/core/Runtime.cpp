@@ -17,6 +17,15 @@ Runtime*& CurrentSlot()
     static Runtime* current = nullptr;
     return current;
 }
+
+/// Calls each system of a pass; one removed by an earlier call of the pass is skipped, as it may be gone.
+template <class F>
+void CallSystems(const std::vector<ISystem*>& live, F&& call)
+{
+    const std::vector<ISystem*> pass = live;
+    for (ISystem* s : pass)
+        if (std::find(live.begin(), live.end(), s) != live.end()) call(s);
+}
 } // namespace
 
 Runtime::Runtime()
@@ -150,7 +159,7 @@ void Runtime::Tick(float dt)
             if (c && c->m_Started && c->m_EnabledCalled)
                 Detail::CallHook(c, "OnFixedStep", [c] { c->OnFixedStep(Time::FixedDeltaTime); });
         }
-        for (ISystem* s : std::vector(m_Systems)) s->OnFixedStep(Time::FixedDeltaTime);
+        CallSystems(m_Systems, [](ISystem* s) { s->OnFixedStep(Time::FixedDeltaTime); });
         t.inFixed = false;
     }
 
@@ -166,7 +175,7 @@ void Runtime::Tick(float dt)
                 Detail::CallHook(c, "OnFrame", [c, delta] { c->OnFrame(delta); });
         }
     }
-    for (ISystem* s : std::vector(m_Systems)) s->OnFrame(delta);
+    CallSystems(m_Systems, [delta](ISystem* s) { s->OnFrame(delta); });
 
     m_Routines.Tick();
     m_GlobalRoutines.Tick();
@@ -180,10 +189,10 @@ void Runtime::Tick(float dt)
                 Detail::CallHook(c, "OnLateFrame", [c, delta] { c->OnLateFrame(delta); });
         }
     }
-    for (ISystem* s : std::vector(m_Systems)) s->OnLateFrame(delta);
+    CallSystems(m_Systems, [delta](ISystem* s) { s->OnLateFrame(delta); });
 
     ProcessDestroyQueue();
-    for (ISystem* s : std::vector(m_Systems)) s->OnEndFrame();
+    CallSystems(m_Systems, [](ISystem* s) { s->OnEndFrame(); });
     m_Scenes->Tick();
     ProcessDestroyQueue();
     Compact();
@@ -205,7 +214,13 @@ void Runtime::RaiseAppEvent(EAppEvent e)
         case EAppEvent::Quitting: Detail::CallHook(c, "OnAppQuitting", [c] { c->OnAppQuitting(); }); break;
         }
     }
-    for (auto& [id, fn] : std::vector(m_AppListeners)) fn(e);
+    // A listener removed by an earlier one is not called: its owner may be gone.
+    const auto listeners = m_AppListeners;
+    for (const auto& [id, fn] : listeners)
+    {
+        auto same = [id = id](const auto& p) { return p.first == id; };
+        if (std::any_of(m_AppListeners.begin(), m_AppListeners.end(), same)) fn(e);
+    }
 }
 
 int Runtime::AddAppListener(std::function<void(EAppEvent)> listener)

@@ -104,9 +104,11 @@ bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
             }
             else if (section == "floats")
             {
-                if (!v.is_number())
+                // Beyond the float range the conversion is undefined, so such a value is a fault.
+                if (!v.is_number() ||
+                    std::fabs(v.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
                 {
-                    why = "\"" + e.key() + "\" is not a number";
+                    why = "\"" + e.key() + "\" is not a float";
                     return false;
                 }
                 out[e.key()] = static_cast<float>(v.get<double>());

@@ -87,6 +87,22 @@ std::set<std::string>& CyclicTemplates()
     return cyclic;
 }
 
+/// Reaches the object references inside records, lists and polymorphic fields of a component.
+class RefWalker : public ObjectRefResolver
+{
+public:
+    void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
+    void VisitList(const char*, ListAdapter& a) override
+    {
+        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
+    }
+    void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
+    {
+        RecordRef r = a.Get();
+        if (r.Target) r.Reflect(*this);
+    }
+};
+
 class Builder
 {
 public:
@@ -255,7 +271,7 @@ public:
 private:
     using ObjectKeyHandler = SceneFiles::ObjectKeyHandler;
 
-    class Resolver final : public ObjectRefResolver
+    class Resolver final : public RefWalker
     {
     public:
         Resolver(Builder& b, const BuiltComponent& built) : m_B(b), m_Built(built) {}
@@ -272,16 +288,6 @@ private:
                 m_B.ReportIn(m_Built.File, owner,
                              "field '" + field + "': object '" + path + "' has no " + ref.TargetKind() +
                                  " of the field's type");
-        }
-        void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
-        void VisitList(const char*, ListAdapter& a) override
-        {
-            for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
-        }
-        void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
-        {
-            RecordRef r = a.Get();
-            if (r.Target) r.Reflect(*this);
         }
 
     private:
@@ -662,8 +668,10 @@ struct CloneJob
     Component* To;
 };
 
-void CloneTree(SceneObject& from, SceneObject& to, std::unordered_map<const SceneObject*, SceneObject*>& map,
-               std::vector<CloneJob>& jobs)
+/// `copyRoot` is skipped where it sits inside the original, so a copy made under its own original
+/// does not copy itself without end.
+void CloneTree(SceneObject& from, SceneObject& to, const SceneObject* copyRoot,
+               std::unordered_map<const SceneObject*, SceneObject*>& map, std::vector<CloneJob>& jobs)
 {
     map[&from] = &to;
     to.SetTag(from.Tag());
@@ -695,15 +703,15 @@ void CloneTree(SceneObject& from, SceneObject& to, std::unordered_map<const Scen
     for (size_t i = 0; i < from.ChildCount(); ++i)
     {
         SceneObject* child = from.Child(i);
-        if (!child || child->IsDestroyed()) continue;
+        if (!child || child->IsDestroyed() || child == copyRoot) continue;
         SceneObject* copy = to.CreateChild(child->Name());
-        CloneTree(*child, *copy, map, jobs);
+        CloneTree(*child, *copy, copyRoot, map, jobs);
         copy->SetActive(child->ActiveSelf());
     }
 }
 
 /// Binds the copies' references: into the copied subtree when the original pointed there.
-class CloneResolver final : public ObjectRefResolver
+class CloneResolver final : public RefWalker
 {
 public:
     CloneResolver(Scene* scene, const std::unordered_map<const SceneObject*, SceneObject*>& map)
@@ -717,16 +725,6 @@ public:
         if (!target) return;
         auto it = m_Map.find(target);
         ref.Bind(it != m_Map.end() ? it->second : target);
-    }
-    void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
-    void VisitList(const char*, ListAdapter& a) override
-    {
-        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
-    }
-    void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
-    {
-        RecordRef r = a.Get();
-        if (r.Target) r.Reflect(*this);
     }
 
 private:
@@ -744,7 +742,7 @@ SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene*
     root->SetActive(false);
     std::unordered_map<const SceneObject*, SceneObject*> map;
     std::vector<CloneJob> jobs;
-    CloneTree(original, *root, map, jobs);
+    CloneTree(original, *root, root, map, jobs);
     CloneResolver resolver(original.GetScene(), map);
     for (auto& job : jobs)
         if (IsAlive(job.To)) job.To->Reflect(resolver);

@@ -1,5 +1,6 @@
 #pragma once
 // A list of subscribed callbacks, raised in subscription order; subscribers leave by their token.
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,12 +25,16 @@ public:
         std::erase_if(m_Entries, [token](const auto& e) { return e.first == token; });
     }
     size_t Count() const { return m_Entries.size(); }
-    /// Calls every subscriber; subscribing or leaving during the call takes effect at the next one.
+    /// Calls every subscriber. One subscribed during the call is called from the next one on; one that
+    /// leaves during the call is not called after it left, as its owner may be gone.
     void Invoke(Args... args) const
     {
         const auto entries = m_Entries;
         for (const auto& e : entries)
-            e.second(args...);
+        {
+            auto same = [token = e.first](const auto& live) { return live.first == token; };
+            if (std::any_of(m_Entries.begin(), m_Entries.end(), same)) e.second(args...);
+        }
     }
 
 private:

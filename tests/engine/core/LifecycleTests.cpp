@@ -275,3 +275,38 @@ TEST_F(CoreFixture, AppEventsReachActiveComponentsAndListeners)
     Application::Quit();
     EXPECT_TRUE(runtime.QuitRequested());
 }
+
+TEST_F(CoreFixture, SystemsAndListenersRemovedDuringAPassAreNotCalledInIt)
+{
+    // What is removed in a pass may be deleted at once by its owner, so it must not be called later in it.
+    struct Counting : ISystem
+    {
+        int frames = 0;
+        void OnFrame(float) override { ++frames; }
+    };
+    struct Remover : ISystem
+    {
+        Runtime* rt = nullptr;
+        ISystem* victim = nullptr;
+        void OnFrame(float) override { rt->RemoveSystem(victim); }
+    };
+    Counting victim, kept;
+    Remover remover;
+    remover.rt = &runtime;
+    remover.victim = &victim;
+    runtime.AddSystem(&remover);
+    runtime.AddSystem(&victim);
+    runtime.AddSystem(&kept);
+    runtime.Tick(0.016f);
+    EXPECT_EQ(victim.frames, 0);
+    EXPECT_EQ(kept.frames, 1);
+    runtime.RemoveSystem(&remover);
+    runtime.RemoveSystem(&kept);
+
+    int second = 0;
+    int secondId = 0;
+    runtime.AddAppListener([&](EAppEvent) { runtime.RemoveAppListener(secondId); });
+    secondId = runtime.AddAppListener([&](EAppEvent) { ++second; });
+    runtime.RaiseAppEvent(EAppEvent::Paused);
+    EXPECT_EQ(second, 0);
+}

@@ -275,3 +275,15 @@ TEST_F(RoutineFixture, ConditionsOwningMemoryWaitAsNamedLocals)
     Frames(3);
     EXPECT_EQ(o->done, 3);
 }
+
+TEST_F(RoutineFixture, StoppingARoutineThatWaitsInANestedOneEndsBoth)
+{
+    // Both frames go; ASan reports a frame destroyed twice or left behind.
+    RoutineHandle byHandle = w->StartRoutine(w->Outer());
+    byHandle.Stop();
+    RoutineHandle byDestruction = w->StartRoutine(w->Outer());
+    DestroyImmediate(obj);
+    EXPECT_FALSE(byHandle.IsRunning());
+    EXPECT_FALSE(byDestruction.IsRunning());
+    Frames(1);
+}

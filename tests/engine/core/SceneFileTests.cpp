@@ -205,6 +205,28 @@ TEST_F(SceneFileTest, CloneCopiesFieldsAndRebindsReferencesIntoTheCopy)
     EXPECT_EQ(door->m_Material.Get(), source->m_Material.Get());
 }
 
+TEST_F(SceneFileTest, CloneUnderItsOwnOriginalCopiesTheOriginalTreeOnce)
+{
+    // Parent paths inside the original: the copy must not copy itself.
+    for (const char* parentPath : {"House/Door", "House/Door/Handle"})
+    {
+        SCOPED_TRACE(parentPath);
+        Scene* scene = Load("House");
+        ASSERT_NE(scene, nullptr);
+        SceneObject* original = scene->FindByPath("House/Door");
+        SceneObject* parent = scene->FindByPath(parentPath);
+        const size_t children = original->ChildCount();
+        SceneObject* copy = Templates::Clone(*original, parent);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Parent(), parent);
+        EXPECT_EQ(copy->ChildCount(), children);
+        ASSERT_NE(copy->FindChild("Handle"), nullptr);
+        EXPECT_EQ(copy->FindChild("Handle")->ChildCount(), 0u);
+        EXPECT_EQ(copy->GetComponent<Door>()->m_Handle.Get(),
+                  copy->FindChild("Handle")->GetComponent<Handle>());
+    }
+}
+
 TEST_F(SceneFileTest, FaultsAreReportedWithFileAndObjectPathAndTheRestLoads)
 {
     Scene* scene = Load("Broken");

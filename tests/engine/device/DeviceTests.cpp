@@ -81,6 +81,7 @@ TEST_F(PreferencesTest, InvalidFileIsReportedAndGivesAnEmptyStore)
         "{\"ints\":{\"a\":1.5}}",
         "{\"ints\":{\"a\":1,\"b\":4294967296}}",
         "{\"strings\":{\"a\":3}}",
+        "{\"floats\":{\"a\":1e300}}",
         "{\"bools\":{}}",
     };
     for (const std::string& text : cases)

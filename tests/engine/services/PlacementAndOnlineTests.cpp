@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/services/CallbackList.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/ServiceQueue.h"
 #include "engine/services/ServiceRegistry.h"
@@ -69,6 +70,23 @@ TEST(ServiceQueue, DueJobsRunInOrderAndNeverInsidePost)
     q.Update(5.0f);
     EXPECT_EQ(log.back(), "later") << "a long frame runs the earlier-due job first";
     EXPECT_EQ(q.Pending(), 0u);
+}
+
+TEST(CallbackList, SubscriberThatLeavesDuringACallIsNotCalledAfterIt)
+{
+    CallbackList<int> list;
+    std::vector<std::string> log;
+    int second = 0;
+    list.Subscribe([&](int) {
+        log.push_back("first");
+        list.Unsubscribe(second);
+        list.Subscribe([&](int) { log.push_back("joined"); });
+    });
+    second = list.Subscribe([&](int) { log.push_back("second"); });
+    list.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    list.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "first", "joined"}));
 }
 
 TEST_F(ServicesOnFrames, RegistryPointsAtTheBackEndsWhileTheyLive)
