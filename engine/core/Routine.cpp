@@ -109,7 +109,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner)
     e->HasOwner = owner != nullptr;
     e->Scheduler = this;
     m_Entries.push_back(e);
-    if (owner) owner->m_Routines.push_back(e);
+    if (owner)
+    {
+        // Forget routines that have ended, so a component that starts many keeps a short list.
+        std::erase_if(owner->m_Routines, [](const std::weak_ptr<RoutineEntry>& w) { return w.expired(); });
+        owner->m_Routines.push_back(e);
+    }
     RoutineHandle handle{e};
     Resume(e, e->Top.promise());
     return handle;
