@@ -864,33 +864,59 @@ void PhysicsWorld::UpdateCollisions()
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return now[x] < now[y]; });
     std::vector<Pair> sorted;
-    std::vector<std::pair<Pair, const btPersistentManifold*>> enters;
+    // Contacts are copied out before any callback runs: a callback that switches a collider off frees
+    // its manifolds, and a query inside one reuses their memory.
+    struct Enter
+    {
+        Pair pair;
+        std::vector<ContactPoint> contactsA, contactsB;
+    };
+    std::vector<Enter> enters;
     for (size_t i : order)
     {
         if (!sorted.empty() && sorted.back().a == now[i].a && sorted.back().b == now[i].b) continue;
         sorted.push_back(now[i]);
         if (!std::binary_search(m_CollisionPairs.begin(), m_CollisionPairs.end(), now[i]))
-            enters.emplace_back(now[i], manifolds[i]);
+            enters.push_back({now[i], ReadContacts(manifolds[i], now[i].ca.Get()),
+                              ReadContacts(manifolds[i], now[i].cb.Get())});
     }
     std::vector<Pair> exits;
     for (const Pair& p : m_CollisionPairs)
         if (!std::binary_search(sorted.begin(), sorted.end(), p)) exits.push_back(p);
     m_CollisionPairs = sorted;
-    for (auto& [p, m] : enters)
-        if (p.ca.Get() && p.cb.Get())
+    for (Enter& e : enters)
+        if (e.pair.ca.Get() && e.pair.cb.Get())
         {
-            DeliverCollision(p.ca.Get(), p.cb.Get(), true, m);
-            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), true, m);
+            DeliverCollision(e.pair.ca.Get(), e.pair.cb.Get(), true, std::move(e.contactsA));
+            if (e.pair.ca.Get() && e.pair.cb.Get())
+                DeliverCollision(e.pair.cb.Get(), e.pair.ca.Get(), true, std::move(e.contactsB));
         }
     for (const Pair& p : exits)
         if (p.ca.Get() && p.cb.Get())
         {
-            DeliverCollision(p.ca.Get(), p.cb.Get(), false, nullptr);
-            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), false, nullptr);
+            DeliverCollision(p.ca.Get(), p.cb.Get(), false, {});
+            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), false, {});
         }
 }
 
-void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter, const btPersistentManifold* m)
+std::vector<ContactPoint> PhysicsWorld::ReadContacts(const btPersistentManifold* m, const Collider* self)
+{
+    std::vector<ContactPoint> out;
+    bool selfIsA = ColliderOf(m->getBody0()) == self;
+    for (int k = 0; k < m->getNumContacts(); ++k)
+    {
+        const btManifoldPoint& cp = m->getContactPoint(k);
+        ContactPoint pt;
+        pt.m_Point = FromBt(selfIsA ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
+        Vector3 nb = FromBt(cp.m_normalWorldOnB);
+        pt.m_Normal = selfIsA ? nb : -nb; // points from the other collider towards ours
+        pt.m_Separation = cp.getDistance();
+        out.push_back(pt);
+    }
+    return out;
+}
+
+void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts)
 {
     Collision col;
     col.m_Collider = other;
@@ -899,20 +925,7 @@ void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter,
     Vector3 vs = self->AttachedRigidbody() ? self->AttachedRigidbody()->Velocity() : Vector3{};
     Vector3 vo = col.m_Rigidbody ? col.m_Rigidbody->Velocity() : Vector3{};
     col.m_RelativeVelocity = vo - vs;
-    if (m)
-    {
-        bool selfIsA = ColliderOf(m->getBody0()) == self;
-        for (int k = 0; k < m->getNumContacts(); ++k)
-        {
-            const btManifoldPoint& cp = m->getContactPoint(k);
-            ContactPoint pt;
-            pt.m_Point = FromBt(selfIsA ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
-            Vector3 nb = FromBt(cp.m_normalWorldOnB);
-            pt.m_Normal = selfIsA ? nb : -nb; // points from the other collider towards ours
-            pt.m_Separation = cp.getDistance();
-            col.m_Contacts.push_back(pt);
-        }
-    }
+    col.m_Contacts = std::move(contacts);
     ForReceivers(self, [&](Component* c) {
         if (enter)
             Detail::CallHook(c, "OnCollisionEnter", [c, &col] { c->OnCollisionEnter(col); });
