@@ -204,6 +204,14 @@ bool NavMeshSurface::Bake()
 
     Scene* scene = GetSceneObject() ? GetSceneObject()->GetScene() : nullptr;
     if (!scene) return false;
+    // Settings come from scene files: ones the builder cannot work with are refused, not rasterised.
+    // A tile's layers store their width in a byte.
+    if (!(m_CellSize > 0) || !(m_CellHeight > 0) || m_TileSize < 1 || m_TileSize > 255 || !(m_AgentHeight > 0) ||
+        !(m_AgentRadius >= 0) || !(m_AgentClimb >= 0) || !(m_AgentSlope >= 0))
+    {
+        Log::Error("Navigation surface '" + Name() + "': unusable bake settings");
+        return false;
+    }
     // Obstacles enabled before this surface was are picked up here.
     for (SceneObject* root : scene->Roots())
         for (NavMeshObstacle* ob : root->GetComponentsInChildren<NavMeshObstacle>())
