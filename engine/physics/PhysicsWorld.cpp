@@ -169,6 +169,17 @@ void SortByCreation(std::vector<Collider*>& v)
               [](const Collider* a, const Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
 }
 
+/// What blocks a controller: solid colliders on the layers its layer collides with, itself excluded.
+QueryFilter ControllerFilter(const CharacterController* cc)
+{
+    QueryFilter f;
+    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
+    f.hitTriggers = false;
+    f.exclude = cc;
+    f.solidOnly = true;
+    return f;
+}
+
 /// Pushes out of penetrations, each contact along its normal.
 struct PenetrationCollector : btCollisionWorld::ContactResultCallback
 {
@@ -1132,11 +1143,7 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
 bool PhysicsWorld::ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir,
                                    float dist, RaycastHit& hit)
 {
-    QueryFilter f;
-    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-    f.hitTriggers = false;
-    f.exclude = cc;
-    f.solidOnly = true;
+    const QueryFilter f = ControllerFilter(cc);
     RaycastHit hits[8];
     int n = Sweep(shape, from, Quaternion::Identity(), dir, dist, f, hits, false, EHitOrder::ByDistance);
     for (int i = 0; i < n; ++i)
@@ -1151,11 +1158,7 @@ bool PhysicsWorld::ControllerSweep(CharacterController* cc, const btConvexShape&
 
 void PhysicsWorld::Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos)
 {
-    QueryFilter f;
-    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-    f.hitTriggers = false;
-    f.exclude = cc;
-    f.solidOnly = true;
+    const QueryFilter f = ControllerFilter(cc);
     for (int iter = 0; iter < 4; ++iter)
     {
         btCollisionObject q;
