@@ -19,19 +19,7 @@ namespace
 constexpr int MAX_CORNERS = 256;
 constexpr float LINK_REACH = 0.05f;
 
-void Copy(float* dst, Vector3 v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
-
-struct Filter : dtQueryFilter
-{
-    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
-};
 } // namespace
 
 SceneObject* OffMeshLinkData::Owner() const

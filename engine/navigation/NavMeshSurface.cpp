@@ -42,19 +42,6 @@ int NextGeneration()
 constexpr int MAX_LAYERS_PER_TILE = 8;
 const float DEFAULT_EXTENTS[3] = {2.0f, 4.0f, 2.0f};
 
-void Copy(float* dst, Vector3 v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
-
-struct Filter : dtQueryFilter
-{
-    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
-};
-
 unsigned int NextPow2(unsigned int v)
 {
     unsigned int p = 1;
