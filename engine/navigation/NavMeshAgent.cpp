@@ -175,10 +175,12 @@ void NavMeshAgent::UpdateCorners()
     float start[3], end[3];
     Copy(start, m_Position);
     Copy(end, m_Path.m_Corners.back());
+    // Every agent runs this every frame: the corridor copy reuses one buffer.
     static thread_local float straight[MAX_CORNERS * 3];
+    static thread_local std::vector<dtPolyRef> polys;
     unsigned char flags[MAX_CORNERS];
     dtPolyRef refs[MAX_CORNERS];
-    std::vector<dtPolyRef> polys(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
+    polys.assign(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
     int n = 0;
     d.query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), straight, flags, refs, &n,
                               MAX_CORNERS);
