@@ -1173,14 +1173,15 @@ void PhysicsWorld::Depenetrate(CharacterController* cc, const btConvexShape& sha
 
 ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 motion)
 {
-    ColliderBody& b = *cc->m_Body;
     Transform& t = cc->GetSceneObject()->GetTransform();
     Vector3 objStart = t.Position();
-    if (!b.active || !b.shape)
+    // Not in the world yet (moved by a sibling before its own OnEnable ran), or without a shape.
+    if (!cc->m_Body || !cc->m_Body->active || !cc->m_Body->shape)
     {
         t.SetPosition(objStart + motion);
         return ECollisionFlags::None;
     }
+    ColliderBody& b = *cc->m_Body;
     SyncCollider(cc, false);
     const auto& shape = static_cast<const btConvexShape&>(*b.shape);
     Vector3 start = objStart + b.scaledCenter;
