@@ -24,6 +24,20 @@ class NavMeshSurface;
 namespace NavigationDetail
 {
 
+inline void Copy(float* dst, Vector3 v)
+{
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+inline Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
+
+/// Polygons whose area bit is in the mask (each polygon's flags hold the bit of its area).
+struct Filter : dtQueryFilter
+{
+    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
+};
+
 /// Triangles in world space; `tris` holds three vertex indices each.
 struct TriangleSoup
 {

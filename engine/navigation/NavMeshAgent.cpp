@@ -19,19 +19,7 @@ namespace
 constexpr int MAX_CORNERS = 256;
 constexpr float LINK_REACH = 0.05f;
 
-void Copy(float* dst, Vector3 v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
-
-struct Filter : dtQueryFilter
-{
-    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
-};
 } // namespace
 
 SceneObject* OffMeshLinkData::Owner() const
@@ -187,10 +175,12 @@ void NavMeshAgent::UpdateCorners()
     float start[3], end[3];
     Copy(start, m_Position);
     Copy(end, m_Path.m_Corners.back());
+    // Every agent runs this every frame: the corridor copy reuses one buffer.
     static thread_local float straight[MAX_CORNERS * 3];
+    static thread_local std::vector<dtPolyRef> polys;
     unsigned char flags[MAX_CORNERS];
     dtPolyRef refs[MAX_CORNERS];
-    std::vector<dtPolyRef> polys(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
+    polys.assign(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
     int n = 0;
     d.query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), straight, flags, refs, &n,
                               MAX_CORNERS);

@@ -42,19 +42,6 @@ int NextGeneration()
 constexpr int MAX_LAYERS_PER_TILE = 8;
 const float DEFAULT_EXTENTS[3] = {2.0f, 4.0f, 2.0f};
 
-void Copy(float* dst, Vector3 v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
-}
-Vector3 Vec(const float* f) { return {f[0], f[1], f[2]}; }
-
-struct Filter : dtQueryFilter
-{
-    explicit Filter(int areaMask) { setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff)); }
-};
-
 unsigned int NextPow2(unsigned int v)
 {
     unsigned int p = 1;
@@ -204,6 +191,14 @@ bool NavMeshSurface::Bake()
 
     Scene* scene = GetSceneObject() ? GetSceneObject()->GetScene() : nullptr;
     if (!scene) return false;
+    // Settings come from scene files: ones the builder cannot work with are refused, not rasterised.
+    // A tile's layers store their width in a byte.
+    if (!(m_CellSize > 0) || !(m_CellHeight > 0) || m_TileSize < 1 || m_TileSize > 255 || !(m_AgentHeight > 0) ||
+        !(m_AgentRadius >= 0) || !(m_AgentClimb >= 0) || !(m_AgentSlope >= 0))
+    {
+        Log::Error("Navigation surface '" + Name() + "': unusable bake settings");
+        return false;
+    }
     // Obstacles enabled before this surface was are picked up here.
     for (SceneObject* root : scene->Roots())
         for (NavMeshObstacle* ob : root->GetComponentsInChildren<NavMeshObstacle>())

@@ -169,6 +169,17 @@ void SortByCreation(std::vector<Collider*>& v)
               [](const Collider* a, const Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
 }
 
+/// What blocks a controller: solid colliders on the layers its layer collides with, itself excluded.
+QueryFilter ControllerFilter(const CharacterController* cc)
+{
+    QueryFilter f;
+    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
+    f.hitTriggers = false;
+    f.exclude = cc;
+    f.solidOnly = true;
+    return f;
+}
+
 /// Pushes out of penetrations, each contact along its normal.
 struct PenetrationCollector : btCollisionWorld::ContactResultCallback
 {
@@ -864,33 +875,59 @@ void PhysicsWorld::UpdateCollisions()
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return now[x] < now[y]; });
     std::vector<Pair> sorted;
-    std::vector<std::pair<Pair, const btPersistentManifold*>> enters;
+    // Contacts are copied out before any callback runs: a callback that switches a collider off frees
+    // its manifolds, and a query inside one reuses their memory.
+    struct Enter
+    {
+        Pair pair;
+        std::vector<ContactPoint> contactsA, contactsB;
+    };
+    std::vector<Enter> enters;
     for (size_t i : order)
     {
         if (!sorted.empty() && sorted.back().a == now[i].a && sorted.back().b == now[i].b) continue;
         sorted.push_back(now[i]);
         if (!std::binary_search(m_CollisionPairs.begin(), m_CollisionPairs.end(), now[i]))
-            enters.emplace_back(now[i], manifolds[i]);
+            enters.push_back({now[i], ReadContacts(manifolds[i], now[i].ca.Get()),
+                              ReadContacts(manifolds[i], now[i].cb.Get())});
     }
     std::vector<Pair> exits;
     for (const Pair& p : m_CollisionPairs)
         if (!std::binary_search(sorted.begin(), sorted.end(), p)) exits.push_back(p);
     m_CollisionPairs = sorted;
-    for (auto& [p, m] : enters)
-        if (p.ca.Get() && p.cb.Get())
+    for (Enter& e : enters)
+        if (e.pair.ca.Get() && e.pair.cb.Get())
         {
-            DeliverCollision(p.ca.Get(), p.cb.Get(), true, m);
-            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), true, m);
+            DeliverCollision(e.pair.ca.Get(), e.pair.cb.Get(), true, std::move(e.contactsA));
+            if (e.pair.ca.Get() && e.pair.cb.Get())
+                DeliverCollision(e.pair.cb.Get(), e.pair.ca.Get(), true, std::move(e.contactsB));
         }
     for (const Pair& p : exits)
         if (p.ca.Get() && p.cb.Get())
         {
-            DeliverCollision(p.ca.Get(), p.cb.Get(), false, nullptr);
-            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), false, nullptr);
+            DeliverCollision(p.ca.Get(), p.cb.Get(), false, {});
+            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), false, {});
         }
 }
 
-void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter, const btPersistentManifold* m)
+std::vector<ContactPoint> PhysicsWorld::ReadContacts(const btPersistentManifold* m, const Collider* self)
+{
+    std::vector<ContactPoint> out;
+    bool selfIsA = ColliderOf(m->getBody0()) == self;
+    for (int k = 0; k < m->getNumContacts(); ++k)
+    {
+        const btManifoldPoint& cp = m->getContactPoint(k);
+        ContactPoint pt;
+        pt.m_Point = FromBt(selfIsA ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
+        Vector3 nb = FromBt(cp.m_normalWorldOnB);
+        pt.m_Normal = selfIsA ? nb : -nb; // points from the other collider towards ours
+        pt.m_Separation = cp.getDistance();
+        out.push_back(pt);
+    }
+    return out;
+}
+
+void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts)
 {
     Collision col;
     col.m_Collider = other;
@@ -899,20 +936,7 @@ void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter,
     Vector3 vs = self->AttachedRigidbody() ? self->AttachedRigidbody()->Velocity() : Vector3{};
     Vector3 vo = col.m_Rigidbody ? col.m_Rigidbody->Velocity() : Vector3{};
     col.m_RelativeVelocity = vo - vs;
-    if (m)
-    {
-        bool selfIsA = ColliderOf(m->getBody0()) == self;
-        for (int k = 0; k < m->getNumContacts(); ++k)
-        {
-            const btManifoldPoint& cp = m->getContactPoint(k);
-            ContactPoint pt;
-            pt.m_Point = FromBt(selfIsA ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
-            Vector3 nb = FromBt(cp.m_normalWorldOnB);
-            pt.m_Normal = selfIsA ? nb : -nb; // points from the other collider towards ours
-            pt.m_Separation = cp.getDistance();
-            col.m_Contacts.push_back(pt);
-        }
-    }
+    col.m_Contacts = std::move(contacts);
     ForReceivers(self, [&](Component* c) {
         if (enter)
             Detail::CallHook(c, "OnCollisionEnter", [c, &col] { c->OnCollisionEnter(col); });
@@ -1119,11 +1143,7 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
 bool PhysicsWorld::ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir,
                                    float dist, RaycastHit& hit)
 {
-    QueryFilter f;
-    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-    f.hitTriggers = false;
-    f.exclude = cc;
-    f.solidOnly = true;
+    const QueryFilter f = ControllerFilter(cc);
     RaycastHit hits[8];
     int n = Sweep(shape, from, Quaternion::Identity(), dir, dist, f, hits, false, EHitOrder::ByDistance);
     for (int i = 0; i < n; ++i)
@@ -1138,11 +1158,7 @@ bool PhysicsWorld::ControllerSweep(CharacterController* cc, const btConvexShape&
 
 void PhysicsWorld::Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos)
 {
-    QueryFilter f;
-    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-    f.hitTriggers = false;
-    f.exclude = cc;
-    f.solidOnly = true;
+    const QueryFilter f = ControllerFilter(cc);
     for (int iter = 0; iter < 4; ++iter)
     {
         btCollisionObject q;
@@ -1157,14 +1173,15 @@ void PhysicsWorld::Depenetrate(CharacterController* cc, const btConvexShape& sha
 
 ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 motion)
 {
-    ColliderBody& b = *cc->m_Body;
     Transform& t = cc->GetSceneObject()->GetTransform();
     Vector3 objStart = t.Position();
-    if (!b.active || !b.shape)
+    // Not in the world yet (moved by a sibling before its own OnEnable ran), or without a shape.
+    if (!cc->m_Body || !cc->m_Body->active || !cc->m_Body->shape)
     {
         t.SetPosition(objStart + motion);
         return ECollisionFlags::None;
     }
+    ColliderBody& b = *cc->m_Body;
     SyncCollider(cc, false);
     const auto& shape = static_cast<const btConvexShape&>(*b.shape);
     Vector3 start = objStart + b.scaledCenter;

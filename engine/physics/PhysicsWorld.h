@@ -121,7 +121,8 @@ private:
     void UpdateTriggers();
     void UpdateCollisions();
     void DeliverTrigger(Collider* self, Collider* other, int kind);
-    void DeliverCollision(Collider* self, Collider* other, bool enter, const btPersistentManifold* m);
+    void DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts);
+    static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, const Collider* self);
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
     void Track(Collider* c);

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -331,6 +333,52 @@ TEST_F(NavLevel, ObstacleEnabledBeforeTheSurfaceStillCarves)
     obstacle->SetCarving(false);
     ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+}
+
+/// Writes one numeric field of a component the way a scene file would.
+class SetField : public FieldVisitor
+{
+public:
+    SetField(const char* name, double value) : m_Name(name), m_Value(value) {}
+    void Visit(const char* name, int32_t& v) override
+    {
+        if (std::string_view(name) == m_Name) v = static_cast<int32_t>(m_Value);
+    }
+    void Visit(const char* name, float& v) override
+    {
+        if (std::string_view(name) == m_Name) v = static_cast<float>(m_Value);
+    }
+
+private:
+    std::string_view m_Name;
+    double m_Value;
+};
+
+TEST_F(NavLevel, BakeRefusesUnusableSettingsFromTheSceneFile)
+{
+    struct Case
+    {
+        const char* field;
+        double value;
+    };
+    const Case cases[] = {
+        {"m_CellSize", 0},     {"m_CellSize", -0.1},   {"m_CellHeight", 0}, {"m_TileSize", 0},
+        {"m_TileSize", -64},   {"m_TileSize", 300},    {"m_AgentRadius", -5}, {"m_AgentHeight", 0},
+        {"m_AgentClimb", -1},
+    };
+    for (const Case& c : cases)
+    {
+        auto* s = scene->CreateObject("Bad")->AddComponent<NavMeshSurface>();
+        SetField set(c.field, c.value);
+        s->Reflect(set);
+        EXPECT_FALSE(s->Bake()) << c.field << " " << c.value;
+        EXPECT_FALSE(s->IsBaked());
+        NavMeshHit hit;
+        EXPECT_FALSE(s->SamplePosition({-5, 1, 5}, hit, 2, Navigation::ALL_AREAS));
+        s->SetEnabled(false);
+    }
+    // The scene's own surface is untouched.
+    EXPECT_TRUE(surface->Bake());
 }
 
 TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)

@@ -194,4 +194,29 @@ TEST_F(Controller, OtherCollidersSeeItUnlessCollisionsAreOff)
     EXPECT_EQ(Pos(), before);
 }
 
+namespace
+{
+/// Nudges its object down when switched on, which runs before the controller added after it is enabled.
+class SnapToGround : public Component
+{
+public:
+    ECollisionFlags flags = ECollisionFlags::Sides;
+    void OnEnable() override
+    {
+        if (auto* c = GetSceneObject()->GetComponent<CharacterController>()) flags = c->Move({0, -0.05f, 0});
+    }
+};
+} // namespace
+
+TEST_F(Controller, MovedByASiblingBeforeItsOwnEnableDoesNotCrash)
+{
+    SceneObject* o = Object("Late", {3, 0.5f, 0});
+    o->SetActive(false);
+    auto* snap = o->AddComponent<SnapToGround>();
+    o->AddComponent<CharacterController>();
+    o->SetActive(true);
+    EXPECT_EQ(snap->flags, ECollisionFlags::None);
+    EXPECT_NEAR(o->GetTransform().Position().y, 0.45f, 1e-5f);
+}
+
 } // namespace PhysicsTest

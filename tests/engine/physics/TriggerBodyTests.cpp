@@ -237,4 +237,44 @@ TEST_F(Bodies, ContinuousDetectionStopsAFastBody)
     EXPECT_LT(rb->Position().z, 5.0f);
 }
 
+namespace
+{
+/// Switches the other collider off when a collision starts, as a pickup or a breakable does, then
+/// looks around with a query.
+class DisableOtherOnEnter : public Component
+{
+public:
+    bool found = false;
+    void OnCollisionEnter(const Collision& c) override
+    {
+        c.m_Collider->SetEnabled(false);
+        found = Physics::CheckSphere(c.m_Collider->GetSceneObject()->GetTransform().Position(), 1.0f);
+    }
+};
+class ContactLog : public Component
+{
+public:
+    std::vector<size_t> contacts;
+    std::vector<Collider*> self;
+    void OnCollisionEnter(const Collision& c) override
+    {
+        contacts.push_back(c.m_Contacts.size());
+        self.push_back(c.m_ThisCollider);
+    }
+};
+} // namespace
+
+TEST_F(Bodies, ColliderSwitchedOffInACollisionLeavesTheOtherSideItsContacts)
+{
+    BoxCollider* floor = Floor();
+    auto* breaker = floor->GetSceneObject()->AddComponent<DisableOtherOnEnter>();
+    Rigidbody* rb = Crate("Crate", {0, 0.5f, 0});
+    auto* log = rb->GetSceneObject()->AddComponent<ContactLog>();
+    Seconds(1.0f);
+    ASSERT_EQ(log->contacts.size(), 1u);
+    EXPECT_GT(log->contacts[0], 0u) << "contacts are read before any callback can free them";
+    EXPECT_EQ(log->self[0], rb->GetComponent<Collider>());
+    EXPECT_TRUE(breaker->found);
+}
+
 } // namespace PhysicsTest
