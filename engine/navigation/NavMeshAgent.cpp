@@ -280,7 +280,10 @@ void NavMeshAgent::OnFrame(float dt)
         }
     }
 
-    // A link start reached: stop and wait for game code.
+    // A link start reached: stop and wait for game code. A replan during the move may have rebuilt the
+    // corners, so the link is read from the corners as they are now.
+    toLink = toLink && m_Corners.size() > 1 && m_CornerFlags.size() > 1 && m_CornerPolys.size() > 1 &&
+             (m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
     if (m_HasPath && toLink && Flat(m_SteeringTarget - m_Position).Magnitude() <= LINK_REACH)
     {
         dtPolyRef linkPoly = static_cast<dtPolyRef>(m_CornerPolys[1]);
