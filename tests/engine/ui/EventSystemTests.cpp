@@ -127,6 +127,18 @@ TEST_F(ButtonFixture, DisablingDuringAHoldEndsItWithoutARelease)
     EXPECT_EQ(m_Clicks, 1);
 }
 
+TEST_F(ButtonFixture, ClickThatSwitchesOffTheEventSystemEndsItsPointers)
+{
+    // A menu button that hides the whole UI, event system included, while its click is being sent.
+    m_Button->OnClick().AddListener([this] { m_EventSystem->GetSceneObject()->SetActive(false); });
+    Frame([] { Input::TouchDown(0, {500, 250}); Input::TouchDown(1, {10, 10}); });
+    Frame([] { Input::TouchUp(0); Input::TouchUp(1); });
+    EXPECT_EQ(m_Clicks, 1);
+    EXPECT_EQ(m_EventSystem->GetPointer(0), nullptr);
+    EXPECT_EQ(m_EventSystem->GetPointer(1), nullptr);
+    EXPECT_FALSE(m_Button->IsPressed());
+}
+
 TEST_F(ButtonFixture, UsedFlagIsSharedByTheHandlersOfOneObject)
 {
     auto* first = m_ButtonObject->AddComponent<Recorder>();
