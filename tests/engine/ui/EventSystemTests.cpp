@@ -177,6 +177,26 @@ TEST_F(ButtonFixture, ClickListenersRemovedByCodeKeepSceneWiredOnes)
     EXPECT_EQ(m_Button->OnClick().ListenerCount(), 1u);
 }
 
+/// A view that listens to a button with one of its methods.
+class ClickCounter : public Component
+{
+public:
+    void OnClicked() { ++Clicks; }
+    int Clicks = 0;
+};
+
+TEST_F(ButtonFixture, MemberListenerOfADestroyedComponentIsNotCalled)
+{
+    auto* counter = m_Scene->CreateObject("View")->AddComponent<ClickCounter>();
+    m_Button->OnClick().AddListener(counter, &ClickCounter::OnClicked);
+    m_Button->Press();
+    EXPECT_EQ(counter->Clicks, 1);
+    Destroy(counter->GetSceneObject());
+    Frame();
+    m_Button->Press();
+    EXPECT_EQ(m_Clicks, 2);
+}
+
 TEST_F(ButtonFixture, SelectionFollowsPressesAndCode)
 {
     auto* recA = m_ButtonObject->AddComponent<Recorder>();
