@@ -338,6 +338,28 @@ TEST_F(UiFixture, ScrollAreaDragsItsContentWithinBounds)
     EXPECT_NEAR(crt->AnchoredPosition().x, -300.0f, 1e-3f);
 }
 
+TEST_F(UiFixture, ScrollAreaWithoutARectangleOfItsOwnStillDrags)
+{
+    // Put on a plain object, the scroll area has no viewport: dragging moves the content unclamped.
+    SceneObject* holder = m_CanvasObject->CreateChild("Scroll");
+    auto* scroll = holder->AddComponent<ScrollRect>();
+    SceneObject* content = holder->CreateChild("Content");
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->SetSizeDelta({200, 100});
+    content->AddComponent<Image>();
+    scroll->SetContent(crt);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(EMovementType::Clamped);
+    m_Canvas->UpdateLayout();
+
+    Frame([] { Input::TouchDown(0, {500, 250}); });
+    Frame([] { Input::TouchMove(0, {520, 250}); });
+    Frame([] { Input::TouchMove(0, {540, 250}); });
+    EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_NEAR(crt->AnchoredPosition().x, 40.0f, 1e-3f);
+    Frame([] { Input::TouchUp(0); });
+}
+
 } // namespace UiTest
 
 namespace UiTest
