@@ -21,6 +21,9 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t)
             (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
            0.5f;
 }
+
+/// Pieces per span: at least one, and few enough that sampling stays cheap.
+int ClampResolution(int pieces) { return std::clamp(pieces, 1, 256); }
 } // namespace
 
 void SplinePath::Reflect(FieldVisitor& v)
@@ -30,6 +33,7 @@ void SplinePath::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_Closed);
     NJ_FIELD(v, m_Smooth);
     NJ_FIELD(v, m_Resolution);
+    m_Resolution = ClampResolution(m_Resolution);
     m_CacheValid = false;
 }
 
@@ -53,7 +57,7 @@ void SplinePath::SetSmooth(bool smooth)
 
 void SplinePath::SetResolution(int pieces)
 {
-    m_Resolution = std::clamp(pieces, 1, 256);
+    m_Resolution = ClampResolution(pieces);
     NotifyPathChanged();
 }
 

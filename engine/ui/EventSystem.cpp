@@ -122,7 +122,9 @@ void EventSystem::OnDisable()
 {
     std::erase_if(EnabledSystems(),
                   [this](const Ref<EventSystem>& r) { return r.IsNull() || r.Get() == this; });
-    m_Pointers.clear();
+    // Switched off by a handler of an event being sent: the pointer being worked on must outlive it.
+    if (m_Processing) m_ClearPointers = true;
+    else m_Pointers.clear();
 }
 
 EventSystem* EventSystem::Current()
@@ -345,6 +347,19 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
 
 void EventSystem::Process()
 {
+    if (m_Processing) return;
+    m_Processing = true;
+    ProcessInput();
+    m_Processing = false;
+    if (m_ClearPointers)
+    {
+        m_ClearPointers = false;
+        m_Pointers.clear();
+    }
+}
+
+void EventSystem::ProcessInput()
+{
     // A press whose widget went inactive or was switched off is over: no release or click follows,
     // even when the widget comes back before the pointer lifts.
     for (auto& [id, p] : m_Pointers)
@@ -383,6 +398,7 @@ void EventSystem::Process()
             UpdateHover(p, nullptr);
             break;
         }
+        if (m_ClearPointers) return; // switched off by a handler: no more events
     }
     // Fingers that vanished without an end (the host reset its input) are canceled.
     std::vector<int> gone;
@@ -393,6 +409,7 @@ void EventSystem::Process()
         Pointer& p = m_Pointers[id];
         if (p.Down) ReleasePointer(p, true);
         UpdateHover(p, nullptr);
+        if (m_ClearPointers) return;
     }
     for (auto it = m_Pointers.begin(); it != m_Pointers.end();)
         if (it->first >= 0 && !it->second.Down && !it->second.Enter.Get())

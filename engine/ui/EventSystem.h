@@ -191,6 +191,7 @@ private:
         std::vector<Ref<Component>> PressHandlers;
         bool Down = false;
     };
+    void ProcessInput();
     void EndPress(Pointer& p);
     void PressPointer(Pointer& p);
     void ReleasePointer(Pointer& p, bool canceled);
@@ -200,6 +201,8 @@ private:
 
     Ref<SceneObject> m_Selected;
     bool m_Selecting = false;
+    bool m_Processing = false;
+    bool m_ClearPointers = false;
     float m_DragThreshold = 10.0f;
     std::map<int, Pointer> m_Pointers;
 };

@@ -209,12 +209,12 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows, int& perMainAxi
     int countX = 1, countY = 1;
     if (m_Constraint == EGridConstraint::FixedColumnCount)
     {
-        countX = m_ConstraintCount;
+        countX = FixedCount();
         countY = (n + countX - 1) / countX;
     }
     else if (m_Constraint == EGridConstraint::FixedRowCount)
     {
-        countY = m_ConstraintCount;
+        countY = FixedCount();
         countX = (n + countY - 1) / countY;
     }
     else
@@ -244,12 +244,12 @@ float GridLayoutGroup::PreferredSize(EAxis axis)
     int cols = 1, rows = 1;
     if (m_Constraint == EGridConstraint::FixedColumnCount)
     {
-        cols = m_ConstraintCount;
+        cols = FixedCount();
         rows = std::max(1, (n + cols - 1) / cols);
     }
     else if (m_Constraint == EGridConstraint::FixedRowCount)
     {
-        rows = m_ConstraintCount;
+        rows = FixedCount();
         cols = std::max(1, (n + rows - 1) / rows);
     }
     else

@@ -148,6 +148,8 @@ public:
 private:
     /// Columns and rows the children fill.
     void CellCounts(int n, int& columns, int& rows, int& perMainAxis) const;
+    /// The fixed column or row count; a scene file may hold one below one.
+    int FixedCount() const { return m_ConstraintCount < 1 ? 1 : m_ConstraintCount; }
 
     Vector2 m_CellSize{100.0f, 100.0f};
     Vector2 m_Spacing;

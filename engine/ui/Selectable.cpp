@@ -586,10 +586,11 @@ void ScrollRect::SetVerticalNormalizedPosition(float y)
 
 void ScrollRect::Clamp()
 {
-    if (m_MovementType == EMovementType::Unrestricted) return;
+    RectTransform* view = Viewport();
+    if (m_MovementType == EMovementType::Unrestricted || !view) return;
     Vector2 p = NormalizedPosition();
     const Rect b = ContentBounds();
-    const Rect v = Viewport()->GetRect();
+    const Rect v = view->GetRect();
     // Content smaller than the view sticks to its start.
     const float x = b.width <= v.width ? 0.0f : Mathf::Clamp01(p.x);
     const float y = b.height <= v.height ? 0.0f : Mathf::Clamp01(p.y);

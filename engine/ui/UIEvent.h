@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace Engine::UI
 {
@@ -24,7 +27,17 @@ public:
         Key key{receiver, std::type_index(typeid(method)), {}};
         static_assert(sizeof(method) <= sizeof(key.Method));
         std::memcpy(key.Method, &method, sizeof(method));
-        return Add([receiver, method](Args... a) { (receiver->*method)(a...); }, false, key);
+        if constexpr (std::is_base_of_v<Object, T>)
+        {
+            // A component or object that has since been destroyed is not called.
+            return Add([target = Ref<T>(receiver), method](Args... a)
+                       {
+                           if (T* r = target.Get()) (r->*method)(a...);
+                       },
+                       false, key);
+        }
+        else
+            return Add([receiver, method](Args... a) { (receiver->*method)(a...); }, false, key);
     }
     /// A listener wired by the scene; RemoveAllListeners keeps it.
     int AddPersistentListener(Callback fn) { return Add(std::move(fn), true, {}); }

@@ -58,7 +58,6 @@ Component* EventBindings::Resolve(EventBinding& b)
 size_t EventBindings::Raise(std::string_view event)
 {
     // Bindings may be added by the operations called; only those present now are raised.
-    ++m_Raising;
     size_t calls = 0;
     const size_t n = m_Bindings.size();
     for (size_t i = 0; i < n; ++i)
@@ -72,7 +71,6 @@ size_t EventBindings::Raise(std::string_view event)
         CallOperation(*c, *op, arg);
         ++calls;
     }
-    --m_Raising;
     return calls;
 }
 

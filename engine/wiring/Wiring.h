@@ -64,7 +64,6 @@ private:
     friend struct WiringAccess;
     Component* Resolve(EventBinding& b);
     std::vector<EventBinding> m_Bindings;
-    int m_Raising = 0;
 };
 
 namespace Wiring

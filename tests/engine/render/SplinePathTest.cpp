@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SplinePath.h"
+#include "engine/serialization/SceneFile.h"
 
 using namespace Engine;
 
@@ -100,4 +101,18 @@ TEST(SplinePathEdges, FewPointsStayDefined)
     EXPECT_FLOAT_EQ(path->GetClosestDistanceAlongPath({0, 0, 0}), 0.0f);
     path->SetPoints({{0, 0, 0}, {0, 0, 0}, {0, 0, 2}});
     ExpectNear(path->GetDirectionAtDistance(0), {0, 0, 1});
+}
+
+TEST(SplinePathEdges, ResolutionFromAFileKeepsToTheSettersRange)
+{
+    // A scene file's resolution is held to the range SetResolution allows, so a huge one cannot
+    // make the path sample without end.
+    Runtime rt;
+    Scene* scene = rt.Scenes().CreateScene("S");
+    const char* text = R"({"objects":[
+        {"name":"Huge","components":[{"type":"Engine.SplinePath","fields":{"m_Resolution":2000000000}}]},
+        {"name":"Zero","components":[{"type":"Engine.SplinePath","fields":{"m_Resolution":0}}]}]})";
+    ASSERT_TRUE(SceneFiles::BuildFromText(text, "paths.json", *scene));
+    EXPECT_EQ(scene->FindRoot("Huge")->GetComponent<SplinePath>()->Resolution(), 256);
+    EXPECT_EQ(scene->FindRoot("Zero")->GetComponent<SplinePath>()->Resolution(), 1);
 }

@@ -127,6 +127,18 @@ TEST_F(ButtonFixture, DisablingDuringAHoldEndsItWithoutARelease)
     EXPECT_EQ(m_Clicks, 1);
 }
 
+TEST_F(ButtonFixture, ClickThatSwitchesOffTheEventSystemEndsItsPointers)
+{
+    // A menu button that hides the whole UI, event system included, while its click is being sent.
+    m_Button->OnClick().AddListener([this] { m_EventSystem->GetSceneObject()->SetActive(false); });
+    Frame([] { Input::TouchDown(0, {500, 250}); Input::TouchDown(1, {10, 10}); });
+    Frame([] { Input::TouchUp(0); Input::TouchUp(1); });
+    EXPECT_EQ(m_Clicks, 1);
+    EXPECT_EQ(m_EventSystem->GetPointer(0), nullptr);
+    EXPECT_EQ(m_EventSystem->GetPointer(1), nullptr);
+    EXPECT_FALSE(m_Button->IsPressed());
+}
+
 TEST_F(ButtonFixture, UsedFlagIsSharedByTheHandlersOfOneObject)
 {
     auto* first = m_ButtonObject->AddComponent<Recorder>();
@@ -163,6 +175,26 @@ TEST_F(ButtonFixture, ClickListenersRemovedByCodeKeepSceneWiredOnes)
     EXPECT_EQ(m_Clicks, 2);
     EXPECT_EQ(wired, 3);
     EXPECT_EQ(m_Button->OnClick().ListenerCount(), 1u);
+}
+
+/// A view that listens to a button with one of its methods.
+class ClickCounter : public Component
+{
+public:
+    void OnClicked() { ++Clicks; }
+    int Clicks = 0;
+};
+
+TEST_F(ButtonFixture, MemberListenerOfADestroyedComponentIsNotCalled)
+{
+    auto* counter = m_Scene->CreateObject("View")->AddComponent<ClickCounter>();
+    m_Button->OnClick().AddListener(counter, &ClickCounter::OnClicked);
+    m_Button->Press();
+    EXPECT_EQ(counter->Clicks, 1);
+    Destroy(counter->GetSceneObject());
+    Frame();
+    m_Button->Press();
+    EXPECT_EQ(m_Clicks, 2);
 }
 
 TEST_F(ButtonFixture, SelectionFollowsPressesAndCode)
@@ -304,6 +336,28 @@ TEST_F(UiFixture, ScrollAreaDragsItsContentWithinBounds)
 
     scroll->SetHorizontalNormalizedPosition(0.5f);
     EXPECT_NEAR(crt->AnchoredPosition().x, -300.0f, 1e-3f);
+}
+
+TEST_F(UiFixture, ScrollAreaWithoutARectangleOfItsOwnStillDrags)
+{
+    // Put on a plain object, the scroll area has no viewport: dragging moves the content unclamped.
+    SceneObject* holder = m_CanvasObject->CreateChild("Scroll");
+    auto* scroll = holder->AddComponent<ScrollRect>();
+    SceneObject* content = holder->CreateChild("Content");
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->SetSizeDelta({200, 100});
+    content->AddComponent<Image>();
+    scroll->SetContent(crt);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(EMovementType::Clamped);
+    m_Canvas->UpdateLayout();
+
+    Frame([] { Input::TouchDown(0, {500, 250}); });
+    Frame([] { Input::TouchMove(0, {520, 250}); });
+    Frame([] { Input::TouchMove(0, {540, 250}); });
+    EXPECT_TRUE(scroll->IsDragging());
+    EXPECT_NEAR(crt->AnchoredPosition().x, 40.0f, 1e-3f);
+    Frame([] { Input::TouchUp(0); });
 }
 
 } // namespace UiTest

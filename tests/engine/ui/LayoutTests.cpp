@@ -1,3 +1,4 @@
+#include "engine/serialization/SceneFile.h"
 #include "engine/ui/Layout.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -66,6 +67,29 @@ TEST_F(LayoutFixture, GridPlacesCellsFromTheStartCorner)
     Frame();
     EXPECT_EQ(TopLeft(cells[2]), (Vector2{330, 380}));
     EXPECT_EQ(TopLeft(cells[3]), (Vector2{110, 325}));
+}
+
+TEST_F(LayoutFixture, GridWithANonPositiveCountFromAFileLaysOutAsOneColumnOrRow)
+{
+    for (int constraint : {1, 2})
+    {
+        const std::string name = "Grid" + std::to_string(constraint);
+        const std::string text = R"({"objects":[{"name":")" + name + R"(","components":[{"type":"Engine.UI.RectTransform"},
+            {"type":"Engine.UI.GridLayoutGroup","fields":{"m_Constraint":)" +
+                                 std::to_string(constraint) + R"(,"m_ConstraintCount":0}}]}]})";
+        ASSERT_TRUE(SceneFiles::BuildFromText(text, "grid.json", *m_Scene));
+        SceneObject* g = m_Scene->FindRoot(name);
+        auto* grid = g->GetComponent<GridLayoutGroup>();
+        ASSERT_NE(grid, nullptr);
+        for (const char* name : {"A", "B"})
+            g->CreateChild(name)->AddComponent<RectTransform>();
+        grid->ApplyLayout();
+        // Two cells in one column (or row): the block is two cells long across the other axis.
+        const EAxis along = constraint == 1 ? EAxis::Vertical : EAxis::Horizontal;
+        const float cell = constraint == 1 ? grid->CellSize().y : grid->CellSize().x;
+        const float spacing = constraint == 1 ? grid->Spacing().y : grid->Spacing().x;
+        EXPECT_FLOAT_EQ(grid->PreferredSize(along), 2 * cell + spacing) << constraint;
+    }
 }
 
 TEST_F(LayoutFixture, GridCentresItsBlockByAlignment)
