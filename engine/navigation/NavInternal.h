@@ -72,6 +72,8 @@ struct Compressor final : dtTileCacheCompressor
 struct MeshProcess final : dtTileCacheMeshProcess
 {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+    /// The scene of the surface: only its links are built into its tiles.
+    const Scene* scene = nullptr;
     std::vector<float> verts, rads;
     std::vector<unsigned char> dirs, areas;
     std::vector<unsigned short> flags;

@@ -95,6 +95,7 @@ void MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyArea
     ids.clear();
     for (OffMeshLink* l : Links())
     {
+        if (scene && l->GetSceneObject()->GetScene() != scene) continue;
         Vector3 s = l->StartWorld();
         Vector3 e = l->EndWorld();
         bool inside = s.x >= params->bmin[0] && s.x < params->bmax[0] && s.z >= params->bmin[2] &&
@@ -260,6 +261,7 @@ bool NavMeshSurface::Bake()
     d.cache = dtAllocTileCache();
     d.nav = dtAllocNavMesh();
     d.query = dtAllocNavMeshQuery();
+    d.process.scene = GetSceneObject()->GetScene();
     if (!d.cache || !d.nav || !d.query || dtStatusFailed(d.cache->init(&tcp, &d.alloc, &d.compressor, &d.process)))
     {
         Log::Error("Navigation surface '" + Name() + "': tile cache set-up failed");

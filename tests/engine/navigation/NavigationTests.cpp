@@ -411,3 +411,18 @@ TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)
 }
 
 } // namespace
+
+TEST_F(NavLevel, LinksOfAnotherSceneStayOutOfTheSurface)
+{
+    DestroyImmediate(link->GetSceneObject());
+    SceneObject* foreign = runtime.Scenes().CreateScene("Other")->CreateObject("Ladder");
+    foreign->GetTransform().SetPosition({3.2f, 0, -7});
+    auto* other = foreign->AddComponent<OffMeshLink>();
+    other->SetStartPoint({0, 0, 0});
+    other->SetEndPoint({1.5f, 3, 0});
+    Frames(1);
+    ASSERT_TRUE(surface->IsBaked());
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -7}, {8, 3, -7}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial) << "the other scene's link is not this level's";
+}
