@@ -11,6 +11,7 @@ struct LogState
     ELogLevel level = ELogLevel::Info;
     ELogLevel levelBeforeOff = ELogLevel::Info;
     Log::Sink sink;
+    bool channelOn[3] = {true, true, true};
 };
 LogState& State()
 {
@@ -19,10 +20,10 @@ LogState& State()
 }
 } // namespace
 
-void Log::Write(ELogLevel level, std::string_view message)
+void Log::Write(ELogChannel channel, ELogLevel level, std::string_view message)
 {
     auto& s = State();
-    if (level < s.level || s.level == ELogLevel::Off) return;
+    if (level < s.level || s.level == ELogLevel::Off || !ChannelEnabled(channel)) return;
     if (s.sink)
     {
         s.sink(level, message);
@@ -44,6 +45,18 @@ void Log::SetEnabled(bool enabled)
     }
     else if (enabled && s.level == ELogLevel::Off)
         s.level = s.levelBeforeOff;
+}
+
+void Log::SetChannelEnabled(ELogChannel channel, bool enabled)
+{
+    const int i = static_cast<int>(channel);
+    if (i >= 0 && i < 3) State().channelOn[i] = enabled;
+}
+
+bool Log::ChannelEnabled(ELogChannel channel)
+{
+    const int i = static_cast<int>(channel);
+    return i >= 0 && i < 3 && State().channelOn[i];
 }
 
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }

@@ -1,5 +1,7 @@
 #pragma once
-// A small process-wide logger with levels; the game switches it off at start-up.
+// A small process-wide logger with levels and channels. Engine code writes to the Engine channel, the
+// game to the Game channel (which the game switches off at start-up), the host to the Host channel
+// (its own diagnostics: failed saves, a stalled boot). A channel switch never silences another channel.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,13 @@ enum class ELogLevel : int
     Off = 4
 };
 
+enum class ELogChannel : int
+{
+    Engine = 0,
+    Game = 1,
+    Host = 2
+};
+
 class Log
 {
 public:
@@ -25,7 +34,12 @@ public:
     static void Info(std::string_view message) { Write(ELogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(ELogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(ELogLevel::Error, message); }
-    static void Write(ELogLevel level, std::string_view message);
+    static void Write(ELogLevel level, std::string_view message) { Write(ELogChannel::Engine, level, message); }
+    static void Write(ELogChannel channel, ELogLevel level, std::string_view message);
+
+    /// Switches one channel on or off; every channel starts on.
+    static void SetChannelEnabled(ELogChannel channel, bool enabled);
+    static bool ChannelEnabled(ELogChannel channel);
 
     /// Messages below this level are dropped; Off silences everything.
     static void SetLevel(ELogLevel level);

@@ -6,6 +6,7 @@
 #include "game/Localization/PlatformLanguage.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Settings/UserSettings.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Localization
 {
@@ -174,7 +175,7 @@ void LocalizationManager::ParseTable(std::string_view text, TextTable& table, st
         if (line.empty()) continue;
 
         auto report = [&](const char* fault) {
-            Engine::Log::Warning(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + fault);
+            GameLog::Warning(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + fault);
         };
         size_t space = line.find(' ');
         if (space == std::string_view::npos)
@@ -221,7 +222,7 @@ void LocalizationManager::ConsistencyCheck()
                 message += '\n';
                 message += std::to_string(id);
             }
-        Engine::Log::Warning(message);
+        GameLog::Warning(message);
     }
 }
 

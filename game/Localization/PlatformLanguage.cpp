@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/device/Device.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Localization
 {
@@ -26,7 +27,7 @@ std::optional<std::string> ReadTextResource(const std::string& path)
     std::string text, error;
     if (!Engine::Resources::ReadText(path, text, &error))
     {
-        Engine::Log::Error(error);
+        GameLog::Error(error);
         missing.insert(key);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/serialization/JsonAsset.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Marketing
 {
@@ -27,7 +28,7 @@ const ServiceSettings& ServiceSettings::Get()
             slot = std::make_unique<ServiceSettings>(*loaded);
         else
         {
-            Engine::Log::Warning("service settings: " + error);
+            GameLog::Warning("service settings: " + error);
             slot = std::make_unique<ServiceSettings>();
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "game/Misc/GizmoUtils.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -49,9 +50,9 @@ void AudioDetective::OnFrame(float)
     if (!Engine::Input::GetKeyUp(Engine::EKeyCode::A)) return;
     for (const auto& ref : sources)
         if (Engine::AudioSource* source = ref.Get(); source && source->IsPlaying())
-            Engine::Log::Info(source->Name() + " is playing " +
+            GameLog::Info(source->Name() + " is playing " +
                               (source->Clip() ? source->Clip()->m_Name : std::string()));
-    Engine::Log::Info("---------------------------");
+    GameLog::Info("---------------------------");
 }
 
 Engine::Vector3 PointBase::LocalPosition() const { return GetTransform().LocalPosition(); }

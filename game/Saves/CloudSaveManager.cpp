@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/ServiceRegistry.h"
 #include "game/Extensions/StringExtensions.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -22,7 +23,7 @@ void CloudSaveManager::SignIn(std::function<void(Engine::ESignInStatus)> onDone)
 {
     if (!m_Service)
     {
-        Engine::Log::Error("Cloud save: no cloud service");
+        GameLog::Error("Cloud save: no cloud service");
         if (onDone) onDone(Engine::ESignInStatus::InternalError);
         return;
     }
@@ -78,7 +79,7 @@ void CloudSaveManager::Load()
     if (IsBusy()) return;
     if (!m_Service)
     {
-        Engine::Log::Error("Cloud save: no cloud service");
+        GameLog::Error("Cloud save: no cloud service");
         return;
     }
     IsLoading = true;
@@ -107,7 +108,7 @@ void CloudSaveManager::Save(const std::string& json)
     if (IsBusy()) return;
     if (!m_Service)
     {
-        Engine::Log::Error("Cloud save: no cloud service");
+        GameLog::Error("Cloud save: no cloud service");
         return;
     }
     IsWriting = true;
@@ -144,7 +145,7 @@ void CloudSaveManager::DeleteSave()
 {
     if (!m_Service)
     {
-        Engine::Log::Error("Cloud save: no cloud service");
+        GameLog::Error("Cloud save: no cloud service");
         return;
     }
     m_Service->OpenWithAutomaticConflictResolution(

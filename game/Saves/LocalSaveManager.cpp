@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectStream.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -14,7 +15,7 @@ void LocalSaveManager::SaveData(const std::string& json, const std::string& path
 {
     std::string error;
     if (!Engine::AtomicFile::Write(path, Engine::ObjectStream::WriteString(json), &error))
-        Engine::Log::Error("Saving '" + path + "' failed: " + error);
+        GameLog::Error("Saving '" + path + "' failed: " + error);
 }
 
 std::string LocalSaveManager::LoadData(const std::string& path)
@@ -36,14 +37,14 @@ std::string LocalSaveManager::LoadData(const std::string& path, ELoadResult& res
     if (!Engine::AtomicFile::Read(path, bytes, &error))
     {
         result = ELoadResult::Unreadable;
-        Engine::Log::Error("Reading '" + path + "' failed: " + error);
+        GameLog::Error("Reading '" + path + "' failed: " + error);
         return {};
     }
     std::optional<std::string> text = Engine::ObjectStream::ReadString(bytes, &error);
     if (!text)
     {
         result = ELoadResult::Unreadable;
-        Engine::Log::Error("Reading '" + path + "' failed: " + error);
+        GameLog::Error("Reading '" + path + "' failed: " + error);
         return {};
     }
     result = ELoadResult::Loaded;
@@ -54,7 +55,7 @@ void LocalSaveManager::Delete(const std::string& path)
 {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) std::filesystem::remove(path, ec);
-    if (ec) Engine::Log::Error("Deleting '" + path + "' failed: " + ec.message());
+    if (ec) GameLog::Error("Deleting '" + path + "' failed: " + ec.message());
 }
 
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "game/Messages/Messages.h"
 #include "game/Scenes/IScene.h"
 #include "game/Settings/MissionSettings.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -96,7 +97,7 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
     if (load->Failed())
     {
         m_Error = "cannot load the scene '" + target + "'";
-        Engine::Log::Error("LoadingScreen: " + m_Error);
+        GameLog::Error("LoadingScreen: " + m_Error);
         co_return;
     }
 
@@ -113,7 +114,7 @@ Engine::Routine LoadingScreen::LoadSceneRoutine(SceneData data)
                 if (!root)
                 {
                     m_Error = SCENE_OBJECT_NOT_FOUND;
-                    Engine::Log::Error(std::string("LoadingScreen: ") + SCENE_OBJECT_NOT_FOUND + " in '" +
+                    GameLog::Error(std::string("LoadingScreen: ") + SCENE_OBJECT_NOT_FOUND + " in '" +
                                        target + "'");
                     co_return;
                 }

@@ -9,6 +9,7 @@
 #include "game/Scenes/SceneData.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -29,7 +30,7 @@ SceneManager* SceneManager::GetOrCreateInstance()
     if (!made)
     {
         // Without its template the game still changes scenes, only without a progress bar.
-        Engine::Log::Error("SceneManager: no scene-manager template '" +
+        GameLog::Error("SceneManager: no scene-manager template '" +
                            (settings ? settings->Scene.SceneManagerTemplate.Path() : std::string()) +
                            "'; using a bare manager");
         Engine::Scene* scene = runtime->Scenes().ActiveScene();

@@ -24,6 +24,7 @@
 #include "game/Settings/UserSettings.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -55,7 +56,7 @@ void StartScene::Awake()
 {
     Engine::Screen::SetSleepTimeout(Engine::Screen::NEVER_SLEEP);
     // The game's own log lines are silent in use; the host's trace is a separate channel.
-    Engine::Log::SetEnabled(false);
+    GameLog::SetEnabled(false);
     if (GUI::ProgressBarControl* bar = m_ProgressBar.Get()) bar->GetSceneObject()->SetActive(true);
 }
 
@@ -164,7 +165,7 @@ Engine::Routine StartScene::InitializeRoutine()
     auto* mission = Settings::SettingsManager::GetSettings<Settings::MissionSettings>(next);
     if (!mission)
     {
-        Engine::Log::Error(std::string("StartScene: no mission settings '") + next + "'");
+        GameLog::Error(std::string("StartScene: no mission settings '") + next + "'");
         co_return;
     }
     if (m_SceneManager)

@@ -8,6 +8,7 @@
 #include "engine/serialization/Json.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Settings
 {
@@ -157,7 +158,7 @@ public:
     Reporter(std::string file, std::string_view text) : m_File(std::move(file)), m_Text(text) {}
     void Fault(size_t offset, const std::string& message) const
     {
-        Engine::Log::Warning(m_File + ":" + std::to_string(LineOf(m_Text, offset)) + ": " + message);
+        GameLog::Warning(m_File + ":" + std::to_string(LineOf(m_Text, offset)) + ": " + message);
     }
 
 private:

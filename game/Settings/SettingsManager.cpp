@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsLoader.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Settings
 {
@@ -103,7 +104,7 @@ void SettingsManager::Load()
                 message += ": repeated identifier ";
                 message += record->m_FullID;
                 message += "; lookups give the first";
-                Engine::Log::Warning(message);
+                GameLog::Warning(message);
             }
             list.push_back(record);
         }
@@ -111,7 +112,7 @@ void SettingsManager::Load()
     std::shared_ptr<SettingsAsset> game = LoadAsset(GAME_SETTINGS_PATH);
     m_GameSettings = dynamic_cast<Game::Settings::GameSettings*>(game.get());
     if (game && !m_GameSettings)
-        Engine::Log::Error(std::string(GAME_SETTINGS_PATH) + ": not a Game.Settings.GameSettings asset");
+        GameLog::Error(std::string(GAME_SETTINGS_PATH) + ": not a Game.Settings.GameSettings asset");
 }
 
 Game::Settings::GameSettings* SettingsManager::GameSettings() { return Instance().m_GameSettings; }

@@ -8,6 +8,7 @@
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::User
 {
@@ -113,11 +114,11 @@ void InventoryUserData::Sanitize()
     const size_t before = m_Items.size();
     std::erase_if(m_Items, [](const ItemData& i) { return i.Amount <= 0; });
     if (m_Items.size() != before)
-        Engine::Log::Warning("Profile: dropped " + std::to_string(before - m_Items.size()) +
+        GameLog::Warning("Profile: dropped " + std::to_string(before - m_Items.size()) +
                              " inventory entries with an amount of 0 or less");
     if (m_MoneyTotalEarned < 0)
     {
-        Engine::Log::Warning("Profile: negative money total read as 0");
+        GameLog::Warning("Profile: negative money total read as 0");
         m_MoneyTotalEarned = 0;
     }
 }

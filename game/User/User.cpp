@@ -15,6 +15,7 @@
 #include "game/Misc/Routines.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::User
 {
@@ -103,17 +104,17 @@ void User::PreserveCorruptFile(const std::string& reason)
         copy = m_DataPath + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::filesystem::copy_file(m_DataPath, copy, ec);
     if (ec)
-        Engine::Log::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + ") and could not be copied: " +
+        GameLog::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + ") and could not be copied: " +
                            ec.message());
     else
-        Engine::Log::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + "); kept as '" + copy + "'");
+        GameLog::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + "); kept as '" + copy + "'");
 }
 
 bool User::Deserialize(std::string_view json, Data& data)
 {
     Engine::JsonError error;
     const bool ok = Engine::Json::Read(json, data, &error);
-    if (!ok) Engine::Log::Error("Profile: " + error.ToString());
+    if (!ok) GameLog::Error("Profile: " + error.ToString());
     data.Missions->Sanitize();
     data.Tutorial->Sanitize();
     data.Inventory->Sanitize();
@@ -165,7 +166,7 @@ bool User::ImportUserData(const std::string& json)
         Data scratch;
         if (!Deserialize(json, scratch))
         {
-            Engine::Log::Error("Profile: cloud copy not imported");
+            GameLog::Error("Profile: cloud copy not imported");
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/User/InventoryUserData.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::User::Equipment
 {
@@ -36,7 +37,7 @@ void EquipmentUserData::Generate()
     Settings::GameSettings* game = SettingsManager::GameSettings();
     if (!game)
     {
-        Engine::Log::Error("Equipment: no game settings; the profile has no equipment slots");
+        GameLog::Error("Equipment: no game settings; the profile has no equipment slots");
         return;
     }
     const Settings::EquipmentSettings& e = game->Equipment;
@@ -54,10 +55,10 @@ void EquipmentUserData::GenerateSlots(SlotGroup& group, const Settings::Equipmen
 {
     group.Settings = &settings;
     group.Type = Engine::TypeRegistry::Instance().Find(settings.Type);
-    if (!group.Type) Engine::Log::Error("Equipment: unknown slot class '" + settings.Type + "'");
+    if (!group.Type) GameLog::Error("Equipment: unknown slot class '" + settings.Type + "'");
     const int count = std::max(settings.MaxSlots, 0);
     if (settings.UnlockPrices.size() < static_cast<size_t>(count))
-        Engine::Log::Error("Equipment: slot group '" + settings.Type + "' has fewer unlock prices than slots; the "
+        GameLog::Error("Equipment: slot group '" + settings.Type + "' has fewer unlock prices than slots; the "
                            "slots without a price unlock for free");
     for (int i = 0; i < count; ++i)
     {
@@ -227,14 +228,14 @@ void EquipmentUserData::Sanitize()
     {
         if (g->Slots.size() > g->m_Generated)
         {
-            Engine::Log::Warning("Profile: ignored " + std::to_string(g->Slots.size() - g->m_Generated) +
+            GameLog::Warning("Profile: ignored " + std::to_string(g->Slots.size() - g->m_Generated) +
                                  " stored equipment slots past the current slot count");
             g->Slots.resize(g->m_Generated);
         }
         for (Slot& s : g->Slots)
             if (!s.IsEmpty() && s.Amount <= 0)
             {
-                Engine::Log::Warning("Profile: emptied slot holding '" + s.ItemID + "' with an amount of 0 or less");
+                GameLog::Warning("Profile: emptied slot holding '" + s.ItemID + "' with an amount of 0 or less");
                 s.ItemID.clear();
                 s.Amount = 0;
             }
