@@ -433,14 +433,18 @@ void Animator::FireEvents(int layer, double from, double to, bool inclusiveFrom)
                 if (!c || c->IsDestroyed()) continue;
                 const OperationInfo* op = OperationRegistry::Instance().Find(*c, e->m_Function);
                 if (!op) continue;
+                // An event carries one basic value: operations that take several or a reference are left out.
+                if (op->Params.size() > 1) continue;
                 WireValue arg;
-                switch (op->Param)
+                switch (op->Param())
                 {
                 case EOperationParam::None: break;
                 case EOperationParam::Bool: arg = WireValue(e->m_Int != 0); break;
                 case EOperationParam::Int: arg = WireValue(e->m_Int); break;
                 case EOperationParam::Float: arg = WireValue(e->m_Float); break;
                 case EOperationParam::String: arg = WireValue(e->m_String); break;
+                case EOperationParam::Object:
+                case EOperationParam::Component: continue;
                 }
                 Detail::CallHook(c, e->m_Function.c_str(), [&] { op->Invoke(*c, arg); });
             }
