@@ -271,7 +271,8 @@ void Animator::PlayState(int layer, int state, float normalizedTime, const std::
 {
     if (state < 0)
     {
-        Log::Warning("Animator on '" + Name() + "': no state " + asked + " in layer " + std::to_string(layer));
+        Log::Warning("Animator on '" + Name() + "': no state " + asked + " in layer " +
+                     std::to_string(layer));
         return;
     }
     auto& run = m_Layers[static_cast<size_t>(layer)];

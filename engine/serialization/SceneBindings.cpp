@@ -17,7 +17,8 @@ bool ArgumentOf(const JsonValue& v, bool inList, WireValue& out, std::string& fa
     else if (v.IsString()) out = WireValue(v.AsString());
     else if (v.IsObject() && v.Keys().size() == 1 && v.Get("object").IsString())
         out = WireValue::ScenePath(v.Get("object").AsString());
-    else if (v.IsObject() && v.Keys().size() == 1 && v.Get("fromEvent").IsBool() && v.Get("fromEvent").AsBool())
+    else if (v.IsObject() && v.Keys().size() == 1 && v.Get("fromEvent").IsBool() &&
+             v.Get("fromEvent").AsBool())
         out = WireValue::FromEvent();
     else if (v.IsObject())
     {

@@ -179,8 +179,8 @@ OperationParam ParamOf()
         p.Fits = [](Object& target) { return ReferenceArg<P>(&target) != nullptr; };
     }
     else
-        static_assert(sizeof(U) == 0,
-                      "operations take bool, int, float or string arguments, or a scene object or component pointer");
+        static_assert(sizeof(U) == 0, "operations take bool, int, float or string arguments, or a scene "
+                                      "object or component pointer");
     return p;
 }
 

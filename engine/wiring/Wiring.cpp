@@ -44,7 +44,8 @@ bool NeedsBinding(const WireValue& v)
 
 std::string Prefix(const EventBinding& b, const SceneObject* source)
 {
-    return Where(b.File) + ": binding of '" + b.Event + "' on '" + (source ? source->Path() : std::string()) + "': ";
+    return Where(b.File) + ": binding of '" + b.Event + "' on '" + (source ? source->Path() : std::string()) +
+           "': ";
 }
 } // namespace
 
@@ -68,14 +69,15 @@ Component* EventBindings::Resolve(EventBinding& b)
     if (!found && !b.Reported)
     {
         b.Reported = true;
-        Log::Error(Prefix(b, self) + (target ? "no component " + b.ComponentType + " on '" + b.TargetPath + "'"
-                                             : "no object '" + b.TargetPath + "'"));
+        Log::Error(Prefix(b, self) + (target
+                                          ? "no component " + b.ComponentType + " on '" + b.TargetPath + "'"
+                                          : "no object '" + b.TargetPath + "'"));
     }
     return found;
 }
 
-bool EventBindings::MakeReference(EventBinding& b, size_t param, const WireValue& given, const WireValue& carried,
-                                  WireValue& out)
+bool EventBindings::MakeReference(EventBinding& b, size_t param, const WireValue& given,
+                                  const WireValue& carried, WireValue& out)
 {
     const OperationParam& p = b.Op->Params[param];
     SceneObject* self = GetSceneObject();
@@ -93,7 +95,8 @@ bool EventBindings::MakeReference(EventBinding& b, size_t param, const WireValue
         return true;
     }
     const std::string& path = given.String();
-    SceneObject* t = path.empty() ? self : (self && self->GetScene() ? self->GetScene()->FindByPath(path) : nullptr);
+    SceneObject* t =
+        path.empty() ? self : (self && self->GetScene() ? self->GetScene()->FindByPath(path) : nullptr);
     if (!t || !p.Fits(*t))
     {
         if (!b.ArgumentReported)
@@ -159,7 +162,8 @@ size_t EventBindings::ResolveAll()
         {
             const WireValue& item = b.Argument.At(i);
             WireValue ignored;
-            if (item.Kind() == WireValue::EKind::ScenePath && !MakeReference(b, i, item, {}, ignored)) found = false;
+            if (item.Kind() == WireValue::EKind::ScenePath && !MakeReference(b, i, item, {}, ignored))
+                found = false;
         }
         if (!found) ++missing;
     }
@@ -220,7 +224,8 @@ size_t Raise(SceneObject* source, std::string_view event, const WireValue& carri
     std::vector<EventBindings*> holders;
     source->GetComponents(holders);
     size_t calls = 0;
-    for (EventBindings* h : holders) calls += h->Raise(event, carried);
+    for (EventBindings* h : holders)
+        calls += h->Raise(event, carried);
     return calls;
 }
 

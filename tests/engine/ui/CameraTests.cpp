@@ -88,8 +88,12 @@ struct FieldOfViewCase
 
 TEST_F(CameraFixture, FieldOfViewHoldsUpTo180AndStillProjects)
 {
-    for (const auto& k : std::vector<FieldOfViewCase>{
-             {60, 60}, {179.5f, 179.5f}, {180, 180}, {250, 180}, {0, Camera::MIN_FIELD_OF_VIEW}, {-5, Camera::MIN_FIELD_OF_VIEW}})
+    for (const auto& k : std::vector<FieldOfViewCase>{{60, 60},
+                                                      {179.5f, 179.5f},
+                                                      {180, 180},
+                                                      {250, 180},
+                                                      {0, Camera::MIN_FIELD_OF_VIEW},
+                                                      {-5, Camera::MIN_FIELD_OF_VIEW}})
     {
         m_Camera->SetFieldOfView(k.set);
         EXPECT_FLOAT_EQ(m_Camera->FieldOfView(), k.held) << k.set;
@@ -121,7 +125,8 @@ TEST(CameraFile, FieldOfViewFromASceneFileIsHeldToTheRange)
     ASSERT_TRUE(SceneFiles::BuildFromText(text, "Scenes/Cameras.json", *scene));
     EXPECT_FLOAT_EQ(scene->FindByPath("Flash")->GetComponent<Camera>()->FieldOfView(), 180.0f);
     EXPECT_FLOAT_EQ(scene->FindByPath("Wide")->GetComponent<Camera>()->FieldOfView(), 180.0f);
-    EXPECT_FLOAT_EQ(scene->FindByPath("Shut")->GetComponent<Camera>()->FieldOfView(), Camera::MIN_FIELD_OF_VIEW);
+    EXPECT_FLOAT_EQ(scene->FindByPath("Shut")->GetComponent<Camera>()->FieldOfView(),
+                    Camera::MIN_FIELD_OF_VIEW);
 }
 
 } // namespace UiTest

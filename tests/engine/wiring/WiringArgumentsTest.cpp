@@ -53,7 +53,8 @@ NJ_REGISTER_TYPE(WiredSpawnManager, "Tests.Wiring.SpawnManager");
 NJ_REGISTER_TYPE(WiredDirector, "Tests.Wiring.Director");
 NJ_REGISTER_TYPE(WiredEnemy, "Tests.Wiring.Enemy");
 NJ_REGISTER_TYPE(WiredMine, "Tests.Wiring.Mine");
-NJ_REGISTER_OPERATION(WiredSpawnManager, "SetCustomPlayerSpawnPoint", &WiredSpawnManager::SetCustomPlayerSpawnPoint);
+NJ_REGISTER_OPERATION(WiredSpawnManager, "SetCustomPlayerSpawnPoint",
+                      &WiredSpawnManager::SetCustomPlayerSpawnPoint);
 NJ_REGISTER_OPERATION(WiredDirector, "ShowMessage", &WiredDirector::ShowMessage);
 NJ_REGISTER_OPERATION(WiredMine, "OnEnemyTriggerEnter", &WiredMine::OnEnemyTriggerEnter);
 NJ_REGISTER_OPERATION(WiredMine, "MarkLeft", &WiredMine::MarkLeft);
@@ -65,8 +66,8 @@ std::string OnDirector(const std::string& event, const std::string& component, c
                        const std::string& argument = {})
 {
     return R"({"event": ")" + event + R"(", "target": "Director", "component": ")" + component +
-           R"(", "operation": ")" + operation + "\"" + (argument.empty() ? "" : ", \"argument\": " + argument) +
-           "}";
+           R"(", "operation": ")" + operation + "\"" +
+           (argument.empty() ? "" : ", \"argument\": " + argument) + "}";
 }
 
 class WiredScene : public ::testing::Test
@@ -76,14 +77,16 @@ protected:
     void Build(const std::vector<std::string>& bindings)
     {
         std::string list;
-        for (const auto& b : bindings) list += (list.empty() ? "" : ",\n") + b;
+        for (const auto& b : bindings)
+            list += (list.empty() ? "" : ",\n") + b;
         const std::string text = R"({"objects": [
             {"name": "Director", "components": [{"type": "Tests.Wiring.Director"}, {"type": "Tests.Wiring.SpawnManager"}]},
             {"name": "Points", "children": [
                 {"name": "Start", "components": [{"type": "Tests.Wiring.SpawnPoint"}]},
                 {"name": "Custom", "components": [{"type": "Tests.Wiring.SpawnPoint"}]},
                 {"name": "Empty"}]},
-            {"name": "Script", "bindings": [)" + list + "]}]}";
+            {"name": "Script", "bindings": [)" +
+                                 list + "]}]}";
         ASSERT_TRUE(SceneFiles::BuildFromText(text, FILE_NAME, *m_Scene));
         m_Script = m_Scene->FindByPath("Script");
         m_Director = m_Scene->FindByPath("Director")->GetComponent<WiredDirector>();
@@ -115,7 +118,8 @@ TEST_F(WiredScene, SeveralBasicArgumentsReachTheOperationInOrder)
 
 TEST_F(WiredScene, AComponentNamedByPathIsTheArgument)
 {
-    Build({OnDirector("UseCustom", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": "Points/Custom"})"),
+    Build({OnDirector("UseCustom", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint",
+                      R"({"object": "Points/Custom"})"),
            OnDirector("Clear", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint")});
     EXPECT_EQ(Wiring::ResolveScene(*m_Scene), 0u);
     EXPECT_EQ(Wiring::Raise(m_Script, "UseCustom"), 1u);
@@ -128,8 +132,10 @@ TEST_F(WiredScene, AComponentNamedByPathIsTheArgument)
 TEST_F(WiredScene, ANamedReferenceThatFindsNothingIsReportedOnceAndCallsNothing)
 {
     AnimTest::LogCapture log;
-    Build({OnDirector("Use", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": "Points/Empty"})"),
-           OnDirector("Use", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": "Points/Gone"})")});
+    Build({OnDirector("Use", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint",
+                      R"({"object": "Points/Empty"})"),
+           OnDirector("Use", "Tests.Wiring.SpawnManager", "SetCustomPlayerSpawnPoint",
+                      R"({"object": "Points/Gone"})")});
     ASSERT_EQ(BindingCount(), 2u) << "paths are looked up once the scene is built";
     EXPECT_EQ(Wiring::ResolveScene(*m_Scene), 2u);
     EXPECT_TRUE(log.Contains("no Tests.Wiring.SpawnPoint on 'Points/Empty'"));
@@ -161,11 +167,12 @@ TEST_F(WiredScene, ArgumentsThatDoNotFitAreRefusedWithTheFile)
         {"ReferenceForInt", "Director", "ShowMessage", R"([{"object": "Points/Custom"}, 7, 1])",
          "cannot take [object 'Points/Custom', 7, 1]"},
         {"NumberForReference", "SpawnManager", "SetCustomPlayerSpawnPoint", "5", "cannot take 5"},
-        {"PathNotText", "SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": 5})", "a reference argument is"},
+        {"PathNotText", "SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": 5})",
+         "a reference argument is"},
         {"EventNotTrue", "SpawnManager", "SetCustomPlayerSpawnPoint", R"({"fromEvent": false})",
          "a reference argument is"},
-        {"TwoKeys", "SpawnManager", "SetCustomPlayerSpawnPoint", R"({"object": "Points/Custom", "fromEvent": true})",
-         "a reference argument is"},
+        {"TwoKeys", "SpawnManager", "SetCustomPlayerSpawnPoint",
+         R"({"object": "Points/Custom", "fromEvent": true})", "a reference argument is"},
         {"NestedList", "Director", "ShowMessage", "[[3], 7, 1]", "a list argument holds no lists"},
     };
     for (const auto& k : cases)
@@ -217,7 +224,8 @@ protected:
     }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) m_Runtime.Tick(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            m_Runtime.Tick(1.0f / 60.0f);
     }
     void MoveTo(SceneObject* o, float x)
     {
