@@ -44,10 +44,14 @@ public:
     std::vector<std::string> Calls;
     void Step() { Calls.push_back("Step@" + std::to_string(Time::FrameCount())); }
     void Say(std::string text) { Calls.push_back("Say " + text); }
+    void Aim(SceneObject* at) { Calls.push_back("Aim " + at->Name()); }
+    void Show(int a, int b) { Calls.push_back("Show " + std::to_string(a) + " " + std::to_string(b)); }
 };
 NJ_REGISTER_TYPE(EventListener, "Tests.EventListener");
 NJ_REGISTER_OPERATION(EventListener, "Step", &EventListener::Step);
 NJ_REGISTER_OPERATION(EventListener, "Say", &EventListener::Say);
+NJ_REGISTER_OPERATION(EventListener, "Aim", &EventListener::Aim);
+NJ_REGISTER_OPERATION(EventListener, "Show", &EventListener::Show);
 
 class IKListener : public Component, public IAnimatorIKListener
 {
@@ -254,7 +258,9 @@ TEST_F(AnimatorFixture, EventsFireWhenAFrameJumpsPastThem)
     AnimatorLayer layer;
     layer.m_States.push_back(State("Swing", 1));
     layer.m_States.push_back(State("Spin", 1, true));
-    for (auto [fn, t] : {std::pair{"Say", 0.75f}, std::pair{"Step", 0.25f}})
+    // An event carries one basic value: operations taking a reference or several values are not called.
+    for (auto [fn, t] : {std::pair{"Say", 0.75f}, std::pair{"Step", 0.25f}, std::pair{"Aim", 0.5f},
+                         std::pair{"Show", 0.5f}})
     {
         AnimatorEvent e;
         e.m_Function = fn;
