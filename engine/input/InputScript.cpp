@@ -26,9 +26,10 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 /// Words split at blanks, up to a '#' outside quotes (a comment). A double-quoted run ("Canvas/Play
 /// Button") is one word without its quotes, with \" \\ \n and \r standing for a quote, a backslash,
 /// a line feed and a carriage return. An error text when a quote is not closed or an escape unknown.
-std::string Split(const std::string& line, std::vector<std::string>& out)
+std::string Split(const std::string& line, std::vector<std::string>& out, std::vector<bool>& quoted)
 {
     out.clear();
+    quoted.clear();
     size_t i = 0;
     while (i < line.size())
     {
@@ -72,19 +73,38 @@ std::string Split(const std::string& line, std::vector<std::string>& out)
             }
             if (!closed) return "a quote is not closed";
             out.push_back(std::move(word));
+            quoted.push_back(true);
             continue;
         }
         while (i < line.size() && !Blank(line[i]) && line[i] != '#')
             word += line[i++];
         out.push_back(std::move(word));
+        quoted.push_back(false);
     }
     return {};
 }
 
-/// A word that reads back as the same text: bare when it can be, else quoted and escaped.
+template <class T> bool ReadNumber(const std::string& s, T& out)
+{
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    if (first != last && *first == '+') ++first;
+    T v{};
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || first == last) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+/// A word that reads back as the same text: bare when it can be, else quoted and escaped. A name
+/// that reads as a number is quoted too, so "down 0 5" stays a malformed line and not a widget.
 std::string Quote(const std::string& text)
 {
-    if (!text.empty() && text.find_first_of(" \t\r\n\"#\\") == std::string::npos) return text;
+    double number = 0;
+    if (!text.empty() && text.find_first_of(" \t\r\n\"#\\") == std::string::npos && !ReadNumber(text, number))
+        return text;
     std::string out = "\"";
     for (char c : text)
     {
@@ -105,20 +125,6 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
-template <class T> bool ReadNumber(const std::string& s, T& out)
-{
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+') ++first;
-    T v{};
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || end != last || first == last) return false;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 bool ReadFinger(const std::string& s, int& out) { return ReadNumber(s, out) && out >= 0; }
 
 bool ReadUpDown(const std::string& s, bool& down)
@@ -133,8 +139,14 @@ bool ReadUpDown(const std::string& s, bool& down)
 }
 
 /// Parses the words after the time; an error text when they are not an event.
-std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
+std::string ParseEvent(const std::vector<std::string>& w, const std::vector<bool>& quoted, InputEvent& e)
 {
+    // A widget path: a word that does not read as a number unless it is quoted.
+    auto path = [&](size_t i)
+    {
+        double number = 0;
+        return quoted[i] || !ReadNumber(w[i], number);
+    };
     using K = InputEvent::EKind;
     const std::string& verb = w[1];
     const size_t n = w.size();
@@ -142,7 +154,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     {
         const bool down = verb == "down";
         e.Kind = down ? K::TouchDown : K::TouchMove;
-        if (down && n == 4 && ReadFinger(w[2], e.Finger))
+        if (down && n == 4 && ReadFinger(w[2], e.Finger) && path(3))
         {
             e.Kind = K::WidgetDown;
             e.Name = w[3];
@@ -157,7 +169,7 @@ std::string ParseEvent(const std::vector<std::string>& w, InputEvent& e)
     {
         const bool up = verb == "up";
         e.Kind = up ? K::TouchUp : K::TouchCancel;
-        if (up && n == 4 && ReadFinger(w[2], e.Finger))
+        if (up && n == 4 && ReadFinger(w[2], e.Finger) && path(3))
         {
             e.Kind = K::WidgetUp;
             e.Name = w[3];
@@ -269,10 +281,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         script.Errors.push_back({lineNo, std::move(message)});
     };
     std::vector<std::string> words;
+    std::vector<bool> quoted;
     while (std::getline(in, line))
     {
         ++lineNo;
-        if (std::string err = Split(line, words); !err.empty())
+        if (std::string err = Split(line, words, quoted); !err.empty())
         {
             fail(err);
             continue;
@@ -292,7 +305,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         ScriptEvent ev;
         ev.Time = time;
         ev.Line = lineNo;
-        if (std::string err = ParseEvent(words, ev.Event); !err.empty())
+        if (std::string err = ParseEvent(words, quoted, ev.Event); !err.empty())
         {
             fail(err);
             continue;
