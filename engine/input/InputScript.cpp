@@ -219,7 +219,8 @@ std::string ParseEvent(const std::vector<std::string>& w, const std::vector<bool
     if (verb == "mousebutton")
     {
         e.Kind = K::MouseButton;
-        if (n != 4 || !ReadNumber(w[2], e.Finger) || e.Finger < 0 || e.Finger > 2 || !ReadUpDown(w[3], e.Down))
+        if (n != 4 || !ReadNumber(w[2], e.Finger) || e.Finger < 0 || e.Finger > 2 ||
+            !ReadUpDown(w[3], e.Down))
             return "expected 'mousebutton 0|1|2 down|up'";
         return {};
     }
@@ -355,7 +356,8 @@ InputScript InputScript::Load(const std::string& path)
     if (in.bad()) return refuse("cannot read the file");
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > MAX_FILE_BYTES)
-        return refuse("is larger than the input script limit of " + std::to_string(MAX_FILE_BYTES) + " bytes");
+        return refuse("is larger than the input script limit of " + std::to_string(MAX_FILE_BYTES) +
+                      " bytes");
     return Parse(text, path);
 }
 

@@ -145,8 +145,10 @@ void EventSystem::OnDisable()
     if (EventSystem* next = Current(); wasCurrent && next && !next->m_Selected.Get())
         next->m_Selected = std::exchange(m_Selected, {});
     // Switched off by a handler of an event being sent: the pointer being worked on must outlive it.
-    if (m_Processing) m_ClearPointers = true;
-    else m_Pointers.clear();
+    if (m_Processing)
+        m_ClearPointers = true;
+    else
+        m_Pointers.clear();
 }
 
 EventSystem* EventSystem::Current()
@@ -262,8 +264,7 @@ void EventSystem::EndPressesOn(const SceneObject* object)
 
 namespace
 {
-template <class Handler>
-std::vector<Ref<Component>> HandlersOn(SceneObject* o)
+template <class Handler> std::vector<Ref<Component>> HandlersOn(SceneObject* o)
 {
     std::vector<Ref<Component>> out;
     if (!o) return out;

@@ -173,7 +173,8 @@ TEST_F(QuietLog, FoldersDevicesAndOversizedFilesAreRefused)
     for (const auto& [path, reason] : refused)
     {
         SCOPED_TRACE(path);
-        EXPECT_NE(InputScript::CheckFile(path).find(reason), std::string::npos) << InputScript::CheckFile(path);
+        EXPECT_NE(InputScript::CheckFile(path).find(reason), std::string::npos)
+            << InputScript::CheckFile(path);
         const InputScript s = InputScript::Load(path);
         ASSERT_EQ(s.Errors.size(), 1u);
         EXPECT_EQ(s.Errors[0].Line, 0);
@@ -344,8 +345,8 @@ TEST_F(HostRun, ARecordingWithFractionalPositionsAndAwkwardNamesReplaysTheSameEv
 {
     const std::string path = (std::filesystem::temp_directory_path() / "nightjar_input_awkward.txt").string();
     constexpr float dt = 1.0f / 60.0f;
-    const std::vector<std::string> axes = {"Mouse X", "  lead", "trail ", "two  blanks", "",
-                                           "#x",      "\"q\"",   "back\\slash", "7"};
+    const std::vector<std::string> axes = {"Mouse X", "  lead",      "trail ", "two  blanks", "", "#x",
+                                           "\"q\"",   "back\\slash", "7"};
     std::vector<std::pair<double, InputEvent>> fed;
     auto feed = [&](double now, InputEvent e)
     {

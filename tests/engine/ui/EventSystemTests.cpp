@@ -132,8 +132,18 @@ TEST_F(ButtonFixture, ClickThatSwitchesOffTheEventSystemEndsItsPointers)
 {
     // A menu button that hides the whole UI, event system included, while its click is being sent.
     m_Button->OnClick().AddListener([this] { m_EventSystem->GetSceneObject()->SetActive(false); });
-    Frame([] { Input::TouchDown(0, {500, 250}); Input::TouchDown(1, {10, 10}); });
-    Frame([] { Input::TouchUp(0); Input::TouchUp(1); });
+    Frame(
+        []
+        {
+            Input::TouchDown(0, {500, 250});
+            Input::TouchDown(1, {10, 10});
+        });
+    Frame(
+        []
+        {
+            Input::TouchUp(0);
+            Input::TouchUp(1);
+        });
     EXPECT_EQ(m_Clicks, 1);
     EXPECT_EQ(m_EventSystem->GetPointer(0), nullptr);
     EXPECT_EQ(m_EventSystem->GetPointer(1), nullptr);
@@ -234,7 +244,11 @@ TEST_F(ButtonFixture, SelectionFollowsPressesAndCode)
 TEST_F(ButtonFixture, OnlyTheCurrentEventSystemProcessesInputAndHoldsTheSelection)
 {
     std::vector<std::string> warnings;
-    Log::SetSink([&](ELogLevel level, std::string_view m) { if (level == ELogLevel::Warning) warnings.emplace_back(m); });
+    Log::SetSink(
+        [&](ELogLevel level, std::string_view m)
+        {
+            if (level == ELogLevel::Warning) warnings.emplace_back(m);
+        });
     Scene* screen = m_Runtime.Scenes().CreateScene("InGameScreen");
     auto* second = screen->CreateObject("ScreenEventSystem")->AddComponent<EventSystem>();
     Frame();
