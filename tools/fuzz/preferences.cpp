@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,17 @@
 
 namespace
 {
-/// A folder of this process, removed when the fuzzer exits.
+/// A folder of this process, removed when the fuzzer exits. In memory where the system offers it:
+/// every save is flushed to disk.
 struct TempFolder
 {
-    explicit TempFolder(const std::string& prefix)
-        : Path(std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid())))
+    static std::filesystem::path Base()
+    {
+        std::error_code ec;
+        return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                             : std::filesystem::temp_directory_path();
+    }
+    explicit TempFolder(const std::string& prefix) : Path(Base() / (prefix + std::to_string(getpid())))
     {
         std::filesystem::create_directories(Path);
     }
@@ -45,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const TempFolder folder("nightjar-fuzz-prefs-");
     const std::string dir = folder.Path.string();
     const std::string path = dir + "/" + Preferences::FILE_NAME;
-    if (!Engine::AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(data), size)))
-        std::abort();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out) std::abort();
+    }
     const bool opened = Preferences::Open(path);
     if (!opened && Preferences::HasKey("")) std::abort();
     if (opened)
