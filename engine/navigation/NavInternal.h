@@ -94,6 +94,8 @@ struct SurfaceData
     float tileWorld = 1;
     int tilesX = 0, tilesZ = 0;
     bool baked = false;
+    bool pending = false; // obstacle requests not yet carved
+    int maxObstacles = 0;
     std::vector<Ref<NavMeshObstacle>> obstacles;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -122,7 +123,7 @@ SurfaceData::~SurfaceData() { Free(); }
 
 SurfaceData* SurfaceAccess::Get(NavMeshSurface& s)
 {
-    s.EnsureBaked();
+    s.Ready();
     return s.m_Data.get();
 }
 
@@ -163,6 +164,13 @@ bool NavMeshSurface::IsBaked() const { return m_Data->baked; }
 
 bool NavMeshSurface::EnsureBaked() { return m_Data->baked || Bake(); }
 
+bool NavMeshSurface::Ready()
+{
+    if (!EnsureBaked()) return false;
+    if (m_Data->pending) Settle();
+    return true;
+}
+
 int NavMeshSurface::TileCount() const
 {
     if (!m_Data->nav) return 0;
@@ -173,12 +181,18 @@ int NavMeshSurface::TileCount() const
     return n;
 }
 
+void NavMeshSurface::Touched() { m_Generation = NextGeneration(); }
+
 void NavMeshSurface::Settle()
 {
-    if (!m_Data->cache) return;
+    SurfaceData& d = *m_Data;
+    if (!d.cache || !d.pending) return;
+    d.pending = false;
+    // One update handles every queued request and rebuilds one touched tile.
     bool upToDate = false;
-    for (int guard = 0; guard < 256 && !upToDate; ++guard)
-        if (dtStatusFailed(m_Data->cache->update(0, m_Data->nav, &upToDate))) break;
+    for (int guard = 0; guard < 4096 && !upToDate; ++guard)
+        if (dtStatusFailed(d.cache->update(0, d.nav, &upToDate))) break;
+    m_Generation = NextGeneration();
 }
 
 bool NavMeshSurface::Bake()
@@ -256,7 +270,11 @@ bool NavMeshSurface::Bake()
     tcp.walkableClimb = m_AgentClimb;
     tcp.maxSimplificationError = cfg.maxSimplificationError;
     tcp.maxTiles = d.tilesX * d.tilesZ * MAX_LAYERS_PER_TILE;
-    tcp.maxObstacles = 256;
+    int present = 0;
+    for (auto& o : d.obstacles) present += o.Get() != nullptr;
+    // Obstacle references hold their index in 16 bits.
+    d.maxObstacles = std::clamp(std::max(m_MaxObstacles, present), 1, 0xffff);
+    tcp.maxObstacles = d.maxObstacles;
 
     d.cache = dtAllocTileCache();
     d.nav = dtAllocNavMesh();
@@ -423,21 +441,22 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
     dtStatus st = request();
     if (dtStatusFailed(st))
     {
-        // The request queue is full: flush it and ask once more.
+        // The request queue is full, or every slot is taken (removed obstacles free theirs once carved):
+        // carve what is queued and ask once more.
         Settle();
         st = request();
     }
     if (dtStatusFailed(st))
     {
-        Log::Warning("Navigation obstacle '" + o->Name() + "' could not be carved");
+        Log::Error("Navigation surface '" + Name() + "': obstacle '" + o->Name() + "' not carved, the tile cache is full (" +
+                   std::to_string(d.maxObstacles) + " obstacles; raise the surface's obstacle capacity)");
         return;
     }
     o->m_Added = true;
     o->m_Ref = r;
     o->m_CarvedPos = t.Position();
     o->m_CarvedRot = t.Rotation();
-    m_Generation = NextGeneration();
-    Settle();
+    d.pending = true;
 }
 
 void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
@@ -446,12 +465,13 @@ void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
     std::erase_if(d.obstacles, [o](auto& r) { return r.Get() == o || !r.Get(); });
     if (!o->m_Added) return;
     o->m_Added = false;
-    if (d.cache)
+    if (!d.cache) return;
+    if (dtStatusFailed(d.cache->removeObstacle(o->m_Ref)))
     {
-        d.cache->removeObstacle(o->m_Ref);
-        m_Generation = NextGeneration();
         Settle();
+        d.cache->removeObstacle(o->m_Ref);
     }
+    d.pending = true;
 }
 
 void NavMeshSurface::LinkChanged(OffMeshLink* link)
@@ -474,7 +494,7 @@ void NavMeshSurface::LinkChanged(OffMeshLink* link)
 bool NavMeshSurface::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask)
 {
     hit = NavMeshHit{};
-    if (!EnsureBaked() || !(maxDistance > 0)) return false;
+    if (!Ready() || !(maxDistance > 0)) return false;
     Filter f(areaMask);
     float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
     Copy(c, source);
@@ -500,7 +520,7 @@ bool NavMeshSurface::CalculatePath(Vector3 source, Vector3 target, int areaMask,
     path.m_Polys.clear();
     path.m_Target = target;
     path.m_Status = ENavMeshPathStatus::PathInvalid;
-    if (!EnsureBaked()) return false;
+    if (!Ready()) return false;
     path.m_Generation = m_Generation;
     Filter f(areaMask);
     dtNavMeshQuery& q = *m_Data->query;
@@ -539,7 +559,7 @@ bool NavMeshSurface::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, in
 {
     hit = NavMeshHit{};
     hit.m_Position = source;
-    if (!EnsureBaked()) return true;
+    if (!Ready()) return true;
     Filter f(areaMask);
     dtNavMeshQuery& q = *m_Data->query;
     float s[3], e[3], sp[3];
@@ -581,7 +601,7 @@ bool NavMeshSurface::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, in
 std::vector<Vector3> NavMeshSurface::Triangles()
 {
     std::vector<Vector3> out;
-    if (!EnsureBaked()) return out;
+    if (!Ready()) return out;
     const dtNavMesh* nav = m_Data->nav;
     for (int i = 0; i < nav->getMaxTiles(); ++i)
     {
@@ -612,6 +632,7 @@ void NavMeshSurface::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_CellHeight);
     NJ_FIELD(v, m_TileSize);
     NJ_FIELD(v, m_LayerMask);
+    NJ_FIELD(v, m_MaxObstacles);
 }
 
 NJ_REGISTER_TYPE(NavMeshSurface, "Engine.Navigation.NavMeshSurface", Component);
@@ -631,6 +652,15 @@ void NavMeshPath::ClearCorners()
     m_Corners.clear();
     m_Polys.clear();
     m_Status = ENavMeshPathStatus::PathInvalid;
+}
+
+NavMeshPath NavMeshPath::FromCorners(std::vector<Vector3> corners, ENavMeshPathStatus status)
+{
+    NavMeshPath p;
+    p.m_Target = corners.empty() ? Vector3::Zero() : corners.back();
+    p.m_Status = corners.empty() ? ENavMeshPathStatus::PathInvalid : status;
+    p.m_Corners = std::move(corners);
+    return p;
 }
 
 float NavMeshPath::Length() const

@@ -1,7 +1,9 @@
 #pragma once
 // The baked navigation mesh of a scene: a tiled mesh with a tile cache, built from the scene's static
-// colliders when the scene loads (on first use at the latest). Static means solid, enabled, on no
-// rigid body and on no object with a navigation obstacle. Queries use the last surface enabled.
+// colliders when the scene loads (on first use at the latest). Static means solid and enabled, on no
+// body that physics moves, on no object with a navigation obstacle, and not on or under an agent or a
+// character controller. Obstacles switched during a frame are carved together before the next query or
+// agent step. Queries use the last surface enabled.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -46,6 +48,10 @@ public:
     void SetAgentSlope(float s) { m_AgentSlope = s; }
     float CellSize() const { return m_CellSize; }
     void SetCellSize(float s) { m_CellSize = s; }
+    /// How many obstacles the tile cache holds (taken at the next bake, raised to the obstacles present
+    /// then); carving one more is refused with an error.
+    int MaxObstacles() const { return m_MaxObstacles; }
+    void SetMaxObstacles(int n) { m_MaxObstacles = n; }
     /// Layers whose colliders are baked.
     int LayerMask() const { return m_LayerMask; }
     void SetLayerMask(int mask) { m_LayerMask = mask; }
@@ -69,10 +75,14 @@ private:
     friend class OffMeshLink;
     friend struct NavigationDetail::SurfaceAccess;
     bool EnsureBaked();
+    /// Baked, with the obstacle changes asked for so far carved in.
+    bool Ready();
     void AddObstacle(NavMeshObstacle* o);
     void RemoveObstacle(NavMeshObstacle* o);
     void LinkChanged(OffMeshLink* link);
     void Settle();
+    /// The mesh changed without a rebuild (a link switched): paths can tell.
+    void Touched();
 
     float m_AgentRadius = 0.4f;
     float m_AgentHeight = 1.8f;
@@ -82,6 +92,7 @@ private:
     float m_CellHeight = 0.1f;
     int m_TileSize = 64;
     int m_LayerMask = ~0;
+    int m_MaxObstacles = 2048;
     double m_LastBakeSeconds = 0;
     int m_Generation = 0;
     std::unique_ptr<NavigationDetail::SurfaceData> m_Data;
