@@ -95,6 +95,7 @@ struct SurfaceData
     int tilesX = 0, tilesZ = 0;
     bool baked = false;
     bool pending = false; // obstacle requests not yet carved
+    bool opened = false;  // one of them removes a carve
     int maxObstacles = 0;
     std::vector<Ref<NavMeshObstacle>> obstacles;
 };

@@ -25,6 +25,7 @@ constexpr float LINK_REACH = 0.05f;
 // Within this of the steering corner the agent counts as having passed it.
 constexpr float CORNER_REACH = 0.1f;
 constexpr int MAX_VISITED = 16;
+constexpr int MAX_PATH_POLYS = 512; // as many as a planned path holds
 
 static_assert(std::is_same_v<dtPolyRef, uint32_t>, "corners and moves hand polygon references over as uint32_t");
 
@@ -325,24 +326,58 @@ bool NavMeshAgent::Advance(const uint32_t* visited, int count)
     return false;
 }
 
-bool NavMeshAgent::CorridorUsable(NavMeshSurface& s) const
+namespace
 {
-    // Each polygon still exists and its area (a link switched off has none) is still allowed.
-    const dtNavMesh* nav = s.m_Data->nav;
+/// Whether a polygon still exists and its area (a link switched off has none) is allowed.
+bool Usable(const dtNavMesh& nav, uint64_t ref, const Filter& f)
+{
+    unsigned short flags = 0;
+    return dtStatusSucceed(nav.getPolyFlags(static_cast<dtPolyRef>(ref), &flags)) && (flags & f.getIncludeFlags());
+}
+} // namespace
+
+bool NavMeshAgent::Repair(NavMeshSurface& s)
+{
+    const dtNavMesh& nav = *s.m_Data->nav;
     const Filter f(m_AreaMask);
-    for (uint64_t ref : m_Path.m_Polys)
-    {
-        unsigned short flags = 0;
-        if (dtStatusFailed(nav->getPolyFlags(static_cast<dtPolyRef>(ref), &flags)) || !(flags & f.getIncludeFlags()))
-            return false;
-    }
+    auto& polys = m_Path.m_Polys;
+    const size_t n = polys.size();
+    size_t first = n, last = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!Usable(nav, polys[i], f))
+        {
+            if (first == n) first = i;
+            last = i;
+        }
+    if (first == n) return true;
+    if (first == 0 || last + 1 >= n) return false;
+    // Re-route around the rebuilt part only, between the polygons either side of it; a way that no longer
+    // gets through there is planned again in full.
+    constexpr int MAX_DETOUR = 256;
+    dtNavMeshQuery& q = *s.m_Data->query;
+    const dtPolyRef a = static_cast<dtPolyRef>(polys[first - 1]), b = static_cast<dtPolyRef>(polys[last + 1]);
+    float from[3], to[3], pa[3], pb[3];
+    Copy(from, m_Position);
+    Copy(to, m_Path.m_Corners.back());
+    if (dtStatusFailed(q.closestPointOnPoly(a, from, pa, nullptr)) ||
+        dtStatusFailed(q.closestPointOnPoly(b, to, pb, nullptr)))
+        return false;
+    dtPolyRef detour[MAX_DETOUR];
+    int nd = 0;
+    dtStatus st = q.findPath(a, b, pa, pb, &f, detour, &nd, MAX_DETOUR);
+    if (dtStatusFailed(st) || dtStatusDetail(st, DT_PARTIAL_RESULT) || nd < 2 || detour[nd - 1] != b) return false;
+    if (n - (last - first + 3) + static_cast<size_t>(nd) > static_cast<size_t>(MAX_PATH_POLYS)) return false;
+    polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(first - 1), polys.begin() + static_cast<std::ptrdiff_t>(last + 2));
+    polys.insert(polys.begin() + static_cast<std::ptrdiff_t>(first - 1), detour, detour + nd);
+    RefreshCorners(true);
     return true;
 }
 
 void NavMeshAgent::MeshChanged(NavMeshSurface& s)
 {
-    // Tiles rebuilt since the last frame: polygons of rebuilt tiles are gone. A path that runs through
-    // them is planned again, and so is a partial one (the change may have opened the way).
+    // Tiles rebuilt since the agent last looked: polygons of rebuilt tiles are gone, and a path through
+    // them is re-routed. A partial path is planned again when a way may have opened.
+    const int seen = m_Generation;
     m_Generation = s.Generation();
     if (m_OnLink)
     {
@@ -351,11 +386,14 @@ void NavMeshAgent::MeshChanged(NavMeshSurface& s)
     }
     if (!s.m_Data->nav->isValidPolyRef(static_cast<dtPolyRef>(m_Poly)))
     {
-        if (!Place(m_Position)) return;
-        if (m_HasPath) Replan();
+        if (Place(m_Position) && m_HasPath) Replan();
         return;
     }
-    if (m_HasPath && (m_Path.Status() != ENavMeshPathStatus::PathComplete || !CorridorUsable(s))) Replan();
+    if (!m_HasPath) return;
+    if (!Repair(s))
+        Replan();
+    else if (m_Path.Status() != ENavMeshPathStatus::PathComplete && s.m_OpenedGeneration > seen)
+        Replan();
 }
 
 void NavMeshAgent::WritePosition()
@@ -557,7 +595,7 @@ void OffMeshLink::SetActivated(bool a)
         }
     }
     // Paths through it, or stopped short of it, are planned again.
-    s->Touched();
+    s->Touched(a);
 }
 
 void OffMeshLink::Changed()

@@ -106,7 +106,7 @@ private:
     void UpdateRemaining();
     bool Advance(const uint32_t* visited, int count);
     void MeshChanged(NavMeshSurface& s);
-    bool CorridorUsable(NavMeshSurface& s) const;
+    bool Repair(NavMeshSurface& s);
 
     float m_Speed = 3.5f;
     float m_Acceleration = 8.0f;
@@ -183,7 +183,8 @@ enum class ENavMeshObstacleShape : int
     Box = 1
 };
 
-/// Carves a hole in the mesh while enabled and carving; moves re-carve it.
+/// Carves a hole in the mesh while enabled and carving, widened by the surface's agent radius as walls are;
+/// moves re-carve it.
 class NavMeshObstacle : public Component
 {
 public:

@@ -181,7 +181,11 @@ int NavMeshSurface::TileCount() const
     return n;
 }
 
-void NavMeshSurface::Touched() { m_Generation = NextGeneration(); }
+void NavMeshSurface::Touched(bool opened)
+{
+    m_Generation = NextGeneration();
+    if (opened) m_OpenedGeneration = m_Generation;
+}
 
 void NavMeshSurface::Settle()
 {
@@ -192,7 +196,8 @@ void NavMeshSurface::Settle()
     bool upToDate = false;
     for (int guard = 0; guard < 4096 && !upToDate; ++guard)
         if (dtStatusFailed(d.cache->update(0, d.nav, &upToDate))) break;
-    m_Generation = NextGeneration();
+    Touched(d.opened);
+    d.opened = false;
 }
 
 bool NavMeshSurface::Bake()
@@ -200,7 +205,7 @@ bool NavMeshSurface::Bake()
     auto started = std::chrono::steady_clock::now();
     SurfaceData& d = *m_Data;
     d.Free();
-    m_Generation = NextGeneration();
+    Touched(true);
     for (auto& o : d.obstacles)
         if (NavMeshObstacle* ob = o.Get()) ob->m_Added = false;
 
@@ -424,15 +429,16 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
             Vector3 he = Vector3::Scale(o->m_Size, scale) * 0.5f;
             Quaternion q = t.Rotation();
             Vector3 ax = q * Vector3{he.x, 0, 0}, ay = q * Vector3{0, he.y, 0}, az = q * Vector3{0, 0, he.z};
-            Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+            // Widened by the agent radius, as the bake keeps agents that far from walls.
+            Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x) + m_AgentRadius,
                         std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                        std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+                        std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z) + m_AgentRadius};
             float mn[3], mx[3];
             Copy(mn, center - ext);
             Copy(mx, center + ext);
             return d.cache->addBoxObstacle(mn, mx, &r);
         }
-        float radius = o->m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+        float radius = o->m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)) + m_AgentRadius;
         float height = o->m_Height * std::fabs(scale.y);
         float pos[3];
         Copy(pos, center - Vector3{0, height * 0.5f, 0});
@@ -472,6 +478,7 @@ void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
         d.cache->removeObstacle(o->m_Ref);
     }
     d.pending = true;
+    d.opened = true;
 }
 
 void NavMeshSurface::LinkChanged(OffMeshLink* link)
@@ -485,7 +492,7 @@ void NavMeshSurface::LinkChanged(OffMeshLink* link)
     int tz = static_cast<int>(std::floor((p[2] - d.origin[2]) / d.tileWorld));
     if (tx >= 0 && tz >= 0 && tx < d.tilesX && tz < d.tilesZ) d.cache->buildNavMeshTilesAt(tx, tz, d.nav);
     // Links of other tiles that moved out are dropped with their old tile on the next rebuild.
-    m_Generation = NextGeneration();
+    Touched(true);
 }
 
 // ---------------------------------------------------------------------------------------------

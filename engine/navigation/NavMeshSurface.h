@@ -81,8 +81,9 @@ private:
     void RemoveObstacle(NavMeshObstacle* o);
     void LinkChanged(OffMeshLink* link);
     void Settle();
-    /// The mesh changed without a rebuild (a link switched): paths can tell.
-    void Touched();
+    /// The mesh changed without a rebuild (a link switched): paths can tell; `opened` when a way may
+    /// have opened.
+    void Touched(bool opened);
 
     float m_AgentRadius = 0.4f;
     float m_AgentHeight = 1.8f;
@@ -95,6 +96,7 @@ private:
     int m_MaxObstacles = 2048;
     double m_LastBakeSeconds = 0;
     int m_Generation = 0;
+    int m_OpenedGeneration = 0; // the last change that may have opened a way (a carve removed, a link on)
     std::unique_ptr<NavigationDetail::SurfaceData> m_Data;
 };
 

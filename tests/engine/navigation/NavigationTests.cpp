@@ -435,6 +435,32 @@ TEST_F(NavLevel, NewDestinationWhileOnALinkIsPlannedFromItsEnd)
     EXPECT_EQ(agent->NextPosition(), waiting);
 }
 
+TEST_F(NavLevel, WalkingAgentReroutesAroundAPropCarvedAheadOfIt)
+{
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({6, 0, 5}));
+    Frames(10);
+    // A prop across the straight line beyond the door, in a tile the agent has not reached.
+    SceneObject* prop = scene->CreateObject("Prop");
+    prop->SetActive(false);
+    prop->GetTransform().SetPosition({3, 0.5f, 2.5f});
+    prop->AddComponent<NavMeshObstacle>()->SetSize({1, 1, 1});
+    prop->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i)
+    {
+        Frames(1);
+        Vector3 p = agent->NextPosition();
+        float dx = std::max(std::fabs(p.x - 3) - 0.5f, 0.0f), dz = std::max(std::fabs(p.z - 2.5f) - 0.5f, 0.0f);
+        closest = std::min(closest, std::sqrt(dx * dx + dz * dz));
+    }
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {6, 0, 5}), 0.3f);
+    EXPECT_GT(closest, surface->AgentRadius() - 0.15f) << "walks round the prop, not through it";
+}
+
 TEST_F(NavLevel, WalkingAgentReplansWhenAnObstacleShutsAndOpensItsWay)
 {
     NavMeshAgent* agent = Agent({-6, 0, -3});
