@@ -119,7 +119,15 @@ void NavMeshAgent::SetUpdatePosition(bool u)
 bool NavMeshAgent::SetDestination(Vector3 target)
 {
     m_Destination = target;
-    if (m_OnLink) return PlanFromLinkEnd();
+    if (m_OnLink)
+    {
+        if (PlanFromLinkEnd()) return true;
+        // Refused: no path, but the agent still stands on the link until game code completes it.
+        m_HasPath = false;
+        m_Path.ClearCorners();
+        ClearCorners();
+        return false;
+    }
     if (!m_Poly && !Place(GetSceneObject() ? GetTransform().Position() : m_Position)) return false;
     return Replan();
 }
@@ -169,6 +177,7 @@ bool NavMeshAgent::PlanFromLinkEnd()
         m_CornerPolys.push_back(0);
     }
     for (size_t i = 2; i < m_Corners.size(); ++i) m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+    m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : m_Position;
     UpdateRemaining();
     return true;
 }
@@ -510,6 +519,16 @@ void NavMeshAgent::OnFrame(float dt)
             Vector3 a = Vec(&con->pos[0]), b = Vec(&con->pos[3]);
             m_LinkData.m_EndPos = Vector3::Distance(a, m_Position) < Vector3::Distance(b, m_Position) ? b : a;
         }
+        // From here the way runs from the link's start over its end.
+        m_Corners.erase(m_Corners.begin());
+        m_CornerFlags.erase(m_CornerFlags.begin());
+        m_CornerPolys.erase(m_CornerPolys.begin());
+        if (m_Corners.size() > 1) m_Corners[1] = m_LinkData.m_EndPos;
+        m_TailLength = 0;
+        for (size_t i = 2; i < m_Corners.size(); ++i)
+            m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+        m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : m_LinkData.m_EndPos;
+        UpdateRemaining();
     }
 
     WritePosition();

@@ -416,9 +416,14 @@ TEST_F(NavLevel, NewDestinationWhileOnALinkIsPlannedFromItsEnd)
     ASSERT_TRUE(agent->SetDestination({9, 3, -5.5f}));
     EXPECT_TRUE(agent->IsOnOffMeshLink());
     EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
-    // Off the mesh: refused, and the agent still waits on the link.
+    EXPECT_NEAR(agent->RemainingDistance(), Vector3::Distance(agent->NextPosition(), {4.7f, 3, -7}) +
+                                                Vector3::Distance({4.7f, 3, -7}, {9, 3, -5.5f}),
+                0.3f);
+    EXPECT_NEAR(agent->SteeringTarget().x, 4.7f, 0.3f) << "the link's end";
+    // Off the mesh: refused, and the agent still waits on the link, without a path.
     EXPECT_FALSE(agent->SetDestination({100, 0, 100}));
     EXPECT_TRUE(agent->IsOnOffMeshLink());
+    EXPECT_FALSE(agent->HasPath());
     ASSERT_TRUE(agent->SetDestination({9, 3, -5.5f}));
     agent->CompleteOffMeshLink();
     Frames(60 * 3);
