@@ -65,7 +65,8 @@ struct Level
         for (int k = 0; k < DOORS; ++k)
         {
             SceneObject* d = scene->CreateObject("Door");
-            d->GetTransform().SetPosition({10.0f * (1 + k % 9), 1.5f, 10.0f * static_cast<float>(k / 9 % 10) + 5});
+            d->GetTransform().SetPosition(
+                {10.0f * (1 + k % 9), 1.5f, 10.0f * static_cast<float>(k / 9 % 10) + 5});
             d->AddComponent<NavMeshObstacle>()->SetSize({0.4f, 3, 2.2f});
             d->SetActive(false);
             doors.push_back(d);
@@ -93,7 +94,8 @@ struct Level
     /// `count` agents spread over the level, each walking to a destination of the given kind.
     void Start(int count, bool wide)
     {
-        for (int i = 0; i < MAX_AGENTS; ++i) agents[static_cast<size_t>(i)]->GetSceneObject()->SetActive(i < count);
+        for (int i = 0; i < MAX_AGENTS; ++i)
+            agents[static_cast<size_t>(i)]->GetSceneObject()->SetActive(i < count);
         for (int i = 0; i < count; ++i)
         {
             NavMeshAgent* a = agents[static_cast<size_t>(i)];
@@ -117,7 +119,8 @@ struct Level
     }
     void Frame(int count)
     {
-        for (int i = 0; i < count; ++i) agents[static_cast<size_t>(i)]->OnFrame(DT);
+        for (int i = 0; i < count; ++i)
+            agents[static_cast<size_t>(i)]->OnFrame(DT);
     }
 };
 
@@ -197,9 +200,9 @@ void BM_AgentsOneFrame(benchmark::State& state)
         }
     }
     state.counters["walking"] = checks > 0 ? walking / checks : 0;
-    state.counters["per_agent_us"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["per_agent_us"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_AgentsOneFrame)
     ->ArgsProduct({{10, 100, 1000}, {0, 1}})

@@ -27,7 +27,8 @@ constexpr float CORNER_REACH = 0.1f;
 constexpr int MAX_VISITED = 16;
 constexpr int MAX_PATH_POLYS = 512; // as many as a planned path holds
 
-static_assert(std::is_same_v<dtPolyRef, uint32_t>, "corners and moves hand polygon references over as uint32_t");
+static_assert(std::is_same_v<dtPolyRef, uint32_t>,
+              "corners and moves hand polygon references over as uint32_t");
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 } // namespace
@@ -96,8 +97,8 @@ void NavMeshAgent::SetNextPosition(Vector3 p)
     Copy(b, p);
     dtPolyRef visited[MAX_VISITED];
     int nv = 0;
-    if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited, &nv,
-                                                  MAX_VISITED)) &&
+    if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited,
+                                                  &nv, MAX_VISITED)) &&
         nv > 0)
     {
         m_Poly = visited[nv - 1];
@@ -176,7 +177,8 @@ bool NavMeshAgent::PlanFromLinkEnd()
         m_CornerFlags.push_back(0);
         m_CornerPolys.push_back(0);
     }
-    for (size_t i = 2; i < m_Corners.size(); ++i) m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+    for (size_t i = 2; i < m_Corners.size(); ++i)
+        m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
     m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : m_Position;
     UpdateRemaining();
     return true;
@@ -224,7 +226,8 @@ void NavMeshAgent::ResetPath()
 
 float NavMeshAgent::RemainingDistance() const { return m_HasPath ? m_Remaining : 0.0f; }
 
-void NavMeshAgent::SetCorners(const float* points, const unsigned char* flags, const uint32_t* refs, int count)
+void NavMeshAgent::SetCorners(const float* points, const unsigned char* flags, const uint32_t* refs,
+                              int count)
 {
     m_Corners.clear();
     m_CornerFlags.clear();
@@ -259,7 +262,8 @@ void NavMeshAgent::RefreshCorners(bool full)
     const int npolys = static_cast<int>(polys.size());
     if (!full && m_Corners.size() > 1)
     {
-        d.query->findStraightPath(start, end, polys.data(), npolys, straight, flags, refs, &n, WINDOW_CORNERS);
+        d.query->findStraightPath(start, end, polys.data(), npolys, straight, flags, refs, &n,
+                                  WINDOW_CORNERS);
         if (n == 0)
             full = true;
         else if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
@@ -268,7 +272,8 @@ void NavMeshAgent::RefreshCorners(bool full)
             Vector3 last = Vec(&straight[(n - 1) * 3]);
             size_t join = 0;
             for (size_t i = 1; i < m_Corners.size() && !join; ++i)
-                if ((m_Corners[i] - last).SqrMagnitude() < 1e-8f && m_CornerFlags[i] == flags[n - 1]) join = i;
+                if ((m_Corners[i] - last).SqrMagnitude() < 1e-8f && m_CornerFlags[i] == flags[n - 1])
+                    join = i;
             if (join)
             {
                 const auto keep = static_cast<std::ptrdiff_t>(join) + 1;
@@ -297,7 +302,8 @@ void NavMeshAgent::RefreshCorners(bool full)
         SetCorners(straight, flags, refs, n);
     }
     m_TailLength = 0;
-    for (size_t i = 2; i < m_Corners.size(); ++i) m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+    for (size_t i = 2; i < m_Corners.size(); ++i)
+        m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
     m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : (m_Corners.empty() ? m_Position : m_Corners[0]);
     UpdateRemaining();
 }
@@ -317,7 +323,8 @@ bool NavMeshAgent::Advance(const uint32_t* visited, int count)
     auto it = std::find(polys.begin(), polys.end(), now);
     if (it != polys.end())
     {
-        bool passed = m_CornerPolys.size() > 1 && std::find(polys.begin(), it + 1, m_CornerPolys[1]) != it + 1 &&
+        bool passed = m_CornerPolys.size() > 1 &&
+                      std::find(polys.begin(), it + 1, m_CornerPolys[1]) != it + 1 &&
                       !(m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION);
         polys.erase(polys.begin(), it);
         if (passed) RefreshCorners(false);
@@ -328,7 +335,8 @@ bool NavMeshAgent::Advance(const uint32_t* visited, int count)
         auto common = std::find(polys.begin(), polys.end(), static_cast<uint64_t>(visited[j]));
         if (common == polys.end()) continue;
         polys.erase(polys.begin(), common);
-        for (int k = j + 1; k < count; ++k) polys.insert(polys.begin(), visited[k]);
+        for (int k = j + 1; k < count; ++k)
+            polys.insert(polys.begin(), visited[k]);
         RefreshCorners(false);
         return true;
     }
@@ -341,7 +349,8 @@ namespace
 bool Usable(const dtNavMesh& nav, uint64_t ref, const Filter& f)
 {
     unsigned short flags = 0;
-    return dtStatusSucceed(nav.getPolyFlags(static_cast<dtPolyRef>(ref), &flags)) && (flags & f.getIncludeFlags());
+    return dtStatusSucceed(nav.getPolyFlags(static_cast<dtPolyRef>(ref), &flags)) &&
+           (flags & f.getIncludeFlags());
 }
 } // namespace
 
@@ -374,9 +383,11 @@ bool NavMeshAgent::Repair(NavMeshSurface& s)
     dtPolyRef detour[MAX_DETOUR];
     int nd = 0;
     dtStatus st = q.findPath(a, b, pa, pb, &f, detour, &nd, MAX_DETOUR);
-    if (dtStatusFailed(st) || dtStatusDetail(st, DT_PARTIAL_RESULT) || nd < 2 || detour[nd - 1] != b) return false;
+    if (dtStatusFailed(st) || dtStatusDetail(st, DT_PARTIAL_RESULT) || nd < 2 || detour[nd - 1] != b)
+        return false;
     if (n - (last - first + 3) + static_cast<size_t>(nd) > static_cast<size_t>(MAX_PATH_POLYS)) return false;
-    polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(first - 1), polys.begin() + static_cast<std::ptrdiff_t>(last + 2));
+    polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                polys.begin() + static_cast<std::ptrdiff_t>(last + 2));
     polys.insert(polys.begin() + static_cast<std::ptrdiff_t>(first - 1), detour, detour + nd);
     RefreshCorners(true);
     return true;
@@ -471,7 +482,8 @@ void NavMeshAgent::OnFrame(float dt)
 
     Vector3 step = m_Velocity * dt;
     float toTarget = Flat(m_SteeringTarget - m_Position).Magnitude();
-    if (m_HasPath && (toLink || toEnd) && step.Magnitude() >= toTarget) step = Flat(m_SteeringTarget - m_Position);
+    if (m_HasPath && (toLink || toEnd) && step.Magnitude() >= toTarget)
+        step = Flat(m_SteeringTarget - m_Position);
     if (step.SqrMagnitude() > 1e-12f)
     {
         SurfaceData& d = *s->m_Data;
@@ -481,8 +493,8 @@ void NavMeshAgent::OnFrame(float dt)
         Copy(b, m_Position + step);
         dtPolyRef visited[MAX_VISITED];
         int nv = 0;
-        if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited,
-                                                      &nv, MAX_VISITED)) &&
+        if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result,
+                                                      visited, &nv, MAX_VISITED)) &&
             nv > 0)
         {
             float h = 0;

@@ -276,7 +276,8 @@ bool NavMeshSurface::Bake()
     tcp.maxSimplificationError = cfg.maxSimplificationError;
     tcp.maxTiles = d.tilesX * d.tilesZ * MAX_LAYERS_PER_TILE;
     int present = 0;
-    for (auto& o : d.obstacles) present += o.Get() != nullptr;
+    for (auto& o : d.obstacles)
+        present += o.Get() != nullptr;
     // Obstacle references hold their index in 16 bits.
     d.maxObstacles = std::clamp(std::max(m_MaxObstacles, present), 1, 0xffff);
     tcp.maxObstacles = d.maxObstacles;
@@ -454,8 +455,9 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
     }
     if (dtStatusFailed(st))
     {
-        Log::Error("Navigation surface '" + Name() + "': obstacle '" + o->Name() + "' not carved, the tile cache is full (" +
-                   std::to_string(d.maxObstacles) + " obstacles; raise the surface's obstacle capacity)");
+        Log::Error("Navigation surface '" + Name() + "': obstacle '" + o->Name() +
+                   "' not carved, the tile cache is full (" + std::to_string(d.maxObstacles) +
+                   " obstacles; raise the surface's obstacle capacity)");
         return;
     }
     o->m_Added = true;

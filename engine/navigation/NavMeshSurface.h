@@ -34,7 +34,7 @@ public:
     bool IsBaked() const;
     /// Seconds the last bake took (wall time, for tools and logs).
     double LastBakeSeconds() const { return m_LastBakeSeconds; }
-    /// Counts up on every bake and every carve, so paths can tell they are stale.
+    /// Counts up on every bake, carve and link change, so paths can tell they are stale.
     int Generation() const { return m_Generation; }
     int TileCount() const;
 

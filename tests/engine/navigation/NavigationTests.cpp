@@ -366,17 +366,26 @@ TEST_F(NavLevel, AgentAtALadderWhoseFarTileIsRebuiltWhileItWaitsArrives)
         NavMeshAgent* agent = Agent({0, 0, -7});
         Frames(1);
         ASSERT_TRUE(agent->SetDestination({8, 3, -7}));
-        for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i) Frames(1);
+        for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+            Frames(1);
         ASSERT_TRUE(agent->IsOnOffMeshLink());
         const int generation = surface->Generation();
 
         switch (change)
         {
         case EChange::ObstacleOn:
-        case EChange::ObstacleOff: crate->SetActive(change == EChange::ObstacleOn); break;
-        case EChange::OtherLinkEnabled: hop->SetActive(true); break;
-        case EChange::OtherLinkDisabled: hop->SetActive(false); break;
-        case EChange::OtherLinkSwitchedOff: other->SetActivated(false); break;
+        case EChange::ObstacleOff:
+            crate->SetActive(change == EChange::ObstacleOn);
+            break;
+        case EChange::OtherLinkEnabled:
+            hop->SetActive(true);
+            break;
+        case EChange::OtherLinkDisabled:
+            hop->SetActive(false);
+            break;
+        case EChange::OtherLinkSwitchedOff:
+            other->SetActivated(false);
+            break;
         }
         Frames(2);
         EXPECT_NE(surface->Generation(), generation);
@@ -411,13 +420,15 @@ TEST_F(NavLevel, NewDestinationWhileOnALinkIsPlannedFromItsEnd)
     NavMeshAgent* agent = Agent({0, 0, -7});
     Frames(1);
     ASSERT_TRUE(agent->SetDestination({8, 3, -7}));
-    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i) Frames(1);
+    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+        Frames(1);
     ASSERT_TRUE(agent->IsOnOffMeshLink());
     ASSERT_TRUE(agent->SetDestination({9, 3, -5.5f}));
     EXPECT_TRUE(agent->IsOnOffMeshLink());
     EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
-    EXPECT_NEAR(agent->RemainingDistance(), Vector3::Distance(agent->NextPosition(), {4.7f, 3, -7}) +
-                                                Vector3::Distance({4.7f, 3, -7}, {9, 3, -5.5f}),
+    EXPECT_NEAR(agent->RemainingDistance(),
+                Vector3::Distance(agent->NextPosition(), {4.7f, 3, -7}) +
+                    Vector3::Distance({4.7f, 3, -7}, {9, 3, -5.5f}),
                 0.3f);
     EXPECT_NEAR(agent->SteeringTarget().x, 4.7f, 0.3f) << "the link's end";
     // Off the mesh: refused, and the agent still waits on the link, without a path.
@@ -431,7 +442,8 @@ TEST_F(NavLevel, NewDestinationWhileOnALinkIsPlannedFromItsEnd)
 
     // Position updates off: moving the object on a link leaves the agent where it is.
     ASSERT_TRUE(agent->SetDestination({0, 0, -7}));
-    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i) Frames(1);
+    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+        Frames(1);
     ASSERT_TRUE(agent->IsOnOffMeshLink());
     Vector3 waiting = agent->NextPosition();
     agent->SetUpdatePosition(false);
@@ -459,7 +471,8 @@ TEST_F(NavLevel, WalkingAgentReroutesAroundAPropCarvedAheadOfIt)
     {
         Frames(1);
         Vector3 p = agent->NextPosition();
-        float dx = std::max(std::fabs(p.x - 3) - 0.5f, 0.0f), dz = std::max(std::fabs(p.z - 2.5f) - 0.5f, 0.0f);
+        float dx = std::max(std::fabs(p.x - 3) - 0.5f, 0.0f),
+              dz = std::max(std::fabs(p.z - 2.5f) - 0.5f, 0.0f);
         closest = std::min(closest, std::sqrt(dx * dx + dz * dz));
     }
     EXPECT_LT(Vector3::Distance(agent->NextPosition(), {6, 0, 5}), 0.3f);
@@ -547,8 +560,12 @@ TEST_F(NavLevel, BakeLeavesOutCollidersOfCharactersAndBodiesPhysicsMoves)
         bool baked;
     };
     const Case cases[] = {
-        {EOwner::Plain, true},          {EOwner::KinematicBody, true},      {EOwner::Agent, false},
-        {EOwner::UnderAnAgent, false},  {EOwner::Controller, false},        {EOwner::DynamicBody, false},
+        {EOwner::Plain, true},
+        {EOwner::KinematicBody, true},
+        {EOwner::Agent, false},
+        {EOwner::UnderAnAgent, false},
+        {EOwner::Controller, false},
+        {EOwner::DynamicBody, false},
         {EOwner::UnderADynamicBody, false},
     };
     for (const Case& c : cases)
@@ -559,16 +576,25 @@ TEST_F(NavLevel, BakeLeavesOutCollidersOfCharactersAndBodiesPhysicsMoves)
         SceneObject* holder = owner;
         switch (c.owner)
         {
-        case EOwner::Plain: break;
-        case EOwner::KinematicBody: owner->AddComponent<Rigidbody>()->SetIsKinematic(true); break;
-        case EOwner::Agent: owner->AddComponent<NavMeshAgent>(); break;
+        case EOwner::Plain:
+            break;
+        case EOwner::KinematicBody:
+            owner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            break;
+        case EOwner::Agent:
+            owner->AddComponent<NavMeshAgent>();
+            break;
         case EOwner::UnderAnAgent:
             owner->AddComponent<NavMeshAgent>();
             holder = scene->CreateObject("Bone");
             holder->SetParent(owner, false);
             break;
-        case EOwner::Controller: owner->AddComponent<CharacterController>(); break;
-        case EOwner::DynamicBody: owner->AddComponent<Rigidbody>()->SetUseGravity(false); break;
+        case EOwner::Controller:
+            owner->AddComponent<CharacterController>();
+            break;
+        case EOwner::DynamicBody:
+            owner->AddComponent<Rigidbody>()->SetUseGravity(false);
+            break;
         case EOwner::UnderADynamicBody:
             owner->AddComponent<Rigidbody>()->SetUseGravity(false);
             holder = scene->CreateObject("Part");
@@ -589,16 +615,18 @@ TEST_F(NavLevel, BakeLeavesOutCollidersOfCharactersAndBodiesPhysicsMoves)
 TEST_F(NavLevel, ObstaclesBeyondTheOldLimitCarveAndAFullCacheRefusesLoudly)
 {
     std::vector<std::string> errors;
-    Log::SetSink([&errors](ELogLevel level, std::string_view m) {
-        if (level == ELogLevel::Error) errors.emplace_back(m);
-    });
+    Log::SetSink(
+        [&errors](ELogLevel level, std::string_view m)
+        {
+            if (level == ELogLevel::Error) errors.emplace_back(m);
+        });
     Frames(1);
     // A level's worth of props: 300 small obstacles over the north half.
     for (int i = 0; i < 300; ++i)
     {
         SceneObject* o = scene->CreateObject("Prop");
-        o->GetTransform().SetPosition({-9.0f + static_cast<float>(i % 20) * 0.9f, 0.5f,
-                                       1.5f + static_cast<float>(i / 20) * 0.55f});
+        o->GetTransform().SetPosition(
+            {-9.0f + static_cast<float>(i % 20) * 0.9f, 0.5f, 1.5f + static_cast<float>(i / 20) * 0.55f});
         o->AddComponent<NavMeshObstacle>()->SetSize({0.1f, 1, 0.1f});
     }
     Frames(1);
@@ -617,13 +645,15 @@ TEST_F(NavLevel, ObstaclesBeyondTheOldLimitCarveAndAFullCacheRefusesLoudly)
         // Set up before it is switched on, as a scene file does.
         SceneObject* o = scene->CreateObject("Door");
         o->SetActive(false);
-        o->GetTransform().SetPosition(i < 3 ? Vector3{-8.0f + 2.0f * static_cast<float>(i), 1, 6} : Vector3{0, 1, 0});
+        o->GetTransform().SetPosition(i < 3 ? Vector3{-8.0f + 2.0f * static_cast<float>(i), 1, 6}
+                                            : Vector3{0, 1, 0});
         o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
         o->SetActive(true);
         props.push_back(o);
     }
     ASSERT_EQ(errors.size(), 1u) << "one refusal for the one door that did not fit";
-    EXPECT_NE(errors[0].find("'Door' not carved, the tile cache is full (3 obstacles"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("'Door' not carved, the tile cache is full (3 obstacles"), std::string::npos)
+        << errors[0];
     NavMeshPath path;
     ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete) << "the refused door does not shut the way";
