@@ -194,6 +194,8 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path)
     m_HasPath = true;
     m_OnLink = false;
     m_LinkData = OffMeshLinkData{};
+    // A path planned before the mesh last changed is checked at the next step.
+    m_Generation = path.m_Generation;
     // Join the path where the agent stands.
     auto it = std::find(m_Path.m_Polys.begin(), m_Path.m_Polys.end(), m_Poly);
     if (it != m_Path.m_Polys.end())
@@ -503,9 +505,25 @@ void NavMeshAgent::OnFrame(float dt)
             m_Poly = visited[nv - 1];
             if (m_HasPath && !Advance(visited, nv)) Replan();
         }
-        if (m_HasPath && m_Corners.size() > 2 && !(m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
-            Flat(m_Corners[1] - m_Position).SqrMagnitude() <= CORNER_REACH * CORNER_REACH)
+        auto atCorner = [this] {
+            return m_HasPath && m_Corners.size() > 2 &&
+                   !(m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+                   Flat(m_Corners[1] - m_Position).SqrMagnitude() <= CORNER_REACH * CORNER_REACH;
+        };
+        if (atCorner())
+        {
             RefreshCorners(false);
+            // Still bending at the same corner from a hair's breadth away: it counts as passed, or the
+            // agent would circle it.
+            if (atCorner())
+            {
+                m_TailLength = std::max(0.0f, m_TailLength - Vector3::Distance(m_Corners[1], m_Corners[2]));
+                m_Corners.erase(m_Corners.begin() + 1);
+                m_CornerFlags.erase(m_CornerFlags.begin() + 1);
+                m_CornerPolys.erase(m_CornerPolys.begin() + 1);
+                m_SteeringTarget = m_Corners[1];
+            }
+        }
         UpdateRemaining();
     }
 
