@@ -1,7 +1,6 @@
 #include "app/HostOptions.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -9,6 +8,8 @@
 #include <system_error>
 
 #include <CLI/CLI.hpp>
+
+#include "app/HostLog.h"
 
 namespace Host
 {
@@ -54,7 +55,7 @@ std::string CheckInputScript(const std::string& path)
 
 int Refuse(const std::string& message)
 {
-    std::fprintf(stderr, "nightjar: %s\n", message.c_str());
+    Error("nightjar: " + message);
     return EXIT_BAD_ARGUMENTS;
 }
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
 #include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
 #include "game/Misc/PlatformUtils.h"
 #include "game/Scenes/FatalFault.h"
 #include "game/Scenes/PlaceholderScene.h"
@@ -53,7 +54,8 @@ protected:
         Services.reset();
         Runtime.reset();
         ResetProcess();
-        Engine::Log::SetEnabled(true);
+        // The start scene switches the game's lines off for the process.
+        Game::GameLog::SetEnabled(true);
         Engine::Resources::SetContentRoot(m_PreviousRoot);
     }
     static void ResetProcess()
