@@ -59,7 +59,8 @@ std::string BootWatch::Where() const
     else
     {
         out += views.size() == 1 ? ", view " : ", views ";
-        for (size_t i = 0; i < views.size(); ++i) out += (i ? ", '" : "'") + views[i] + "'";
+        for (size_t i = 0; i < views.size(); ++i)
+            out += (i ? ", '" : "'") + views[i] + "'";
         out += " open";
     }
 
@@ -87,7 +88,8 @@ std::string BootWatch::Where() const
         if (!m_Input->Errors().empty())
         {
             const Engine::ScriptError& last = m_Input->Errors().back();
-            out += " (" + m_Input->Script().SourceName + ":" + std::to_string(last.Line) + ": " + last.Message + ")";
+            out += " (" + m_Input->Script().SourceName + ":" + std::to_string(last.Line) + ": " +
+                   last.Message + ")";
         }
     }
     return out;

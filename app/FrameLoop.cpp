@@ -45,7 +45,8 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         {
             if (settings.Boot)
             {
-                Error("nightjar: the boot did not end within " + std::to_string(frame) + " frames: " + boot.Where());
+                Error("nightjar: the boot did not end within " + std::to_string(frame) +
+                      " frames: " + boot.Where());
                 result.ExitCode = EXIT_FAILED;
             }
             break;
@@ -74,7 +75,8 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         boot.AfterFrame(now());
         if (boot.Ended())
         {
-            Info("nightjar: scene '" + boot.EndedIn() + "' started after " + std::to_string(frame) + " frames");
+            Info("nightjar: scene '" + boot.EndedIn() + "' started after " + std::to_string(frame) +
+                 " frames");
             break;
         }
         if (boot.Stalled())

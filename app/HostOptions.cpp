@@ -19,7 +19,8 @@ namespace
 std::string DefaultDataFolder()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nightjar";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/nightjar";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/nightjar";
     return "data";
 }
 
@@ -49,7 +50,8 @@ std::string CheckInputScript(const std::string& path)
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) return "'" + path + "' cannot be read: " + ec.message();
     if (size > MAX_INPUT_SCRIPT_BYTES)
-        return "'" + path + "' is larger than the limit of " + std::to_string(MAX_INPUT_SCRIPT_BYTES) + " bytes";
+        return "'" + path + "' is larger than the limit of " + std::to_string(MAX_INPUT_SCRIPT_BYTES) +
+               " bytes";
     return {};
 }
 
@@ -72,24 +74,28 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
     int memoryMB = 0, apiLevel = 0;
     out.Content = std::string(NIGHTJAR_SOURCE_DIR) + "/content";
     out.Data = DefaultDataFolder();
-    cli.add_option("--frames", frames,
-                   "Stop after this many frames; a boot that has not ended by then fails (default: no limit)");
+    cli.add_option(
+        "--frames", frames,
+        "Stop after this many frames; a boot that has not ended by then fails (default: no limit)");
     cli.add_option("--content", out.Content, "Content folder")->capture_default_str();
     cli.add_option("--data", out.Data, "Data folder for the profile and preferences")->capture_default_str();
     cli.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1")->capture_default_str();
     cli.add_option("--utc", utc, "UTC start time, yyyy-MM-ddTHH:mm:ssZ (default: now)");
-    cli.add_option("--log", logLevel, "Log level of the host's and the engine's lines: debug, info, warning, "
-                                      "error or off")
+    cli.add_option("--log", logLevel,
+                   "Log level of the host's and the engine's lines: debug, info, warning, "
+                   "error or off")
         ->capture_default_str();
     auto* languageOpt = cli.add_option("--language", language, "System language (ISO 639-1 code)");
     auto* memoryOpt = cli.add_option("--memory-mb", memoryMB, "System memory in MB");
-    auto* apiOpt = cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
+    auto* apiOpt =
+        cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
     cli.add_option("--screen", screen, "Screen size WxH");
     cli.add_option("--dump-nav", out.DumpNav,
                    "Once the scene is loaded, write its colliders and navmesh to this OBJ file");
     cli.add_option("scene", out.Scene, "Scene file or scene name to run (default: Start, the boot)");
     cli.add_option("--input", out.InputScript,
-                   "Play the timed input events of this script, at most " + std::to_string(MAX_INPUT_SCRIPT_BYTES) +
+                   "Play the timed input events of this script, at most " +
+                       std::to_string(MAX_INPUT_SCRIPT_BYTES) +
                        " bytes (default for the boot: content's Input/Boot.txt)");
     cli.add_option("--record", out.RecordFile, "Write the run's input events to this file as a script");
     try
@@ -109,7 +115,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
         out.Frames = count;
     }
     if (!ParseWhole(seed, out.Seed)) return Refuse("--seed: '" + seed + "' is not a number from 0 to 2^64-1");
-    if (!Engine::Log::ParseLevel(logLevel, out.LogLevel)) return Refuse("unknown log level '" + logLevel + "'");
+    if (!Engine::Log::ParseLevel(logLevel, out.LogLevel))
+        return Refuse("unknown log level '" + logLevel + "'");
     if (!utc.empty())
     {
         out.Utc = Engine::DateTime::Parse(utc);
@@ -129,7 +136,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
         out.Screen = std::make_pair(w, h);
     }
     if (!out.InputScript.empty())
-        if (std::string why = CheckInputScript(out.InputScript); !why.empty()) return Refuse("--input: " + why);
+        if (std::string why = CheckInputScript(out.InputScript); !why.empty())
+            return Refuse("--input: " + why);
     return std::nullopt;
 }
 

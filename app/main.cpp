@@ -33,7 +33,8 @@ std::string ResolveScene(const std::string& argument)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(argument, ec)) return argument;
     const std::string name = std::filesystem::path(argument).stem().string();
-    const std::string contentFile = Engine::Resources::FindFile(std::string(Engine::SceneFiles::FOLDER) + "/" + name);
+    const std::string contentFile =
+        Engine::Resources::FindFile(std::string(Engine::SceneFiles::FOLDER) + "/" + name);
     if (contentFile.empty() || !std::filesystem::equivalent(contentFile, argument, ec))
         Engine::SceneFiles::AddFile(name, argument);
     return name;
@@ -64,10 +65,12 @@ int main(int argc, char** argv)
     Engine::Runtime runtime;
     Engine::LocalServices services(runtime, data, data + "/cloud");
     Engine::SceneFiles::Install(runtime.Scenes());
-    runtime.Scenes().SceneLoaded.push_back([](Engine::Scene& loaded, Engine::ELoadSceneMode mode) {
-        Host::Info("nightjar: scene '" + loaded.Name() + "' loaded" +
-                   (mode == Engine::ELoadSceneMode::Additive ? " (additive)" : ""));
-    });
+    runtime.Scenes().SceneLoaded.push_back(
+        [](Engine::Scene& loaded, Engine::ELoadSceneMode mode)
+        {
+            Host::Info("nightjar: scene '" + loaded.Name() + "' loaded" +
+                       (mode == Engine::ELoadSceneMode::Additive ? " (additive)" : ""));
+        });
 
     Host::RunSettings run;
     run.SceneName = ResolveScene(options.Scene);
