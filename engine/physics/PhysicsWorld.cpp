@@ -1220,7 +1220,8 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
         return h.m_Normal;
     };
 
-    auto attempt = [&](bool allowStep, Vector3& pos, ECollisionFlags& fl) -> Vector3 {
+    auto attempt = [&](bool onGround, Vector3& pos, ECollisionFlags& fl) -> Vector3 {
+        bool allowStep = onGround;
         pos = startPos;
         fl = ECollisionFlags::None;
         reports.clear();
@@ -1270,15 +1271,27 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
             if (n.y < slopeCos - 1e-4f) remaining.y = 0;
         }
         float down = stepClimbed + std::max(-vertical, 0.0f);
-        if (ControllerSweep(cc, shape, pos, Vector3::Down(), down + 2 * skin, h))
+        // Walking on from the ground, it follows the ground down by up to the step offset (slopes and
+        // stairs going down); a larger drop, or a surface too steep to stand on, is left to falling.
+        float snap = (onGround && vertical <= 0 && horizontal.SqrMagnitude() > 1e-12f) ? cc->StepOffset() : 0.0f;
+        float reach = down + snap;
+        if (ControllerSweep(cc, shape, pos, Vector3::Down(), reach + 2 * skin, h))
         {
-            float d = std::max(0.0f, std::min(down, h.m_Distance - skin));
+            bool ground = h.m_Distance <= down + 1.5f * skin;
+            bool snapped = false;
+            if (!ground && h.m_Distance <= reach + 1.5f * skin)
+            {
+                Vector3 at = pos - Vector3::Up() * std::max(0.0f, h.m_Distance - skin);
+                Vector3 n = surfaceNormal(h, at);
+                ground = snapped = n.y >= slopeCos - 1e-4f;
+            }
+            float d = std::max(0.0f, std::min(ground ? reach : down, h.m_Distance - skin));
             pos.y -= d;
-            if (h.m_Distance <= down + 1.5f * skin)
+            if (ground)
             {
                 fl = fl | ECollisionFlags::Below;
                 groundNormal = surfaceNormal(h, pos);
-                if (vertical < 0 || stepClimbed > 0) report(h, Vector3::Down(), down);
+                if (vertical < 0 || stepClimbed > 0 || snapped) report(h, Vector3::Down(), down);
             }
         }
         else

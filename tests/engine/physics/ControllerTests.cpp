@@ -140,6 +140,75 @@ TEST_F(Controller, WalksUpAGentleRampButNotASteepOne)
     }
 }
 
+TEST_F(Controller, StaysGroundedWalkingDownRampsAndStairs)
+{
+    // Down ramps: started on the ramp near its top, walking 1.5 s downhill at 3 m/s stays on the ramp.
+    for (float degrees : {5.0f, 10.0f, 25.0f, 40.0f})
+    {
+        SCOPED_TRACE(degrees);
+        Ramp(2, degrees);
+        SceneObject* ramp = scene->FindRoot("Ramp");
+        float top = std::tan(degrees * Mathf::Deg2Rad) * 5.5f;
+        cc->GetTransform().SetPosition({0, top + 0.1f, 7.5f});
+        Walk({0, 0, -0.001f}, 0.3f, 0); // settle onto the ramp
+        ASSERT_TRUE(cc->IsGrounded());
+        int airborne = 0;
+        for (int i = 0; i < 90; ++i)
+        {
+            runtime.Tick(1.0f / 60.0f);
+            airborne += !cc->SimpleMove({0, 0, -3});
+        }
+        EXPECT_EQ(airborne, 0);
+        EXPECT_LT(Pos().z, 3.5f);
+        DestroyImmediate(ramp);
+    }
+
+    // Down stairs of 0.2 m risers and 0.3 m treads, from a landing 2 m up.
+    Box("Landing", {0, 1, 0}, {4, 2, 3.7f});
+    for (int i = 1; i < 10; ++i)
+    {
+        float h = 2.0f - 0.2f * static_cast<float>(i);
+        Box("Stair", {0, h * 0.5f, 1.85f + 0.3f * static_cast<float>(i) - 0.15f}, {4, h, 0.3f});
+    }
+    cc->GetTransform().SetPosition({0, 2.1f, 0});
+    Walk({0, 0, 0.001f}, 0.3f, 0);
+    ASSERT_TRUE(cc->IsGrounded());
+    int airborne = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        runtime.Tick(1.0f / 60.0f);
+        airborne += !cc->SimpleMove({0, 0, 3});
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_GT(Pos().z, 4.8f);
+    EXPECT_LT(Pos().y, 0.2f) << "reached the floor at the bottom";
+}
+
+TEST_F(Controller, IsNotGroundedOverADropLargerThanTheStepOffset)
+{
+    // A 1 m platform ending at z = 2: the controller walks off its edge. Its rounded bottom rolls over
+    // the edge, which leaves a drop of 0.6 m, twice the step offset.
+    Box("Platform", {0, 0.5f, 0}, {4, 1, 4});
+    cc->GetTransform().SetPosition({0, 1.1f, 0});
+    Walk({0, 0, 0.001f}, 0.3f, 0);
+    ASSERT_TRUE(cc->IsGrounded());
+    int groundedOverDrop = 0, framesOverDrop = 0;
+    for (int i = 0; i < 90; ++i)
+    {
+        runtime.Tick(1.0f / 60.0f);
+        bool grounded = cc->SimpleMove({0, 0, 3});
+        if (Pos().z > 2 + cc->Radius() + 0.01f && Pos().y > 0.3f)
+        {
+            ++framesOverDrop;
+            groundedOverDrop += grounded;
+        }
+    }
+    EXPECT_GT(framesOverDrop, 0);
+    EXPECT_EQ(groundedOverDrop, 0);
+    EXPECT_TRUE(cc->IsGrounded()) << "lands on the floor below";
+    EXPECT_LT(Pos().y, 0.2f);
+}
+
 TEST_F(Controller, CrouchesUnderALowCeiling)
 {
     // A beam whose underside is 1.3 m up, across the path.
