@@ -22,7 +22,7 @@ Collider::Collider() : m_CreationIndex(NextCreationIndex()) {}
 
 Collider::~Collider()
 {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this, true);
 }
 
 void Collider::SetIsTrigger(bool trigger)
@@ -81,7 +81,7 @@ void Collider::OnDisable()
 
 void Collider::OnDestroyed()
 {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this, true);
 }
 
 void BoxCollider::SetSize(Vector3 size)

@@ -239,6 +239,9 @@ PhysicsWorld::PhysicsWorld()
     m_Filter = std::make_unique<LayerFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBt(GravitySlot()));
+    // Bounding boxes of what sleeps (static colliders) are updated when they move, never per step.
+    m_World->setForceUpdateAllAabbs(false);
+    Transform::SetWatcher(&PhysicsWorld::OnTransformChanged);
     m_Runtime = Runtime::Current();
     if (m_Runtime) m_Runtime->AddSystem(this);
 }
@@ -520,6 +523,8 @@ void PhysicsWorld::MakeObject(Collider* c)
         if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (IsController(c)) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.plain->setCollisionFlags(flags);
+        // A collider without a body rests in the broadphase's static set until it moves.
+        if (!IsController(c) && !b.mover) b.plain->setActivationState(ISLAND_SLEEPING);
         b.active = b.plain.get();
     }
     Insert(b.active, c);
@@ -562,8 +567,20 @@ void PhysicsWorld::AddCollider(Collider* c)
     });
     if (it != m_Colliders.end() && *it == c) return;
     m_Colliders.insert(it, c);
+    c->GetSceneObject()->GetTransform().SetWatched(true);
+    ++m_AddedSinceOptimize;
     MakeObject(c);
     Track(c);
+}
+
+void PhysicsWorld::OnTransformChanged(Transform& t)
+{
+    PhysicsWorld* w = Get();
+    SceneObject* o = t.GetSceneObject();
+    if (!w || !o) return;
+    for (size_t i = 0; i < o->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(o->ComponentAt(i)); c && c->m_Body && c->m_Body->active)
+            w->Track(c);
 }
 
 void PhysicsWorld::Track(Collider* c)
@@ -573,13 +590,21 @@ void PhysicsWorld::Track(Collider* c)
     m_Tracked.push_back(c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c)
+void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
 {
-    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
-    if (it == m_Colliders.end()) return;
+    if (destroyed)
     {
         Busy busy(*this);
         ExitPairsOf(c);
+    }
+    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
+    if (it == m_Colliders.end())
+    {
+        MaybeRelease();
+        return;
+    }
+    {
+        Busy busy(*this);
         it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
         if (it != m_Colliders.end()) m_Colliders.erase(it);
         if (c->m_Body && c->m_Body->tracked)
@@ -676,6 +701,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     b.lastPos = pos;
     b.lastRot = rot;
     if (!b.active) return;
+    if (!b.mover && b.settled && b.active == b.plain.get()) b.plain->setActivationState(ACTIVE_TAG);
     b.mover = b.mover || b.settled;
     if (b.mover) Track(c);
     Quaternion r = IsController(c) ? Quaternion::Identity() : rot;
@@ -701,10 +727,11 @@ void PhysicsWorld::SyncMovers()
 
 void PhysicsWorld::WriteBackBodies()
 {
-    for (Collider* c : m_Colliders)
+    for (Rigidbody* rb : m_Bodies)
     {
+        Collider* c = rb->m_State->shapeCollider;
+        if (!c || rb->IsKinematic()) continue;
         ColliderBody& b = *c->m_Body;
-        if (!b.adoptedBy || b.adoptedBy->IsKinematic()) continue;
         auto* body = btRigidBody::upcast(b.active);
         if (!body || !body->isActive()) continue;
         const btTransform& xf = body->getWorldTransform();
@@ -725,15 +752,23 @@ void PhysicsWorld::OnFixedStep(float dt)
 {
     {
         Busy busy(*this);
-        SyncAll();
-        m_Tracked.clear();
-        for (Collider* c : m_Colliders)
+        // Many colliders added since the last step (a level loading): rebuild the broadphase tree.
+        if (m_AddedSinceOptimize >= 256)
+        {
+            m_Broadphase->optimize();
+            m_AddedSinceOptimize = 0;
+        }
+        // Only what changed since the last step is synced; what moves stays on the list.
+        SyncMovers();
+        size_t keep = 0;
+        for (Collider* c : m_Tracked)
         {
             ColliderBody& b = *c->m_Body;
             b.settled = true;
             b.tracked = b.mover || b.adoptedBy || IsController(c);
-            if (b.tracked) m_Tracked.push_back(c);
+            if (b.tracked) m_Tracked[keep++] = c;
         }
+        m_Tracked.resize(keep);
         if (!m_Bodies.empty())
         {
             m_World->stepSimulation(dt, 0, dt);
@@ -747,9 +782,10 @@ void PhysicsWorld::OnFixedStep(float dt)
 
 void PhysicsWorld::UpdateTriggers()
 {
-    std::vector<Pair> now;
-    std::vector<Collider*> found;
-    for (Collider* c : m_Colliders)
+    std::vector<Pair>& now = m_ScratchPairs;
+    std::vector<Collider*>& found = m_ScratchFound;
+    now.clear();
+    for (Collider* c : m_Tracked)
     {
         ColliderBody& b = *c->m_Body;
         if (!b.active) continue;
@@ -779,12 +815,14 @@ void PhysicsWorld::UpdateTriggers()
     now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
               now.end());
 
-    std::vector<std::pair<Pair, int>> events; // 0 enter, 1 stay, 2 exit
+    // A pair whose collider was switched off since the last step and is not back ends here.
+    auto& events = m_ScratchEvents; // 0 enter, 1 stay, 2 exit
+    events.clear();
     for (const Pair& p : now)
         events.emplace_back(p, std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), p) ? 1 : 0);
     for (const Pair& p : m_TriggerPairs)
         if (!std::binary_search(now.begin(), now.end(), p)) events.emplace_back(p, 2);
-    m_TriggerPairs = now;
+    std::swap(m_TriggerPairs, now);
     for (auto& [p, kind] : events)
     {
         Collider* a = p.ca.Get();
@@ -796,24 +834,26 @@ void PhysicsWorld::UpdateTriggers()
     }
 }
 
-namespace
-{
 template <class F>
-void ForReceivers(Collider* self, F&& f)
+void PhysicsWorld::ForReceivers(Collider* self, F&& f)
 {
     SceneObject* o = self->GetSceneObject();
     if (!o) return;
-    std::vector<Ref<Component>> targets;
+    // A snapshot per delivery depth: a hook may switch components or deliver again.
+    if (m_ReceiverPool.size() <= m_DeliverDepth) m_ReceiverPool.emplace_back();
+    std::vector<Ref<Component>>& targets = m_ReceiverPool[m_DeliverDepth];
+    targets.clear();
     for (size_t i = 0; i < o->ComponentCount(); ++i) targets.emplace_back(o->ComponentAt(i));
     Rigidbody* rb = self->AttachedRigidbody();
     if (rb && rb->GetSceneObject() != o)
         for (size_t i = 0; i < rb->GetSceneObject()->ComponentCount(); ++i)
             targets.emplace_back(rb->GetSceneObject()->ComponentAt(i));
+    ++m_DeliverDepth;
     for (auto& r : targets)
         if (Component* c = r.Get())
             if (c->IsActiveAndEnabled() && !c->IsDestroyed()) f(c);
+    --m_DeliverDepth;
 }
-} // namespace
 
 void PhysicsWorld::DeliverTrigger(Collider* self, Collider* other, int kind)
 {

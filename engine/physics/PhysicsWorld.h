@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -70,7 +71,9 @@ public:
     static PhysicsWorld& Ensure();
 
     void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
+    /// Takes a collider out of the world. The trigger overlaps it leaves end at the next fixed step, so
+    /// switching it off and on again before then changes nothing; a destroyed one ends them at once.
+    void RemoveCollider(Collider* c, bool destroyed = false);
     /// Rebuilds the shape and flags of a collider in the world.
     void RefreshCollider(Collider* c);
     void AddBody(Rigidbody* rb);
@@ -126,6 +129,9 @@ private:
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
     void Track(Collider* c);
+    static void OnTransformChanged(Transform& t);
+    template <class F>
+    void ForReceivers(Collider* self, F&& f);
     int ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order);
     bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir, float dist,
                          RaycastHit& hit);
@@ -147,6 +153,13 @@ private:
     // Reused by queries so that a query allocates nothing once warmed up.
     std::vector<RaycastHit> m_ScratchHits;
     std::vector<Collider*> m_ScratchColliders;
+    // Reused by each step's trigger update; receivers by delivery depth (a hook may deliver again).
+    std::vector<Pair> m_ScratchPairs;
+    std::vector<Collider*> m_ScratchFound;
+    std::vector<std::pair<Pair, int>> m_ScratchEvents;
+    std::deque<std::vector<Ref<Component>>> m_ReceiverPool;
+    size_t m_DeliverDepth = 0;
+    size_t m_AddedSinceOptimize = 0;
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };

@@ -84,6 +84,8 @@ TEST_F(Triggers, DeactivatedOrDestroyedInsideProducesExit)
     ASSERT_EQ(zoneLog->Count("Enter:B"), 1);
 
     a->SetActive(false);
+    EXPECT_EQ(zoneLog->Count("Exit:A"), 0) << "the exit waits for the next fixed step";
+    Seconds(0.02f);
     EXPECT_EQ(zoneLog->Count("Exit:A"), 1);
     EXPECT_EQ(la->Count("Exit:Zone"), 0) << "the deactivated object's own components are off";
     Destroy(b);
@@ -97,6 +99,105 @@ TEST_F(Triggers, DeactivatedOrDestroyedInsideProducesExit)
     a->SetActive(true);
     Seconds(0.04f);
     EXPECT_EQ(zoneLog->Count("Enter:A"), 2);
+}
+
+namespace
+{
+/// Places a controller somewhere else the way a respawn does: off, moved, on.
+void Place(CharacterController* cc, Vector3 at)
+{
+    cc->SetEnabled(false);
+    cc->GetTransform().SetPosition(at);
+    cc->SetEnabled(true);
+}
+
+/// Places the controller that enters its zone, from inside the zone's own enter hook.
+class PlaceOnEnter : public Component
+{
+public:
+    Vector3 to;
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override
+    {
+        if (auto* cc = dynamic_cast<CharacterController*>(other))
+        {
+            Place(cc, to);
+            log->push_back("Placed");
+        }
+    }
+};
+} // namespace
+
+TEST_F(Triggers, SwitchingOffAndOnWithinAFrameChangesNothing)
+{
+    SceneObject* p = Object("Player", {0, 0.2f, 0});
+    auto* cc = p->AddComponent<CharacterController>();
+    cc->SetHeight(1.6f);
+    cc->SetRadius(0.3f);
+    cc->SetCenter({0, 0.8f, 0});
+    Seconds(0.04f);
+    ASSERT_EQ(zoneLog->events.front(), "Enter:Player");
+
+    struct Case
+    {
+        const char* what;
+        Vector3 to;
+        bool leaves;
+    };
+    for (Case c : {Case{"placed inside the zone", {0.3f, 0.2f, 0.2f}, false},
+                   Case{"placed back where it was", {0, 0.2f, 0}, false},
+                   Case{"placed outside the zone", {6, 0.2f, 0}, true}})
+    {
+        SCOPED_TRACE(c.what);
+        cc->GetTransform().SetPosition({0, 0.2f, 0});
+        Seconds(0.04f);
+        zoneLog->events.clear();
+        Place(cc, c.to);
+        EXPECT_TRUE(zoneLog->events.empty()) << "nothing is sent at once";
+        Seconds(0.04f);
+        EXPECT_EQ(zoneLog->Count("Exit:Player"), c.leaves ? 1 : 0);
+        EXPECT_EQ(zoneLog->Count("Enter:Player"), 0);
+        if (c.leaves) Place(cc, {0, 0.2f, 0});
+        Seconds(0.04f);
+        EXPECT_EQ(zoneLog->Count("Enter:Player"), c.leaves ? 1 : 0);
+    }
+
+    // Moved out while off, and left off: the exit comes at the next step.
+    zoneLog->events.clear();
+    cc->SetEnabled(false);
+    cc->GetTransform().SetPosition({6, 0.2f, 0});
+    EXPECT_TRUE(zoneLog->events.empty());
+    Seconds(0.02f);
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"Exit:Player"});
+
+    // Its object switched off and on within the frame: still inside, nothing.
+    cc->GetTransform().SetPosition({0, 0.2f, 0});
+    cc->SetEnabled(true);
+    Seconds(0.04f);
+    zoneLog->events.clear();
+    p->SetActive(false);
+    p->SetActive(true);
+    Seconds(0.04f);
+    EXPECT_EQ(zoneLog->Count("Exit:Player"), 0);
+    EXPECT_EQ(zoneLog->Count("Enter:Player"), 0);
+}
+
+TEST_F(Triggers, PlacementFromTheZonesOwnEnterSendsNoExit)
+{
+    auto* placer = zone->GetSceneObject()->AddComponent<PlaceOnEnter>();
+    placer->to = {0.4f, 0.2f, 0};
+    placer->log = &zoneLog->events;
+    SceneObject* p = Object("Player", {0, 0.2f, 0});
+    auto* cc = p->AddComponent<CharacterController>();
+    cc->SetHeight(1.6f);
+    cc->SetRadius(0.3f);
+    cc->SetCenter({0, 0.8f, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog->Count("Enter:Player"), 1);
+    EXPECT_EQ(zoneLog->Count("Placed"), 1);
+    EXPECT_EQ(zoneLog->Count("Exit:Player"), 0);
+    EXPECT_EQ(zoneLog->events[0], "Enter:Player");
+    EXPECT_EQ(zoneLog->events[1], "Placed") << "no exit nested inside the enter";
 }
 
 TEST_F(Triggers, LayerMatrixAndIgnoredPairsSilenceTriggers)
