@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -210,6 +211,75 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback
 };
 } // namespace
 
+/// Bullet's world whose per-step passes visit only what is simulated. Bullet's own passes (bounding
+/// boxes, kinematic state, island tags) visit every collision object each step, so a step would grow
+/// with the level's static colliders; those never change between steps, and what moves outside the
+/// simulation (controllers, moved colliders) has its bounding box updated when it is synced.
+class StepWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+
+    void saveKinematicState(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+    /// The island pass of Bullet over the simulated bodies only; static objects keep the island tag
+    /// -1 they are created with.
+    void calculateSimulationIslands() override
+    {
+        btSimulationIslandManager& islands = *getSimulationIslandManager();
+        int index = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        islands.initUnionFind(index);
+        islands.findUnions(getDispatcher(), this);
+        for (int i = 0; i < m_constraints.size(); ++i)
+        {
+            btTypedConstraint* c = m_constraints[i];
+            if (!c->isEnabled()) continue;
+            const btRigidBody& a = c->getRigidBodyA();
+            const btRigidBody& b = c->getRigidBodyB();
+            if (!a.isStaticOrKinematicObject() && !b.isStaticOrKinematicObject())
+                islands.getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+        }
+        index = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject())
+            {
+                body->setIslandTag(islands.getUnionFind().find(index));
+                islands.getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            }
+            else
+            {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Lifetime
 
@@ -234,8 +304,7 @@ PhysicsWorld::PhysicsWorld()
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                        m_Config.get());
+    m_World = std::make_unique<StepWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
     m_Filter = std::make_unique<LayerFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBt(GravitySlot()));
