@@ -1420,17 +1420,27 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
     float dt = Time::DeltaTime();
     cc->m_Velocity = dt > 0 ? (objEnd - objStart) / dt : Vector3::Zero();
     cc->m_Flags = flags;
-    if (cc->m_HitCallback)
+    if (!reports.empty())
     {
-        auto cb = cc->m_HitCallback;
+        // Every component on the controller's object hears every hit; a snapshot, since a listener may
+        // add, remove or switch components (or destroy the controller) as it hears one.
         Ref<CharacterController> self(cc);
+        SceneObject* o = cc->GetSceneObject();
+        std::vector<Ref<Component>> listeners;
+        std::vector<Ref<Collider>> touched;
+        for (auto& r : reports) touched.emplace_back(r.m_Collider);
+        for (size_t i = 0; i < o->ComponentCount(); ++i) listeners.emplace_back(o->ComponentAt(i));
         {
             Busy busy(*this);
-            for (auto& r : reports)
-            {
-                if (!self.Get()) break;
-                cb(r);
-            }
+            for (size_t k = 0; k < reports.size(); ++k)
+                for (auto& l : listeners)
+                {
+                    if (!self.Get() || !touched[k].Get()) break;
+                    const ControllerColliderHit& r = reports[k];
+                    Component* c = l.Get();
+                    if (!c || !c->IsActiveAndEnabled() || c->IsDestroyed()) continue;
+                    Detail::CallHook(c, "OnControllerColliderHit", [c, &r] { c->OnControllerColliderHit(r); });
+                }
         }
         if (m_ReleasePending && m_Colliders.empty() && m_Bodies.empty()) delete this;
     }

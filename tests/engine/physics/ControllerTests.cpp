@@ -7,6 +7,19 @@
 namespace PhysicsTest
 {
 
+/// Hears the hits of the controller on its object.
+class HitLog : public Component
+{
+public:
+    std::vector<ControllerColliderHit>* hits = nullptr;
+    bool destroyController = false;
+    void OnControllerColliderHit(const ControllerColliderHit& h) override
+    {
+        hits->push_back(h);
+        if (destroyController) DestroyImmediate(GetSceneObject());
+    }
+};
+
 class Controller : public Level
 {
 protected:
@@ -23,7 +36,7 @@ protected:
         cc->SetCenter({0, 0.9f, 0});
         cc->SetStepOffset(0.3f);
         cc->SetSlopeLimit(45);
-        cc->SetHitCallback([this](const ControllerColliderHit& h) { hits.push_back(h); });
+        p->AddComponent<HitLog>()->hits = &hits;
     }
     Vector3 Pos() const { return cc->GetTransform().Position(); }
     /// Walks at `speed` m/s along `dir` for `seconds` with SimpleMove, a frame at a time.
@@ -80,6 +93,42 @@ TEST_F(Controller, StopsAtAWallAndReportsTheHit)
             EXPECT_EQ(h.GetSceneObject(), wall->GetSceneObject());
         }
     EXPECT_TRUE(sawWall);
+}
+
+TEST_F(Controller, EveryListenerOnItsObjectHearsEveryHit)
+{
+    Box("Wall", {0, 1.5f, 1}, {6, 3, 0.5f});
+    std::vector<ControllerColliderHit> second, off;
+    SceneObject* p = cc->GetSceneObject();
+    p->AddComponent<HitLog>()->hits = &second;
+    auto* disabled = p->AddComponent<HitLog>();
+    disabled->hits = &off;
+    disabled->SetEnabled(false);
+    SceneObject* elsewhere = Object("Elsewhere", {5, 0, 5});
+    std::vector<ControllerColliderHit> other;
+    elsewhere->AddComponent<HitLog>()->hits = &other;
+
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, -0.1f, 1});
+    ASSERT_FALSE(hits.empty());
+    ASSERT_EQ(second.size(), hits.size()) << "a second listener does not replace the first";
+    for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(second[i].m_Collider, hits[i].m_Collider);
+    EXPECT_TRUE(off.empty()) << "a disabled component hears nothing";
+    EXPECT_TRUE(other.empty()) << "only the controller's own object hears its hits";
+}
+
+TEST_F(Controller, AListenerThatDestroysTheControllerEndsTheReport)
+{
+    Box("Wall", {0, 1.5f, 1}, {6, 3, 0.5f});
+    SceneObject* p = cc->GetSceneObject();
+    std::vector<ControllerColliderHit> later;
+    p->GetComponent<HitLog>()->destroyController = true;
+    p->AddComponent<HitLog>()->hits = &later;
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, -0.1f, 1}); // touches the floor and the wall
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(later.empty());
+    EXPECT_EQ(scene->FindRoot("Player"), nullptr);
 }
 
 TEST_F(Controller, SlidesAlongAWall)
