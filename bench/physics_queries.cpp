@@ -42,7 +42,8 @@ struct Level
         floor->GetTransform().SetPosition({side * 0.5f, -0.5f, side * 0.5f});
         floor->AddComponent<BoxCollider>()->SetSize({side, 1, side});
         uint32_t seed = 12345;
-        auto next = [&seed] {
+        auto next = [&seed]
+        {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
@@ -62,7 +63,8 @@ struct Level
             float a = next() * 2 * Mathf::PI;
             directions.push_back({std::cos(a), -0.05f, std::sin(a)});
         }
-        for (int i = 0; i < 3; ++i) runtime.Tick(0.02f); // settle: later queries sync only movers
+        for (int i = 0; i < 3; ++i)
+            runtime.Tick(0.02f); // settle: later queries sync only movers
     }
 
     void AddBodies(int n)
@@ -70,7 +72,8 @@ struct Level
         for (int i = 0; i < n; ++i)
         {
             SceneObject* o = scene->CreateObject(i % 2 ? "Crate" : "Mover");
-            o->GetTransform().SetPosition({1.0f + static_cast<float>(i) * 2.2f, i % 2 ? 0.5f : 1.0f, side * 0.5f + 1.1f});
+            o->GetTransform().SetPosition(
+                {1.0f + static_cast<float>(i) * 2.2f, i % 2 ? 0.5f : 1.0f, side * 0.5f + 1.1f});
             if (i % 2)
             {
                 o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
@@ -95,7 +98,8 @@ struct Level
             p.x += (tick & 64) ? 0.02f : -0.02f;
             movers[i]->GetTransform().SetPosition(p);
         }
-        for (Rigidbody* rb : crates) rb->WakeUp();
+        for (Rigidbody* rb : crates)
+            rb->WakeUp();
         PhysicsWorld::Get()->OnFixedStep(0.02f);
     }
 };
@@ -104,7 +108,8 @@ struct Level
 Level& TheLevel(int count = 2000, int bodies = 0)
 {
     static std::unique_ptr<Level> level;
-    if (!level || level->count != count || static_cast<int>(level->movers.size() + level->crates.size()) != bodies)
+    if (!level || level->count != count ||
+        static_cast<int>(level->movers.size() + level->crates.size()) != bodies)
     {
         level.reset();
         level = std::make_unique<Level>(count);
@@ -186,7 +191,8 @@ void BM_SphereCastRawBullet(benchmark::State& state)
     for (auto _ : state)
     {
         Vector3 o = l.origins[i & 1023], d = l.directions[i & 1023].Normalized();
-        btTransform from(btQuaternion::getIdentity(), Bt(o)), to(btQuaternion::getIdentity(), Bt(o + d * RANGE));
+        btTransform from(btQuaternion::getIdentity(), Bt(o)),
+            to(btQuaternion::getIdentity(), Bt(o + d * RANGE));
         btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
         w.convexSweepTest(&sphere, from, to, cb, 0);
         hits += cb.hasHit();
@@ -246,7 +252,8 @@ BENCHMARK(BM_OverlapSphereRawBullet)->Arg(200)->Arg(2000)->Arg(20000);
 void BM_FixedStep(benchmark::State& state)
 {
     Level& l = TheLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) l.Step();
+    for (auto _ : state)
+        l.Step();
 }
 BENCHMARK(BM_FixedStep)
     ->Args({200, 0})

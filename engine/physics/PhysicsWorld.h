@@ -27,8 +27,8 @@ struct ColliderBody
 {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> plain;  // used when no body adopts the collider
-    btCollisionObject* active = nullptr;       // the object in the world
+    std::unique_ptr<btCollisionObject> plain; // used when no body adopts the collider
+    btCollisionObject* active = nullptr;      // the object in the world
     Rigidbody* adoptedBy = nullptr;
     Vector3 scaledCenter;
     std::array<float, 12> signature{}; // the settings the shape and body were built from
@@ -91,9 +91,10 @@ public:
     int Ray(Vector3 origin, Vector3 dir, float maxDistance, const PhysicsDetail::QueryFilter& f,
             std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
     int Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot, Vector3 dir, float maxDistance,
-              const PhysicsDetail::QueryFilter& f, std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
-    int Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, const PhysicsDetail::QueryFilter& f,
-                std::span<Collider*> out);
+              const PhysicsDetail::QueryFilter& f, std::span<RaycastHit> out, bool closestOnly,
+              EHitOrder order);
+    int Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot,
+                const PhysicsDetail::QueryFilter& f, std::span<Collider*> out);
 
     ECollisionFlags MoveController(CharacterController* cc, Vector3 motion);
 
@@ -114,7 +115,13 @@ private:
         Ref<Collider> ca, cb;
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
-    struct Busy;
+    /// Holds the world alive while callbacks run: a release asked for meanwhile waits until it ends.
+    struct Busy
+    {
+        PhysicsWorld& w;
+        explicit Busy(PhysicsWorld& world) : w(world) { ++w.m_Busy; }
+        ~Busy() { --w.m_Busy; }
+    };
 
     void Insert(btCollisionObject* obj, Collider* c);
     void MakeObject(Collider* c);
@@ -130,11 +137,10 @@ private:
     void MaybeRelease();
     void Track(Collider* c);
     static void OnTransformChanged(Transform& t);
-    template <class F>
-    void ForReceivers(Collider* self, F&& f);
+    template <class F> void ForReceivers(Collider* self, F&& f);
     int ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order);
-    bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir, float dist,
-                         RaycastHit& hit);
+    bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir,
+                         float dist, RaycastHit& hit);
     void Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;

@@ -112,7 +112,8 @@ TEST_F(Controller, EveryListenerOnItsObjectHearsEveryHit)
     cc->Move({0, -0.1f, 1});
     ASSERT_FALSE(hits.empty());
     ASSERT_EQ(second.size(), hits.size()) << "a second listener does not replace the first";
-    for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(second[i].m_Collider, hits[i].m_Collider);
+    for (size_t i = 0; i < hits.size(); ++i)
+        EXPECT_EQ(second[i].m_Collider, hits[i].m_Collider);
     EXPECT_TRUE(off.empty()) << "a disabled component hears nothing";
     EXPECT_TRUE(other.empty()) << "only the controller's own object hears its hits";
 }
@@ -141,8 +142,8 @@ TEST_F(Controller, SlidesAlongAWall)
 
 TEST_F(Controller, ClimbsAStepButNotAWall)
 {
-    Box("Step", {0, 0.125f, 5}, {6, 0.25f, 6});  // 0.25 m: under the step offset
-    Box("Ledge", {6, 0.3f, 3}, {4, 0.6f, 2});    // 0.6 m: above it
+    Box("Step", {0, 0.125f, 5}, {6, 0.25f, 6}); // 0.25 m: under the step offset
+    Box("Ledge", {6, 0.3f, 3}, {4, 0.6f, 2});   // 0.6 m: above it
     Walk({0, 0, 1}, 1.5f);
     EXPECT_GT(Pos().z, 2.5f);
     EXPECT_NEAR(Pos().y, 0.25f + cc->SkinWidth(), 0.05f);

@@ -285,7 +285,8 @@ TEST_F(Bodies, ExplosionPushesAwayAndUpWithinItsRadius)
 {
     Rigidbody* nearBody = Crate("Near", {2, 5, 0});
     Rigidbody* farBody = Crate("Far", {20, 5, 0});
-    for (Rigidbody* rb : {nearBody, farBody}) rb->SetUseGravity(false);
+    for (Rigidbody* rb : {nearBody, farBody})
+        rb->SetUseGravity(false);
     nearBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
     farBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
     Vector3 v = nearBody->Velocity();
