@@ -40,10 +40,8 @@ TEST(PlatformRegistration, ComponentsArePlaceableByNameWithTheirFields)
         {"Engine.Physics.CapsuleCollider", {"m_Radius", "m_Height", "m_Direction"}},
         {"Engine.Physics.MeshCollider", {"m_Convex", "m_Vertices", "m_Indices"}},
         {"Engine.Physics.Rigidbody", {"m_Mass", "m_IsKinematic", "m_UseGravity", "m_CollisionDetectionMode"}},
-        {"Engine.Physics.CharacterController",
-         {"m_Height", "m_Radius", "m_SlopeLimit", "m_StepOffset", "m_SkinWidth"}},
-        {"Engine.Navigation.NavMeshSurface",
-         {"m_AgentRadius", "m_AgentHeight", "m_AgentClimb", "m_CellSize"}},
+        {"Engine.Physics.CharacterController", {"m_Height", "m_Radius", "m_SlopeLimit", "m_StepOffset", "m_SkinWidth"}},
+        {"Engine.Navigation.NavMeshSurface", {"m_AgentRadius", "m_AgentHeight", "m_AgentClimb", "m_CellSize"}},
         {"Engine.Navigation.NavMeshAgent", {"m_Speed", "m_StoppingDistance", "m_AreaMask", "m_AngularSpeed"}},
         {"Engine.Navigation.OffMeshLink", {"m_StartPoint", "m_EndPoint", "m_Activated", "m_BiDirectional"}},
         {"Engine.Navigation.NavMeshObstacle", {"m_Shape", "m_Size", "m_Radius", "m_Carve"}},
@@ -60,8 +58,7 @@ TEST(PlatformRegistration, ComponentsArePlaceableByNameWithTheirFields)
         ASSERT_NE(comp, nullptr);
         NameCollector names;
         comp->Reflect(names);
-        for (const std::string& f : c.fields)
-            EXPECT_TRUE(names.names.count(f)) << f;
+        for (const std::string& f : c.fields) EXPECT_TRUE(names.names.count(f)) << f;
     }
     EXPECT_TRUE(TypeRegistry::Instance().Find("Engine.Physics.BoxCollider")->IsA("Engine.Physics.Collider"));
     EXPECT_TRUE(TypeRegistry::Instance().Find("Engine.Physics.Collider")->IsAbstract());
