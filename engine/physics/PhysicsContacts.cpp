@@ -128,6 +128,7 @@ void PhysicsWorld::UpdateCollisions()
 {
     std::vector<Pair> now;
     std::vector<const btPersistentManifold*> manifolds;
+    std::vector<bool> sides; // whether the pair's first collider is the manifold's second body
     int n = m_Dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i)
     {
@@ -136,10 +137,14 @@ void PhysicsWorld::UpdateCollisions()
         for (int k = 0; k < m->getNumContacts(); ++k)
             if (m->getContactPoint(k).getDistance() <= 0.01f) touching = true;
         if (!touching) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
-        if (!a || !b || a->IsTrigger() || b->IsTrigger()) continue;
-        if (a->CreationIndex() > b->CreationIndex()) std::swap(a, b);
+        // A body made of several colliders names the one whose part touches.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* a = ChildCollider(m->getBody0(), first.m_index0);
+        Collider* b = ChildCollider(m->getBody1(), first.m_index1);
+        if (!a || !b || a->IsTrigger() || b->IsTrigger() || a == b) continue;
+        bool swapped = a->CreationIndex() > b->CreationIndex();
+        if (swapped) std::swap(a, b);
+        sides.push_back(swapped);
         Pair p;
         p.a = a->CreationIndex();
         p.b = b->CreationIndex();
@@ -166,8 +171,8 @@ void PhysicsWorld::UpdateCollisions()
         if (!sorted.empty() && sorted.back().a == now[i].a && sorted.back().b == now[i].b) continue;
         sorted.push_back(now[i]);
         if (!std::binary_search(m_CollisionPairs.begin(), m_CollisionPairs.end(), now[i]))
-            enters.push_back({now[i], ReadContacts(manifolds[i], now[i].ca.Get()),
-                              ReadContacts(manifolds[i], now[i].cb.Get())});
+            enters.push_back(
+                {now[i], ReadContacts(manifolds[i], !sides[i]), ReadContacts(manifolds[i], sides[i])});
     }
     std::vector<Pair> exits;
     for (const Pair& p : m_CollisionPairs)
@@ -188,10 +193,9 @@ void PhysicsWorld::UpdateCollisions()
         }
 }
 
-std::vector<ContactPoint> PhysicsWorld::ReadContacts(const btPersistentManifold* m, const Collider* self)
+std::vector<ContactPoint> PhysicsWorld::ReadContacts(const btPersistentManifold* m, bool selfIsA)
 {
     std::vector<ContactPoint> out;
-    bool selfIsA = ColliderOf(m->getBody0()) == self;
     for (int k = 0; k < m->getNumContacts(); ++k)
     {
         const btManifoldPoint& cp = m->getContactPoint(k);

@@ -41,6 +41,29 @@ inline Collider* ColliderOf(const btCollisionObject* o)
     return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
 
+/// The collider a leaf shape met by a query or contact belongs to: the child shapes of a body made of
+/// several colliders name their own collider.
+inline Collider* LeafCollider(const btCollisionObject* o, const btCollisionShape* leaf)
+{
+    if (leaf && leaf != o->getCollisionShape() && leaf->getUserPointer())
+        return static_cast<Collider*>(leaf->getUserPointer());
+    return ColliderOf(o);
+}
+
+/// The collider of a compound body's child by its index (ray and sweep results give it).
+inline Collider* ChildCollider(const btCollisionObject* o, int child)
+{
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s && s->isCompound())
+    {
+        auto* compound = static_cast<const btCompoundShape*>(s);
+        if (child >= 0 && child < compound->getNumChildShapes() &&
+            compound->getChildShape(child)->getUserPointer())
+            return static_cast<Collider*>(compound->getChildShape(child)->getUserPointer());
+    }
+    return ColliderOf(o);
+}
+
 inline bool IsController(const Collider* c) { return c->Kind() == EColliderKind::Controller; }
 
 inline bool Accept(const Collider* c, const QueryFilter& f)
@@ -162,9 +185,12 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback
                              const btCollisionObjectWrapper* w1, int, int) override
     {
         if (cp.getDistance() > tolerance) return 0;
-        const btCollisionObject* other =
-            w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
-        Collider* c = ColliderOf(other);
+        bool queryIsA = w0->getCollisionObject() == query;
+        const btCollisionObjectWrapper* q = queryIsA ? w0 : w1;
+        const btCollisionObjectWrapper* w = queryIsA ? w1 : w0;
+        // From a body of several colliders, only the querying collider's own part counts.
+        if (LeafCollider(q->getCollisionObject(), q->getCollisionShape()) != ColliderOf(query)) return 0;
+        Collider* c = LeafCollider(w->getCollisionObject(), w->getCollisionShape());
         if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }

@@ -56,7 +56,8 @@ int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const Quer
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override
         {
             RaycastHit h;
-            h.m_Collider = ColliderOf(r.m_collisionObject);
+            h.m_Collider = ChildCollider(r.m_collisionObject,
+                                         r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
             btVector3 n = normalInWorld
                               ? r.m_hitNormalLocal
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -149,7 +150,8 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override
             {
                 RaycastHit h;
-                h.m_Collider = ColliderOf(r.m_hitCollisionObject);
+                h.m_Collider = ChildCollider(r.m_hitCollisionObject,
+                                             r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
                 btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                   r.m_hitNormalLocal;

@@ -339,10 +339,39 @@ void PhysicsWorld::MakeObject(Collider* c)
         !IsStaticShape(c))
     {
         BodyState& s = *rb->m_State;
+        // The other solid colliders on the object and below join this one in a compound shape, placed
+        // relative to this collider.
+        std::vector<Collider*> members = CompoundMembers(rb, c);
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btCollisionShape>> parts;
+        std::vector<std::unique_ptr<btTriangleMesh>> partMeshes;
+        if (!members.empty())
+        {
+            compound = std::make_unique<btCompoundShape>();
+            compound->addChildShape(btTransform::getIdentity(), b.shape.get());
+            btTransform inv = xf.inverse();
+            for (Collider* m : members)
+            {
+                Transform& mt = m->GetSceneObject()->GetTransform();
+                ColliderBody scratch;
+                auto part = BuildShape(m, mt.LossyScale(), scratch);
+                if (!part) continue;
+                part->setUserPointer(m);
+                Quaternion mr = mt.Rotation();
+                Vector3 mc = Vector3::Scale(m->Center(), mt.LossyScale());
+                compound->addChildShape(inv * btTransform(ToBt(mr), ToBt(mt.Position() + mr * mc)),
+                                        part.get());
+                parts.push_back(std::move(part));
+                if (scratch.mesh) partMeshes.push_back(std::move(scratch.mesh));
+                if (m->m_Body->active) MakeContactFree(m->m_Body->active);
+            }
+        }
+        btCollisionShape* bodyShape =
+            compound ? static_cast<btCollisionShape*>(compound.get()) : b.shape.get();
         float mass = rb->IsKinematic() ? 0.0f : std::max(rb->Mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+        if (mass > 0) bodyShape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bodyShape, inertia);
         info.m_startWorldTransform = xf;
         info.m_linearDamping = std::min(rb->Drag(), 1.0f);
         info.m_angularDamping = std::min(rb->AngularDrag(), 1.0f);
@@ -356,6 +385,10 @@ void PhysicsWorld::MakeObject(Collider* c)
             torque = s.body->getTotalTorque();
         }
         s.body = std::make_unique<btRigidBody>(info);
+        s.compound = std::move(compound);
+        s.parts = std::move(parts);
+        s.partMeshes = std::move(partMeshes);
+        s.members = std::move(members);
         btRigidBody* body = s.body.get();
         int flags = body->getCollisionFlags();
         if (rb->IsKinematic())
@@ -405,6 +438,7 @@ void PhysicsWorld::MakeObject(Collider* c)
         b.active = b.plain.get();
     }
     Insert(b.active, c);
+    if (!b.adoptedBy && CompoundOwner(c)) MakeContactFree(b.active);
     ApplyIgnores(c);
     b.signature = Signature(c, b.adoptedBy);
 }
@@ -436,6 +470,34 @@ void PhysicsWorld::DropObject(Collider* c)
     b.plain.reset();
 }
 
+Rigidbody* PhysicsWorld::CompoundOwner(const Collider* c) const
+{
+    if (c->IsTrigger() || IsController(c) || IsStaticShape(c) || !c->GetSceneObject()) return nullptr;
+    Rigidbody* rb = c->GetSceneObject()->GetComponentInParent<Rigidbody>(true);
+    if (!rb || !rb->m_State || !rb->m_State->registered) return nullptr;
+    Collider* shape = rb->m_State->shapeCollider;
+    return shape && shape != c ? rb : nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const
+{
+    std::vector<Collider*> out;
+    for (Collider* m : rb->GetSceneObject()->GetComponentsInChildren<Collider>())
+        if (m != shapeCollider && m->m_Body && m->m_Body->active && !m->IsTrigger() && !IsController(m) &&
+            !IsStaticShape(m) && m->GetSceneObject()->GetComponentInParent<Rigidbody>(true) == rb)
+            out.push_back(m);
+    return out;
+}
+
+void PhysicsWorld::MakeContactFree(btCollisionObject* obj)
+{
+    btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy || proxy->m_collisionFilterMask == 0) return;
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::SensorTrigger;
+    proxy->m_collisionFilterMask = 0;
+    m_World->getPairCache()->removeOverlappingPairsContainingProxy(proxy, m_Dispatcher.get());
+}
+
 void PhysicsWorld::AddCollider(Collider* c)
 {
     if (!c->m_Body) c->m_Body = std::make_unique<ColliderBody>();
@@ -448,6 +510,7 @@ void PhysicsWorld::AddCollider(Collider* c)
     ++m_AddedSinceOptimize;
     MakeObject(c);
     Track(c);
+    if (Rigidbody* owner = CompoundOwner(c)) RefreshBody(owner);
 }
 
 void PhysicsWorld::OnTransformChanged(Transform& t)
@@ -490,7 +553,14 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
             c->m_Body->tracked = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
+        Rigidbody* compoundOwner = nullptr;
+        if (!owner)
+            for (Rigidbody* rb : m_Bodies)
+                if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
+                    rb->m_State->members.end())
+                    compoundOwner = rb;
         if (c->m_Body) DropObject(c);
+        if (compoundOwner) RefreshBody(compoundOwner);
         // Another collider of the object may take over as the body's shape.
         if (owner && c->GetSceneObject())
             for (Collider* other : c->GetSceneObject()->GetComponents<Collider>())
@@ -511,6 +581,14 @@ void PhysicsWorld::RefreshCollider(Collider* c)
     if (std::find(m_Colliders.begin(), m_Colliders.end(), c) == m_Colliders.end()) return;
     DropObject(c);
     MakeObject(c);
+    // The compound it is part of holds a copy of its old shape.
+    for (Rigidbody* rb : m_Bodies)
+        if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
+            rb->m_State->members.end())
+        {
+            RefreshBody(rb);
+            break;
+        }
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb)
@@ -533,12 +611,23 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb)
     if (!rb->m_State || !rb->m_State->registered) return;
     rb->m_State->registered = false;
     std::erase(m_Bodies, rb);
+    std::vector<Collider*> members = std::move(rb->m_State->members);
     if (Collider* c = rb->m_State->shapeCollider)
     {
         DropObject(c);
         MakeObject(c);
     }
     rb->m_State->body.reset();
+    rb->m_State->compound.reset();
+    rb->m_State->parts.clear();
+    rb->m_State->partMeshes.clear();
+    // Its other colliders take part in contacts on their own again.
+    for (Collider* m : members)
+        if (std::find(m_Colliders.begin(), m_Colliders.end(), m) != m_Colliders.end())
+        {
+            DropObject(m);
+            MakeObject(m);
+        }
     MaybeRelease();
 }
 

@@ -42,6 +42,13 @@ struct ColliderBody
 
 struct BodyState
 {
+    // With colliders besides the shape collider (on its object or below): the compound of all of them,
+    // with copies of the others' shapes. The others stay in the world for queries and triggers only.
+    // Declared before the body, which refers to them, so the body goes first.
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btTriangleMesh>> partMeshes;
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<Collider*> members;
     std::unique_ptr<btRigidBody> body;
     Collider* shapeCollider = nullptr;
     bool registered = false;
@@ -127,12 +134,17 @@ private:
     void MakeObject(Collider* c);
     void DropObject(Collider* c);
     void ApplyIgnores(Collider* c);
+    /// The body whose compound shape `c` adds to, or null.
+    Rigidbody* CompoundOwner(const Collider* c) const;
+    std::vector<Collider*> CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const;
+    /// Keeps a collider that is part of a body's compound out of contacts (the body has them).
+    void MakeContactFree(btCollisionObject* obj);
     void WriteBackBodies();
     void UpdateTriggers();
     void UpdateCollisions();
     void DeliverTrigger(Collider* self, Collider* other, int kind);
     void DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts);
-    static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, const Collider* self);
+    static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, bool selfIsA);
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
     void Track(Collider* c);

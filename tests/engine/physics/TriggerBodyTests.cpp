@@ -379,4 +379,62 @@ TEST_F(Bodies, ColliderSwitchedOffInACollisionLeavesTheOtherSideItsContacts)
     EXPECT_TRUE(breaker->found);
 }
 
+TEST_F(Bodies, ChildCollidersShapeTheBody)
+{
+    // Two ledges with a gap between them: a bar whose own box fits the gap rests on them only when its
+    // child boxes, out over the ledges, are part of its shape.
+    Box("LedgeL", {-2, -0.5f, 0}, {1.5f, 1, 2});
+    Box("LedgeR", {2, -0.5f, 0}, {1.5f, 1, 2});
+    struct Case
+    {
+        const char* what;
+        bool childTrigger;
+        bool childBody;
+        bool rests;
+    };
+    const Case cases[] = {
+        {"solid children", false, false, true},
+        {"trigger children", true, false, false},
+        {"children with bodies of their own", false, true, false},
+    };
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rigidbody* rb = Crate(std::string("Bar") + c.what, {0, 1, z});
+        std::vector<BoxCollider*> ends;
+        for (float x : {-2.0f, 2.0f})
+        {
+            SceneObject* end = rb->GetSceneObject()->CreateChild("End");
+            end->GetTransform().SetLocalPosition({x, 0, 0});
+            auto* box = end->AddComponent<BoxCollider>();
+            box->SetSize({0.5f, 0.5f, 0.5f});
+            box->SetIsTrigger(c.childTrigger);
+            if (c.childBody) end->AddComponent<Rigidbody>();
+            ends.push_back(box);
+        }
+        auto* log = rb->GetSceneObject()->AddComponent<ContactLog>();
+        Seconds(1.5f);
+        if (c.rests)
+        {
+            EXPECT_NEAR(rb->Position().y, 0.25f, 0.05f);
+            ASSERT_FALSE(log->self.empty());
+            EXPECT_EQ(log->self[0]->GetSceneObject()->Name(), "End") << "the touching part reports itself";
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({2, 3, z}, {0, -1, 0}, &hit, 5));
+            EXPECT_EQ(hit.GetCollider(), ends[1]);
+            EXPECT_EQ(hit.GetRigidbody(), rb);
+
+            // An end switched off leaves the shape: the bar tips off the other ledge.
+            ends[0]->SetEnabled(false);
+            Seconds(2.0f);
+            EXPECT_LT(rb->Position().y, -0.5f);
+        }
+        else
+            EXPECT_LT(rb->Position().y, -1.0f) << "the bar's own box falls through the gap";
+        DestroyImmediate(rb->GetSceneObject());
+        z += 4;
+    }
+}
+
 } // namespace PhysicsTest
