@@ -124,6 +124,11 @@ PhysicsWorld::~PhysicsWorld()
 {
     if (m_Runtime && Runtime::Current() == m_Runtime) m_Runtime->RemoveSystem(this);
     if (WorldSlot() == this) WorldSlot() = nullptr;
+    for (Joint* j : m_Joints)
+    {
+        DetachJoint(j);
+        j->m_State->registered = false;
+    }
     // Members should have left; detach whatever remains so Bullet never sees freed objects.
     for (int i = m_World->getNumCollisionObjects() - 1; i >= 0; --i)
         m_World->removeCollisionObject(m_World->getCollisionObjectArray()[i]);
@@ -448,6 +453,7 @@ void PhysicsWorld::DropObject(Collider* c)
     ColliderBody& b = *c->m_Body;
     if (b.active)
     {
+        if (auto* body = btRigidBody::upcast(b.active)) DetachJointsOf(body);
         // Partners forget the object being dropped, so a later object at the same address is not ignored.
         for (auto& [x, y] : m_Ignored)
         {
@@ -695,6 +701,10 @@ void PhysicsWorld::SyncMovers()
 
 void PhysicsWorld::WriteBackBodies()
 {
+    // Bodies may sit below one another (a ragdoll's bones): the poses are read first and written from
+    // the top of the hierarchy down, so a parent's write never moves a child already written.
+    std::vector<BodyPose>& poses = m_ScratchPoses;
+    poses.clear();
     for (Rigidbody* rb : m_Bodies)
     {
         Collider* c = rb->m_State->shapeCollider;
@@ -704,10 +714,18 @@ void PhysicsWorld::WriteBackBodies()
         if (!body || !body->isActive()) continue;
         const btTransform& xf = body->getWorldTransform();
         Quaternion rot = FromBt(xf.getRotation());
-        Vector3 pos = FromBt(xf.getOrigin()) - rot * b.scaledCenter;
-        Transform& t = b.adoptedBy->GetSceneObject()->GetTransform();
-        t.SetPositionAndRotation(pos, rot);
-        Transform& ct = c->GetSceneObject()->GetTransform();
+        int depth = 0;
+        for (SceneObject* p = rb->GetSceneObject()->Parent(); p; p = p->Parent())
+            ++depth;
+        poses.push_back({c, depth, FromBt(xf.getOrigin()) - rot * b.scaledCenter, rot});
+    }
+    std::stable_sort(poses.begin(), poses.end(),
+                     [](const BodyPose& x, const BodyPose& y) { return x.depth < y.depth; });
+    for (const BodyPose& p : poses)
+    {
+        ColliderBody& b = *p.c->m_Body;
+        b.adoptedBy->GetSceneObject()->GetTransform().SetPositionAndRotation(p.pos, p.rot);
+        Transform& ct = p.c->GetSceneObject()->GetTransform();
         b.lastPos = ct.Position();
         b.lastRot = ct.Rotation();
     }
@@ -720,6 +738,8 @@ void PhysicsWorld::OnFixedStep(float dt)
 {
     {
         Busy busy(*this);
+        for (Joint* j : m_Joints)
+            AttachJoint(j);
         // Many colliders added since the last step (a level loading): rebuild the broadphase tree.
         if (m_AddedSinceOptimize >= 256)
         {
@@ -746,6 +766,77 @@ void PhysicsWorld::OnFixedStep(float dt)
         UpdateTriggers();
     }
     if (m_ReleasePending && m_Colliders.empty() && m_Bodies.empty()) delete this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+btRigidBody* PhysicsWorld::LiveBody(const Rigidbody* rb)
+{
+    if (!rb || !rb->IsActiveAndEnabled()) return nullptr;
+    const BodyState* s = rb->m_State.get();
+    return s && s->registered && s->shapeCollider && s->body && s->body->isInWorld() ? s->body.get()
+                                                                                     : nullptr;
+}
+
+void PhysicsWorld::AddJoint(Joint* j)
+{
+    if (!j->m_State) j->m_State = std::make_unique<JointState>();
+    if (j->m_State->registered) return;
+    j->m_State->registered = true;
+    m_Joints.push_back(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j)
+{
+    if (!j->m_State || !j->m_State->registered) return;
+    DetachJoint(j);
+    j->m_State->registered = false;
+    std::erase(m_Joints, j);
+}
+
+void PhysicsWorld::DetachJoint(Joint* j)
+{
+    if (!j->m_State || !j->m_State->constraint) return;
+    m_World->removeConstraint(j->m_State->constraint.get());
+    j->m_State->constraint.reset();
+    j->m_State->a = j->m_State->b = nullptr;
+}
+
+void PhysicsWorld::DetachJointsOf(const btRigidBody* body)
+{
+    for (Joint* j : m_Joints)
+        if (j->m_State->constraint && (j->m_State->a == body || j->m_State->b == body)) DetachJoint(j);
+}
+
+bool PhysicsWorld::JointHolds(const Joint* j)
+{
+    if (!j->m_State || !j->m_State->registered) return false;
+    AttachJoint(const_cast<Joint*>(j));
+    return j->m_State->constraint != nullptr;
+}
+
+void PhysicsWorld::AttachJoint(Joint* j)
+{
+    JointState& s = *j->m_State;
+    if (s.constraint || !j->IsActiveAndEnabled()) return;
+    btRigidBody* a = LiveBody(j->GetSceneObject()->GetComponent<Rigidbody>());
+    btRigidBody* b = LiveBody(j->ConnectedBody());
+    if (!a || !b || a == b) return;
+    // The joint's frame in the world, then in each body's own frame as the bodies stand now.
+    Transform& t = j->GetSceneObject()->GetTransform();
+    Quaternion frameRot = t.Rotation() * Quaternion::FromToRotation(Vector3::Right(), j->Axis());
+    btTransform world(ToBt(frameRot), ToBt(t.TransformPoint(j->Anchor())));
+    btTransform inA = a->getWorldTransform().inverse() * world;
+    btTransform inB = b->getWorldTransform().inverse() * world;
+    s.constraint = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
+    float swing = j->SwingLimit() * Mathf::Deg2Rad;
+    s.constraint->setLimit(swing, swing, j->TwistLimit() * Mathf::Deg2Rad);
+    s.a = a;
+    s.b = b;
+    m_World->addConstraint(s.constraint.get(), true);
+    a->activate(true);
+    b->activate(true);
 }
 
 // ---------------------------------------------------------------------------------------------

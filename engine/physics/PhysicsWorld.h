@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -51,6 +52,23 @@ struct BodyState
     std::vector<Collider*> members;
     std::unique_ptr<btRigidBody> body;
     Collider* shapeCollider = nullptr;
+    bool registered = false;
+};
+
+/// A dynamic body's pose read back from a step, with its depth in the hierarchy.
+struct BodyPose
+{
+    Collider* c = nullptr;
+    int depth = 0;
+    Vector3 pos;
+    Quaternion rot;
+};
+
+struct JointState
+{
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
     bool registered = false;
 };
 
@@ -105,6 +123,13 @@ public:
 
     ECollisionFlags MoveController(CharacterController* cc, Vector3 motion);
 
+    /// Joints hold from when both their bodies are in the world; a body rebuilt (made kinematic or
+    /// dynamic, reshaped) has its joints made again from the poses of that moment.
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    void DetachJoint(Joint* j);
+    bool JointHolds(const Joint* j);
+
     void SetIgnore(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
 
@@ -134,6 +159,10 @@ private:
     void MakeObject(Collider* c);
     void DropObject(Collider* c);
     void ApplyIgnores(Collider* c);
+    void AttachJoint(Joint* j);
+    /// The Bullet body of a rigid body while it is in the world.
+    static btRigidBody* LiveBody(const Rigidbody* rb);
+    void DetachJointsOf(const btRigidBody* body);
     /// The body whose compound shape `c` adds to, or null.
     Rigidbody* CompoundOwner(const Collider* c) const;
     std::vector<Collider*> CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const;
@@ -164,6 +193,7 @@ private:
     Runtime* m_Runtime = nullptr;
     std::vector<Collider*> m_Colliders; // in creation order
     std::vector<Rigidbody*> m_Bodies;
+    std::vector<Joint*> m_Joints;
     std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
@@ -177,6 +207,7 @@ private:
     std::vector<std::pair<Pair, int>> m_ScratchEvents;
     std::deque<std::vector<Ref<Component>>> m_ReceiverPool;
     size_t m_DeliverDepth = 0;
+    std::vector<PhysicsDetail::BodyPose> m_ScratchPoses;
     size_t m_AddedSinceOptimize = 0;
     int m_Busy = 0;
     bool m_ReleasePending = false;
