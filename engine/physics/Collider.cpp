@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine
 {
@@ -87,6 +88,17 @@ void Collider::OnDestroyed()
 void BoxCollider::SetSize(Vector3 size)
 {
     m_Size = size;
+    ShapeChanged();
+}
+
+void BoxCollider::Awake()
+{
+    if (!(m_Size == Vector3::One()) || !(m_Center == Vector3::Zero())) return;
+    auto* mr = GetSceneObject()->GetComponent<MeshRenderer>();
+    if (!mr || !mr->HasLocalBounds()) return;
+    Bounds b = mr->LocalBounds();
+    m_Center = b.center;
+    m_Size = b.Size();
     ShapeChanged();
 }
 

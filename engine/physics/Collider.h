@@ -73,6 +73,9 @@ public:
     Vector3 Size() const { return m_Size; }
     void SetSize(Vector3 size);
     void Reflect(FieldVisitor& v) override;
+    /// One left at the default size and centre, on an object whose mesh renderer knows its bounds
+    /// (a piece added to at run time), takes the renderer's box.
+    void Awake() override;
 
 private:
     Vector3 m_Size = Vector3::One();
@@ -140,9 +143,9 @@ struct ContactPoint
 /// What a component learns of a collision with another collider.
 struct Collision
 {
-    Collider* m_Collider = nullptr;       // the other collider
-    Collider* m_ThisCollider = nullptr;   // ours
-    Rigidbody* m_Rigidbody = nullptr;     // the other collider's body, if any
+    Collider* m_Collider = nullptr;     // the other collider
+    Collider* m_ThisCollider = nullptr; // ours
+    Rigidbody* m_Rigidbody = nullptr;   // the other collider's body, if any
     Vector3 m_RelativeVelocity;
     std::vector<ContactPoint> m_Contacts;
     SceneObject* GetSceneObject() const { return m_Collider ? m_Collider->GetSceneObject() : nullptr; }

@@ -25,6 +25,19 @@ void Renderer::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_ForceRenderingOff);
 }
 
+void MeshRenderer::SetLocalBounds(const Bounds& bounds)
+{
+    m_LocalBoundsCenter = bounds.center;
+    m_LocalBoundsSize = Vector3::Max(bounds.Size(), Vector3::Zero());
+}
+
+void MeshRenderer::Reflect(FieldVisitor& v)
+{
+    Renderer::Reflect(v);
+    NJ_FIELD(v, m_LocalBoundsCenter);
+    NJ_FIELD(v, m_LocalBoundsSize);
+}
+
 void Renderer::Awake()
 {
     if (m_Shared.empty() && !m_Materials.empty()) ResolvePaths();
@@ -47,7 +60,8 @@ void Renderer::ResolvePaths()
             // The slot stays, with an empty material of that name, so slot indices keep their meaning.
             const SceneObject* o = GetSceneObject();
             const std::string where =
-                o ? (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " + o->Path()
+                o ? (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " +
+                        o->Path()
                   : std::string("renderer");
             Log::Error(where + ": material '" + path + "' is not known");
             m = std::make_shared<const Material>(path);
@@ -70,7 +84,8 @@ std::vector<Material*> Renderer::GetMaterials()
     {
         if (!m_Instances[i])
         {
-            m_Instances[i] = m_Shared[i] ? std::make_shared<Material>(*m_Shared[i]) : std::make_shared<Material>();
+            m_Instances[i] =
+                m_Shared[i] ? std::make_shared<Material>(*m_Shared[i]) : std::make_shared<Material>();
             m_Instances[i]->SetName(m_Instances[i]->Name() + " (Instance)");
         }
         out.push_back(m_Instances[i].get());
@@ -127,7 +142,8 @@ void LineRenderer::SetEndPoint(Vector3 p)
 float LineRenderer::Length() const
 {
     float total = 0;
-    for (size_t i = 1; i < m_Positions.size(); ++i) total += Vector3::Distance(m_Positions[i - 1], m_Positions[i]);
+    for (size_t i = 1; i < m_Positions.size(); ++i)
+        total += Vector3::Distance(m_Positions[i - 1], m_Positions[i]);
     return total;
 }
 

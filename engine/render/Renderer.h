@@ -67,6 +67,18 @@ private:
 
 class MeshRenderer : public Renderer
 {
+public:
+    /// The mesh's bounding box in the object's local space, as the scene file gives it; empty (zero
+    /// size) when it gives none. A box collider added later takes its size and centre from it.
+    Bounds LocalBounds() const { return {m_LocalBoundsCenter, m_LocalBoundsSize * 0.5f}; }
+    void SetLocalBounds(const Bounds& bounds);
+    bool HasLocalBounds() const { return m_LocalBoundsSize.SqrMagnitude() > 0; }
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    Vector3 m_LocalBoundsCenter;
+    Vector3 m_LocalBoundsSize;
 };
 
 class SkinnedMeshRenderer : public Renderer
@@ -129,7 +141,10 @@ public:
     bool Emitting() const { return m_Emitting; }
     void SetEmitting(bool v) { m_Emitting = v; }
     size_t PositionCount() const { return m_Points.size(); }
-    Vector3 GetPosition(size_t i) const { return i < m_Points.size() ? m_Points[i].Position : Vector3::Zero(); }
+    Vector3 GetPosition(size_t i) const
+    {
+        return i < m_Points.size() ? m_Points[i].Position : Vector3::Zero();
+    }
     void Clear() { m_Points.clear(); }
 
     /// Adds the object's position when it moved far enough and drops expired points.
