@@ -143,9 +143,9 @@ struct ContactPoint
 /// What a component learns of a collision with another collider.
 struct Collision
 {
-    Collider* m_Collider = nullptr;     // the other collider
-    Collider* m_ThisCollider = nullptr; // ours
-    Rigidbody* m_Rigidbody = nullptr;   // the other collider's body, if any
+    Collider* m_Collider = nullptr;       // the other collider
+    Collider* m_ThisCollider = nullptr;   // ours
+    Rigidbody* m_Rigidbody = nullptr;     // the other collider's body, if any
     Vector3 m_RelativeVelocity;
     std::vector<ContactPoint> m_Contacts;
     SceneObject* GetSceneObject() const { return m_Collider ? m_Collider->GetSceneObject() : nullptr; }

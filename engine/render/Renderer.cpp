@@ -60,8 +60,7 @@ void Renderer::ResolvePaths()
             // The slot stays, with an empty material of that name, so slot indices keep their meaning.
             const SceneObject* o = GetSceneObject();
             const std::string where =
-                o ? (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " +
-                        o->Path()
+                o ? (o->GetScene() ? "scene " + o->GetScene()->Name() + ", " : std::string()) + "object " + o->Path()
                   : std::string("renderer");
             Log::Error(where + ": material '" + path + "' is not known");
             m = std::make_shared<const Material>(path);
@@ -84,8 +83,7 @@ std::vector<Material*> Renderer::GetMaterials()
     {
         if (!m_Instances[i])
         {
-            m_Instances[i] =
-                m_Shared[i] ? std::make_shared<Material>(*m_Shared[i]) : std::make_shared<Material>();
+            m_Instances[i] = m_Shared[i] ? std::make_shared<Material>(*m_Shared[i]) : std::make_shared<Material>();
             m_Instances[i]->SetName(m_Instances[i]->Name() + " (Instance)");
         }
         out.push_back(m_Instances[i].get());
@@ -142,8 +140,7 @@ void LineRenderer::SetEndPoint(Vector3 p)
 float LineRenderer::Length() const
 {
     float total = 0;
-    for (size_t i = 1; i < m_Positions.size(); ++i)
-        total += Vector3::Distance(m_Positions[i - 1], m_Positions[i]);
+    for (size_t i = 1; i < m_Positions.size(); ++i) total += Vector3::Distance(m_Positions[i - 1], m_Positions[i]);
     return total;
 }
 

@@ -141,10 +141,7 @@ public:
     bool Emitting() const { return m_Emitting; }
     void SetEmitting(bool v) { m_Emitting = v; }
     size_t PositionCount() const { return m_Points.size(); }
-    Vector3 GetPosition(size_t i) const
-    {
-        return i < m_Points.size() ? m_Points[i].Position : Vector3::Zero();
-    }
+    Vector3 GetPosition(size_t i) const { return i < m_Points.size() ? m_Points[i].Position : Vector3::Zero(); }
     void Clear() { m_Points.clear(); }
 
     /// Adds the object's position when it moved far enough and drops expired points.
