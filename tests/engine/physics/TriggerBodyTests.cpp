@@ -254,6 +254,27 @@ TEST_F(Bodies, FallsAndRestsOnTheFloorWithCollisionEvents)
     EXPECT_EQ(crateLog->Count("CExit:Floor"), 1);
 }
 
+TEST_F(Bodies, ARestingStackSleepsTogetherAndWakesWhenPushed)
+{
+    Floor();
+    Rigidbody* bottom = Crate("Bottom", {0, 0.25f, 0});
+    Rigidbody* top = Crate("Top", {0, 0.76f, 0});
+    Rigidbody* apart = Crate("Apart", {5, 0.25f, 0});
+    Seconds(4.0f);
+    EXPECT_TRUE(bottom->IsSleeping());
+    EXPECT_TRUE(top->IsSleeping());
+    EXPECT_TRUE(apart->IsSleeping());
+    EXPECT_NEAR(top->Position().y, 0.75f, 0.05f);
+
+    // A push on the bottom crate wakes the crate it carries, not the one apart.
+    bottom->AddForce({4, 0, 0}, EForceMode::Impulse);
+    Seconds(0.1f);
+    EXPECT_FALSE(bottom->IsSleeping());
+    EXPECT_FALSE(top->IsSleeping());
+    EXPECT_TRUE(apart->IsSleeping());
+    EXPECT_GT(bottom->Position().x, 0.05f);
+}
+
 TEST_F(Bodies, ForceModesScaleAsExpected)
 {
     struct Case
