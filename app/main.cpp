@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/device/DataFolderLock.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/InputScript.h"
@@ -27,6 +28,7 @@
 #include "game/Scenes/IScene.h"
 #include "game/Scenes/LoadingScreen.h"
 #include "game/Scenes/SceneManager.h"
+#include "game/User/User.h"
 
 namespace
 {
@@ -151,6 +153,17 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) return Fail("cannot make the data folder '" + data + "': " + ec.message());
+    // One process owns a data folder; a second one stops before it reads anything there.
+    Engine::DataFolderLock folderLock;
+    if (std::string why; !folderLock.Acquire(data, &why))
+    {
+        std::fprintf(stderr, "nightjar: %s\n", why.c_str());
+        return 1;
+    }
+    // A file-size limit makes a save fail as an error instead of killing the process mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    Game::User::User::SetReportSink(
+        [](std::string_view m) { Engine::Log::Write(Engine::ELogChannel::Host, Engine::ELogLevel::Error, m); });
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(content);
