@@ -187,17 +187,18 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     }
     std::string temp;
     int fd = CreateTemporary(path, temp);
-    if (fd < 0) return Fail(error, Reason("cannot create", temp));
+    // Reasons name the file being saved: the temporary's own name means nothing to a reader.
+    if (fd < 0) return Fail(error, Reason("cannot create a temporary for", path));
     if (Injected(EStep::Write, path) || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
     {
-        std::string why = Reason("cannot write", temp);
+        std::string why = Reason("cannot write", path);
         ::close(fd);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
     if (::close(fd) != 0)
     {
-        std::string why = Reason("cannot close", temp);
+        std::string why = Reason("cannot close", path);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
