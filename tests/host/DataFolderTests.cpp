@@ -155,6 +155,20 @@ TEST_F(HostDataFolderTest, OneHostRunsTheOthersStopAtOnceAndTheProfileIsWhole)
     std::vector<Host> hosts;
     for (int i = 0; i < 6; ++i)
         hosts.push_back(Host::Start(args, Root, "host" + std::to_string(i)));
+    // Hosts left running by a failed check are stopped with the test.
+    struct StopAll
+    {
+        std::vector<Host>& Hosts;
+        ~StopAll()
+        {
+            for (Host& h : Hosts)
+                if (!h.Poll())
+                {
+                    ::kill(h.Pid, SIGKILL);
+                    h.Wait();
+                }
+        }
+    } stopAll{hosts};
 
     std::vector<int> running;
     std::vector<std::optional<int>> ended(hosts.size());

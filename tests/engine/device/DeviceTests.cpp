@@ -110,21 +110,28 @@ TEST_F(PreferencesTest, FileThatCannotBeReadIsMovedAsideBeforeTheNextWrite)
 
 TEST_F(PreferencesTest, OneBadEntryIsDroppedAndTheRestKept)
 {
-    const std::string good = "\"ints\":{\"IsLegalAccepted\":1},\"floats\":{\"Music\":0.25},"
-                             "\"strings\":{\"PreferredLanguage\":\"de\"}";
-    const std::string bad[] = {
-        "\"ints\":{\"a\":1.5}",
-        "\"ints\":{\"a\":4294967296}",
-        "\"strings\":{\"a\":3}",
-        "\"floats\":{\"a\":1e300}",
-        "\"floats\":{\"a\":\"x\"}",
-        "\"bools\":{\"a\":true}",
-        "\"floats\":7",
-    };
-    for (const std::string& entry : bad)
+    struct Case
     {
-        // The bad entry first, then the good ones: nothing after it may be lost.
-        const std::string text = "{" + entry + "," + good + "}";
+        const char* Section;
+        const char* Entry;
+    };
+    // Each bad entry sits first in its section, before the good ones: nothing after it may be lost.
+    const Case cases[] = {
+        {"ints", "\"a\":1.5"},       {"ints", "\"a\":4294967296"}, {"strings", "\"a\":3"},
+        {"floats", "\"a\":1e300"},   {"floats", "\"a\":\"x\""},    {"bools", "\"a\":true"},
+        {"extra", "7"},
+    };
+    for (const Case& c : cases)
+    {
+        auto section = [&c](const char* name, const char* good) {
+            const std::string bad = std::string(c.Section) == name ? std::string(c.Entry) + "," : "";
+            return "\"" + std::string(name) + "\":{" + bad + good + "}";
+        };
+        std::string text = "{" + section("ints", "\"IsLegalAccepted\":1") + "," + section("floats", "\"Music\":0.25") +
+                           "," + section("strings", "\"PreferredLanguage\":\"de\"");
+        if (std::string(c.Section) == "bools") text += ",\"bools\":{" + std::string(c.Entry) + "}";
+        if (std::string(c.Section) == "extra") text += ",\"floats2\":" + std::string(c.Entry);
+        text += "}";
         WriteFile(text);
         EXPECT_TRUE(Preferences::Open(m_File)) << text;
         EXPECT_FALSE(Preferences::HasKey("a")) << text;
