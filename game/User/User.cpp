@@ -1,8 +1,8 @@
 #include "game/User/User.h"
 
 #include <algorithm>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"

@@ -2,6 +2,7 @@
 // alone, failed saves are reported and retried, imports and loads never half-replace the content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
