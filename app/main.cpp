@@ -10,11 +10,13 @@
 #include "app/HostOptions.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/DataFolderLock.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/InputScript.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
+#include "game/User/User.h"
 
 namespace
 {
@@ -55,6 +57,17 @@ int main(int argc, char** argv)
         Host::Error("nightjar: cannot make the data folder '" + data + "': " + ec.message());
         return Host::EXIT_FAILED;
     }
+    // One process owns a data folder; a second one stops before it reads anything there.
+    Engine::DataFolderLock folderLock;
+    if (std::string why; !folderLock.Acquire(data, &why))
+    {
+        Host::Error("nightjar: " + why);
+        return Host::EXIT_FAILED;
+    }
+    // A file-size limit makes a save fail as an error instead of killing the process mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    Game::User::User::SetReportSink(
+        [](std::string_view m) { Host::Error(m); });
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(options.Content);
