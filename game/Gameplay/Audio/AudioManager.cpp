@@ -83,7 +83,7 @@ Engine::Routine AudioManager::PlayAudioRoutine(Engine::Ref<Engine::AudioSource> 
                                                float duration)
 {
     if (Engine::AudioSource* s = source.Get(); s && !s->IsPlaying()) s->Play();
-    const float rate = duration > 0 ? target / duration : target / Engine::Time::DeltaTime();
+    const float rate = target / duration;
     // Every step is capped at 1, the most a source holds, so a target above 1 still ends.
     while (Engine::AudioSource* s = source.Get())
     {
@@ -97,7 +97,8 @@ Engine::Routine AudioManager::StopAudioRoutine(Engine::Ref<Engine::AudioSource> 
 {
     Engine::AudioSource* start = source.Get();
     if (!start) co_return;
-    const float rate = duration > 0 ? start->Volume() / duration : start->Volume() / Engine::Time::DeltaTime();
+    // Linear: the volume at the start over the duration.
+    const float rate = start->Volume() / duration;
     while (Engine::AudioSource* s = source.Get())
     {
         if (s->Volume() <= 0) break;
