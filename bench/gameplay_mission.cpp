@@ -95,8 +95,11 @@ AudioManager* MakeAudioManager(Engine::SceneObject* parent, GameplayDirector* di
         s->SetPlayOnAwake(false);
         s->SetLoop(true);
     }
-    o->FindChild("Music")->GetComponent<Engine::AudioSource>()->SetClip(Engine::AudioClips::Find("Bench/Music"));
-    o->FindChild("BackgroundShaft")->GetComponent<Engine::AudioSource>()->SetClip(Engine::AudioClips::Find("Bench/Loop"));
+    o->FindChild("Music")->GetComponent<Engine::AudioSource>()->SetClip(
+        Engine::AudioClips::Find("Bench/Music"));
+    o->FindChild("BackgroundShaft")
+        ->GetComponent<Engine::AudioSource>()
+        ->SetClip(Engine::AudioClips::Find("Bench/Loop"));
     o->CreateChild("Cache")->CreateChild("Audio")->AddComponent<Engine::AudioSource>()->SetPlayOnAwake(false);
     auto* audio = o->AddComponent<AudioManager>();
     Engine::Json::Read(R"({"m_PursuitSounds": {"Clips": ["Bench/Stinger", "Bench/Loop"]}})", *audio);
@@ -109,7 +112,8 @@ AudioManager* MakeAudioManager(Engine::SceneObject* parent, GameplayDirector* di
 // pool's check for finished sounds runs in every measured frame.
 void BM_AudioManagerFrame(benchmark::State& state)
 {
-    for (auto [name, length] : {std::pair{"Bench/Music", 90.0f}, {"Bench/Stinger", 2.0f}, {"Bench/Loop", 30.0f}})
+    for (auto [name, length] :
+         {std::pair{"Bench/Music", 90.0f}, {"Bench/Stinger", 2.0f}, {"Bench/Loop", 30.0f}})
     {
         Engine::AudioClip clip;
         clip.m_Name = name;
@@ -134,7 +138,7 @@ void BM_AudioManagerFrame(benchmark::State& state)
     {
         a->StopPursuit(false); // the pursuit loop fades out
         a->OnMusicVolumeChanged(0.5f);
-        a->StartEvent(loop);   // the main music fades out, the event music in
+        a->StartEvent(loop); // the main music fades out, the event music in
         a->EnableAmbience(true, loop, 0.5f);
         a->EnableShaftBackground(true);
         for (int s = 0; s < 20; ++s)

@@ -52,12 +52,15 @@ TEST_F(ChaseAndEvent, MusicFollowsTheScript)
         float Time;
         std::function<void()> Action;
     } script[] = {
-        {1, [&] {
+        {1,
+         [&]
+         {
              audio->ActivatePursuit();
              shown = effects->GetEffect(flash);
              shown->Activate(guard, nullptr, 0, {});
          }},
-        {1.5f, [&] { // a lost life: neither manager resets
+        {1.5f,
+         [&] { // a lost life: neither manager resets
              effects->ResetGameplay();
              audio->ResetGameplay();
              EXPECT_FALSE(shown->IsFinished()) << "running effects run on";
