@@ -48,10 +48,13 @@ protected:
 TEST_F(MissionAudio, TheManifestNamesEveryClipOfTheTemplates)
 {
     Engine::AudioClips::Clear();
-    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u) << "music, stinger, pursuit loop, two ambiences, shaft, event";
+    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u)
+        << "music, stinger, pursuit loop, two ambiences, shaft, event";
     TestSupport::LogCapture log;
     Bring();
-    Instantiate("Templates/EffectManager")->GetComponent<Game::Gameplay::EffectManager>()->Initialize(Director);
+    Instantiate("Templates/EffectManager")
+        ->GetComponent<Game::Gameplay::EffectManager>()
+        ->Initialize(Director);
     for (const std::string& line : log.Lines)
         ADD_FAILURE() << line;
     EXPECT_EQ(Engine::AudioClips::Find("Audio/Music/PursuitStinger")->m_Length, 2);
@@ -406,4 +409,27 @@ TEST_F(MissionAudio, AudioPlayersAlternateTheirClipsNearThePlayer)
     player->SetPosition({5, 0, 0});
     Frames(40);
     EXPECT_TRUE(far->GetComponent<Engine::AudioSource>()->IsPlaying()) << "within 10 m";
+}
+
+TEST_F(MissionAudio, AManagerDestroyedMidFadeTakesItsFadesAlong)
+{
+    Bring();
+    Audio->ActivatePursuit();
+    Audio->EnableAmbience(true, Clip("Audio/Ambience/Wind"), 0.5f);
+    Audio->EnableShaftBackground(true);
+    Frames(8);
+    EXPECT_EQ(Runtime.Routines().Count(), 3u);
+    Engine::Destroy(Audio->GetSceneObject());
+    Frames(64);
+    EXPECT_EQ(Runtime.Routines().Count(), 0u);
+
+    // Sources destroyed under a running fade end it too.
+    Bring();
+    Audio->StartEvent(Clip("Audio/Music/EventTune"));
+    Engine::Destroy(Audio->EventMusic()->GetSceneObject());
+    Engine::Destroy(Audio->Music()->GetSceneObject());
+    Frames(64);
+    EXPECT_EQ(Runtime.Routines().Count(), 0u);
+    Audio->StopEvent();
+    EXPECT_FALSE(Audio->IsEvent());
 }

@@ -322,3 +322,19 @@ TEST_F(AlphaFade, EndsWhenItsComponentIsDestroyedMidFade)
     EXPECT_EQ(alive.Get(), nullptr);
     EXPECT_LE(Runtime.GlobalRoutines().Count(), others);
 }
+
+TEST_F(Effects, ACopyOutlivingItsManagerStillEnds)
+{
+    Manager->Initialize(Director);
+    GameplayEffect* spark = MakeTemplate(0, 1);
+    Manager->RegisterEffect(spark);
+    Engine::SceneObject* crate = Scene->CreateObject("Crate");
+    GameplayEffect* effect = Manager->GetEffect(spark);
+    int calls = 0;
+    effect->Activate({}, &crate->GetTransform(), 0, [&calls](GameplayEffect*) { ++calls; });
+    Engine::Destroy(Manager->GetSceneObject());
+    Frames(2);
+    effect->Deactivate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(effect->GetSceneObject()->Parent(), nullptr) << "its home is gone";
+}
