@@ -1,0 +1,12 @@
+#pragma once
+// An AI-driven enemy agent.
+#include "game/Agents/Agent.h"
+
+namespace Game::Gameplay
+{
+
+class Enemy : public Agent
+{
+};
+
+} // namespace Game::Gameplay
