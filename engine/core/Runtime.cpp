@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Hooks.h"
@@ -109,8 +110,29 @@ void Runtime::ProcessDestroyQueue()
                 if (SceneObject* o = c->GetSceneObject()) o->DestroyComponentNow(c);
         std::vector<Ref<SceneObject>> objs;
         objs.swap(m_DestroyObjects);
+        // Tear every object down first and free them with one sweep of each list they sat in, so
+        // destroying n siblings costs n, not n squared.
+        std::vector<Ref<SceneObject>> parents;
+        std::vector<int> rootScenes;
         for (auto& r : objs)
-            if (SceneObject* o = r.Get()) DestroyImmediate(o);
+            if (SceneObject* o = r.Get())
+            {
+                if (o->m_Parent)
+                    parents.emplace_back(o->m_Parent);
+                else if (o->m_Scene)
+                    rootScenes.push_back(o->m_Scene->Handle());
+            }
+        for (auto& r : objs)
+            if (SceneObject* o = r.Get()) o->TearDown();
+        // A parent torn down in this pass frees its dead children with itself.
+        std::unordered_set<SceneObject*> swept;
+        for (auto& p : parents)
+            if (SceneObject* o = p.Get())
+                if (swept.insert(o).second) o->FreeDeadChildren();
+        std::sort(rootScenes.begin(), rootScenes.end());
+        rootScenes.erase(std::unique(rootScenes.begin(), rootScenes.end()), rootScenes.end());
+        for (int handle : rootScenes)
+            if (Scene* s = m_Scenes->FindByHandle(handle)) s->FreeDeadRoots();
     }
 }
 

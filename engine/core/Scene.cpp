@@ -57,7 +57,15 @@ void Scene::Activate()
 {
     if (m_Activated) return;
     m_Activated = true;
-    for (size_t i = 0; i < m_Roots.size(); ++i) m_Roots[i]->RefreshActive(true);
+    // Created hooks may move roots away (KeepAcrossLoads, SetParent): walk a snapshot, skip those.
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(m_Roots.size());
+    for (auto& r : m_Roots) roots.emplace_back(r.get());
+    for (auto& r : roots)
+    {
+        SceneObject* o = r.Get();
+        if (o && o->m_Scene == this && !o->m_Parent) o->RefreshActive(true);
+    }
 }
 
 void Scene::DestroyAllNow()
@@ -75,6 +83,8 @@ void Scene::DestroyAllNow()
     }
     m_Roots.clear();
 }
+
+void Scene::FreeDeadRoots() { Detail::FreeDead(m_Roots); }
 
 SceneLoader::SceneLoader() : m_Persistent(std::make_unique<Scene>("KeepAcrossLoads")) { m_Persistent->m_Activated = true; }
 
@@ -161,6 +171,14 @@ Scene* SceneLoader::GetSceneByName(std::string_view name) const
 {
     for (auto& s : m_Scenes)
         if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+Scene* SceneLoader::FindByHandle(int handle) const
+{
+    for (auto& s : m_Scenes)
+        if (s->Handle() == handle) return s.get();
+    if (m_Persistent && m_Persistent->Handle() == handle) return m_Persistent.get();
     return nullptr;
 }
 

@@ -41,6 +41,7 @@ private:
     friend class Runtime;
     void Activate();
     void DestroyAllNow();
+    void FreeDeadRoots();
 
     std::string m_Name;
     int m_Handle;
@@ -112,6 +113,8 @@ public:
     size_t SceneCount() const { return m_Scenes.size(); }
     Scene* GetSceneAt(size_t i) const { return i < m_Scenes.size() ? m_Scenes[i].get() : nullptr; }
     Scene* GetSceneByName(std::string_view name) const;
+    /// A loaded scene (or the persistent one) by its handle; null once it is gone.
+    Scene* FindByHandle(int handle) const;
     /// The last single-loaded scene (or the one set).
     Scene* ActiveScene() const { return m_Active; }
     bool SetActiveScene(Scene* scene);
