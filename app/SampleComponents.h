@@ -2,7 +2,7 @@
 // Small host components used by the sample start scene until the game provides its own.
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/core/ObjectRef.h"
 
 namespace Host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/Modules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +36,7 @@ Runtime::Runtime()
     CurrentSlot() = this;
     Time::S() = Time::State{};
     m_Scenes = std::make_unique<SceneLoader>();
+    Modules::StartUp();
 }
 
 Runtime::~Runtime()

@@ -658,4 +658,60 @@ bool Json::ReadRecord(std::string_view text, const RecordRef& record, JsonError*
     return Fill(*parsed, record, error, options);
 }
 
+std::vector<size_t> Json::ElementLines(std::string_view text, std::string_view key)
+{
+    // A scan of the raw text: strings are skipped whole, depth counts brackets outside them.
+    std::vector<size_t> lines;
+    size_t line = 1;
+    int depth = 0;
+    bool inArray = false, expectElement = false, keyMatched = false, afterKey = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (inArray && expectElement && depth == 2 && c != ']')
+        {
+            lines.push_back(line);
+            expectElement = false;
+        }
+        if (c == '"')
+        {
+            const size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+            {
+                if (text[i] == '\\') ++i;
+                else if (text[i] == '\n') ++line;
+            }
+            if (depth == 1 && !afterKey) keyMatched = text.substr(start, i - start) == key;
+            continue;
+        }
+        if (c == ':' && depth == 1)
+        {
+            afterKey = true;
+            continue;
+        }
+        if (c == '{' || c == '[')
+        {
+            if (c == '[' && depth == 1 && afterKey && keyMatched)
+            {
+                inArray = true;
+                expectElement = true;
+            }
+            ++depth;
+        }
+        else if (c == '}' || c == ']')
+        {
+            --depth;
+            if (inArray && depth == 1) return lines;
+        }
+        else if (c == ',')
+        {
+            if (depth == 1) afterKey = keyMatched = false;
+            if (inArray && depth == 2) expectElement = true;
+        }
+    }
+    return inArray ? lines : std::vector<size_t>{};
+}
+
 } // namespace Engine

@@ -111,6 +111,10 @@ public:
     static bool Fill(const JsonValue& value, const RecordRef& record, JsonError* error = nullptr,
                      const JsonFillOptions& options = {});
 
+    /// The 1-based line on which each element of the array member `key` of the top-level object starts,
+    /// so that faults of single elements can be reported by line; empty when there is no such array.
+    static std::vector<size_t> ElementLines(std::string_view text, std::string_view key);
+
     /// The fields of a record as a parsed value (a snapshot for copies and clones).
     static JsonValue Snapshot(const RecordRef& record);
 };

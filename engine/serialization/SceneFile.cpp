@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/Modules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRef.h"
@@ -473,12 +474,9 @@ bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate
     return true;
 }
 
-const bool g_TemplateLoader = [] {
-    AssetCache::Instance().RegisterLoader<SceneTemplate>(&SceneTemplate::Load);
-    return true;
-}();
-
 } // namespace
+
+void RegisterSerializationModule() { AssetCache::Instance().RegisterLoader<SceneTemplate>(&SceneTemplate::Load); }
 
 // ---- SceneTemplate
 

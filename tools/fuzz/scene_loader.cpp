@@ -7,7 +7,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

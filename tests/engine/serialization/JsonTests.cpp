@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/AssetRef.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/serialization/Json.h"
 
 using namespace Engine;

@@ -1,18 +1,15 @@
-#include "engine/serialization/JsonAsset.h"
-
+// The animation module's start-up registration: animator controllers are read from JSON resources.
+#include "engine/Modules.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
-#include "engine/core/Material.h"
+#include "engine/core/Resources.h"
+#include "engine/serialization/Json.h"
 
 namespace Engine
 {
 
-namespace
+void RegisterAnimationModule()
 {
-// Asset kinds that live in their own modules read their resources through the JSON layer.
-const bool g_JsonLoaders = [] {
-    RegisterJsonAssetLoader<Material>();
-    Materials::SetLoader([](std::string_view path) -> std::shared_ptr<const Material> { return LoadAsset<Material>(path); });
     AnimatorControllers::SetLoader([](std::string_view path, AnimatorController& out, std::string& file) {
         std::string text, error;
         file = Resources::FindFile(path);
@@ -29,8 +26,6 @@ const bool g_JsonLoaders = [] {
         }
         return true;
     });
-    return true;
-}();
-} // namespace
+}
 
 } // namespace Engine

@@ -1,4 +1,5 @@
-// Reads the "bindings" list of scene-file objects into scene wiring.
+// The wiring module's start-up registration: the "bindings" list of scene-file objects becomes scene wiring.
+#include "engine/Modules.h"
 #include "engine/serialization/Json.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/wiring/Wiring.h"
@@ -37,9 +38,7 @@ void ReadBindings(const SceneObjectContext& ctx, const JsonValue& list)
     }
 }
 
-const bool g_BindingsKey = [] {
-    SceneFiles::RegisterObjectKey("bindings", ReadBindings);
-    return true;
-}();
 } // namespace
+
+void RegisterWiringModule() { SceneFiles::RegisterObjectKey("bindings", ReadBindings); }
 } // namespace Engine
