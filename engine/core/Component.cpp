@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
@@ -60,6 +61,11 @@ bool Component::IsActiveAndEnabled() const
 RoutineHandle Component::StartRoutine(Routine routine)
 {
     Runtime* rt = Runtime::Current();
+    if (!m_Object)
+    {
+        Log::Error("Routine not started: the component is on no object");
+        return {};
+    }
     if (!rt || IsDestroyed()) return {};
     return rt->Routines().Start(std::move(routine), this);
 }

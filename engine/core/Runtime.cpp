@@ -14,10 +14,11 @@ namespace Engine
 
 namespace
 {
-Runtime*& CurrentSlot()
+/// Live runtimes, oldest first.
+std::vector<Runtime*>& LiveRuntimes()
 {
-    static Runtime* current = nullptr;
-    return current;
+    static std::vector<Runtime*> live;
+    return live;
 }
 
 /// Calls each system of a pass; one removed by an earlier call of the pass is skipped, as it may be gone.
@@ -32,8 +33,7 @@ void CallSystems(const std::vector<ISystem*>& live, F&& call)
 
 Runtime::Runtime()
 {
-    m_Previous = CurrentSlot();
-    CurrentSlot() = this;
+    LiveRuntimes().push_back(this);
     Time::S() = Time::State{};
     m_Scenes = std::make_unique<SceneLoader>();
     Modules::StartUp();
@@ -49,10 +49,10 @@ Runtime::~Runtime()
     m_GlobalRoutines.StopAll();
     for (Component* c : m_Components)
         if (c) c->m_Slot = static_cast<size_t>(-1);
-    CurrentSlot() = m_Previous;
+    std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return CurrentSlot(); }
+Runtime* Runtime::Current() { return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back(); }
 
 void Runtime::Register(Component* c)
 {
@@ -164,7 +164,10 @@ void Runtime::Tick(float dt)
     t.time += t.delta;
     t.realtime += dt;
     t.sinceLevelLoad += t.delta;
-    t.smoothDelta = m_HadFrame ? t.smoothDelta + (t.delta - t.smoothDelta) * 0.2f : t.delta;
+    // Paused, the smoothed frame time is 0 too; it eases back in once time runs again.
+    t.smoothDelta = t.timeScale == 0 ? 0.0f
+                    : m_HadFrame     ? t.smoothDelta + (t.delta - t.smoothDelta) * 0.2f
+                                     : t.delta;
     m_HadFrame = true;
     if (Clock::FollowsRealtime()) Clock::Advance(dt);
 

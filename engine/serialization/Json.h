@@ -1,6 +1,12 @@
 #pragma once
 // JSON through the reflection visitor: compact output in declaration order, and an in-place fill of an
 // existing object tree (unknown keys ignored, missing keys keep their values, lists filled by position).
+//
+// The float rule of every file we write: a finite float is written as the shortest decimal that reads
+// back as the same float; infinities and NaN, which JSON cannot hold as numbers, are written as the
+// texts "Infinity", "-Infinity" and "NaN", and a float or double field reads those texts back. A
+// finite number beyond the float range is refused, not read as an infinity. Dates are written within
+// the years 1 to 9999 that the reader accepts.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,7 +88,8 @@ class Json
 public:
     /// Key that names the class of a polymorphic field's record.
     static constexpr const char* TYPE_KEY = "$type";
-    /// Deepest nesting the reader accepts.
+    /// Deepest nesting the reader accepts: this many levels of objects and arrays read, one more is
+    /// refused.
     static constexpr int MAX_DEPTH = 256;
 
     /// The fields of a record as one compact JSON object.
