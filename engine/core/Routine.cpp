@@ -55,6 +55,7 @@ void Routine::NestedAwaiter::await_resume() const
 
 void Routine::promise_type::SetFrameOwner(Component* owner)
 {
+    if (!owner) return;
     FrameOwner = owner;
     HasFrameOwner = true;
 }

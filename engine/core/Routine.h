@@ -62,7 +62,8 @@ public:
         template <class Self, class... Args>
         explicit promise_type(Self& self, Args&...)
         {
-            if constexpr (std::is_base_of_v<Component, Self>) SetFrameOwner(&self);
+            // Overloads, not a type trait: inside its own class body the component's type is incomplete.
+            SetFrameOwner(OwnerOf(std::addressof(self)));
         }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -88,6 +89,8 @@ public:
         bool HasFrameOwner = false;
 
     private:
+        static Component* OwnerOf(Component* c) { return c; }
+        static Component* OwnerOf(const volatile void*) { return nullptr; }
         void SetFrameOwner(Component* owner);
     };
 
