@@ -198,6 +198,8 @@ TEST_F(HandleFixture, RefsToOneObjectAreEqualThroughAnyBase)
 
 TEST_F(HandleFixture, TimeScaleAndSmoothedFrameTime)
 {
+    Frames(3);
+    ASSERT_GT(Time::SmoothDeltaTime(), 0.0f);
     Time::SetTimeScale(0.5f);
     Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Time::TimeScale(), 0.0f) << "refused like a negative scale";
