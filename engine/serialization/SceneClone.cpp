@@ -1,5 +1,6 @@
 // Clone: a copy of a scene object and its subtree, made through reflection.
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -63,28 +64,48 @@ void CloneTree(SceneObject& from, SceneObject& to, const SceneObject* copyRoot,
     }
 }
 
-/// Binds the copies' references: into the copied subtree when the original pointed there.
+/// The targets of a component's object references, in visiting order.
+class TargetCollector final : public RefWalker
+{
+public:
+    std::vector<SceneObject*> Targets;
+    void ResolveRef(const char*, ObjectRefBase& ref) override { Targets.push_back(ref.TargetObject()); }
+};
+
+/// Binds a copy's references to what the original's pointed at, or to its copy when inside the subtree.
 class CloneResolver final : public RefWalker
 {
 public:
-    CloneResolver(Scene* scene, const std::unordered_map<const SceneObject*, SceneObject*>& map)
-        : m_Scene(scene), m_Map(map)
+    CloneResolver(const std::vector<SceneObject*>& targets,
+                  const std::unordered_map<const SceneObject*, SceneObject*>& map)
+        : m_Targets(targets), m_Map(map)
     {
     }
     void ResolveRef(const char*, ObjectRefBase& ref) override
     {
-        if (ref.Path().empty() || !m_Scene) return;
-        SceneObject* target = m_Scene->FindByPath(ref.Path());
+        SceneObject* target = m_Next < m_Targets.size() ? m_Targets[m_Next] : nullptr;
+        ++m_Next;
         if (!target) return;
         auto it = m_Map.find(target);
         ref.Bind(it != m_Map.end() ? it->second : target);
     }
 
 private:
-    Scene* m_Scene;
+    const std::vector<SceneObject*>& m_Targets;
     const std::unordered_map<const SceneObject*, SceneObject*>& m_Map;
+    size_t m_Next = 0;
 };
+
+std::vector<Templates::CloneStep>& CloneSteps()
+{
+    static std::vector<Templates::CloneStep> steps;
+    return steps;
+}
 } // namespace
+
+void Templates::RegisterCloneStep(CloneStep step) { CloneSteps().push_back(std::move(step)); }
+
+void Templates::ClearCloneSteps() { CloneSteps().clear(); }
 
 SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene* scene)
 {
@@ -96,9 +117,21 @@ SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene*
     std::unordered_map<const SceneObject*, SceneObject*> map;
     std::vector<CloneJob> jobs;
     CloneTree(original, *root, root, map, jobs);
-    CloneResolver resolver(original.GetScene(), map);
+    std::unordered_map<const Component*, Component*> components;
+    for (auto& job : jobs) components[job.From] = job.To;
+    const auto remap = [&components](Component* c) -> Component* {
+        auto it = components.find(c);
+        return it != components.end() ? it->second : c;
+    };
     for (auto& job : jobs)
-        if (IsAlive(job.To)) job.To->Reflect(resolver);
+    {
+        if (!IsAlive(job.To) || !IsAlive(job.From)) continue;
+        TargetCollector targets;
+        job.From->Reflect(targets);
+        CloneResolver resolver(targets.Targets, map);
+        job.To->Reflect(resolver);
+        for (auto& step : std::vector(CloneSteps())) step(*job.From, *job.To, remap);
+    }
     root->SetActive(original.ActiveSelf());
     return root;
 }

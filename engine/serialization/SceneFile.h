@@ -23,6 +23,7 @@
 namespace Engine
 {
 
+class Component;
 class Scene;
 class SceneObject;
 class SceneLoader;
@@ -94,8 +95,16 @@ public:
     static SceneObject* Instantiate(const AssetRef<SceneTemplate>& source, SceneObject* parent,
                                     Scene* scene = nullptr);
     /// A copy of an object and its subtree, made through reflection; references into the subtree point at
-    /// the copies, others keep their targets.
+    /// the copies, others keep their targets, and the clone steps copy what reflection does not reach.
     static SceneObject* Clone(SceneObject& original, SceneObject* parent, Scene* scene = nullptr);
+
+    /// Copies module state of a component that its fields do not hold (scene wiring); `remap` gives the
+    /// copy of a component inside the cloned subtree, or the component itself.
+    using CloneStep = std::function<void(const Component& from, Component& to,
+                                         const std::function<Component*(Component*)>& remap)>;
+    /// Registered by modules at start-up; ClearCloneSteps forgets them before they register again.
+    static void RegisterCloneStep(CloneStep step);
+    static void ClearCloneSteps();
 };
 
 } // namespace Engine

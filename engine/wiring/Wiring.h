@@ -8,6 +8,7 @@
 // ("target" empty or missing: the object itself; "argument" missing or null: none). Once the scene is
 // built, ResolveScene reports the bindings whose target cannot be found.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     /// Resolves target paths now; reports the ones that name no object or no such component.
     size_t ResolveAll();
 
+    /// Gives a copy of this object the same bindings; `remap` turns a bound target inside a copied
+    /// subtree into its copy.
+    void CopyTo(EventBindings& copy, const std::function<Component*(Component*)>& remap);
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 

@@ -40,5 +40,27 @@ void ReadBindings(const SceneObjectContext& ctx, const JsonValue& list)
 
 } // namespace
 
-void RegisterWiringModule() { SceneFiles::RegisterObjectKey("bindings", ReadBindings); }
+void EventBindings::CopyTo(EventBindings& copy, const std::function<Component*(Component*)>& remap)
+{
+    for (EventBinding& b : m_Bindings)
+    {
+        EventBinding c = b;
+        // A target found already is kept (or its copy taken); one not found yet is found by path later.
+        Component* target = b.Target.Get() ? b.Target.Get() : Resolve(b);
+        c.Target.Reset(target ? remap(target) : nullptr);
+        c.Reported = false;
+        copy.m_Bindings.push_back(std::move(c));
+    }
+}
+
+void RegisterWiringModule()
+{
+    SceneFiles::RegisterObjectKey("bindings", ReadBindings);
+    // A clone copies the scene-wired events of its objects too.
+    Templates::RegisterCloneStep([](const Component& from, Component& to, const std::function<Component*(Component*)>& remap) {
+        auto* source = dynamic_cast<EventBindings*>(const_cast<Component*>(&from));
+        auto* copy = dynamic_cast<EventBindings*>(&to);
+        if (source && copy) source->CopyTo(*copy, remap);
+    });
+}
 } // namespace Engine
