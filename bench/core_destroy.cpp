@@ -27,10 +27,12 @@ void BM_DestroyAllSiblingsInOneFrame(benchmark::State& state)
     {
         state.PauseTiming();
         SceneObject* parent = scene->CreateObject("Parent");
-        for (int i = 0; i < count; ++i) parent->CreateChild(std::to_string(i))->AddComponent<Tick>();
+        for (int i = 0; i < count; ++i)
+            parent->CreateChild(std::to_string(i))->AddComponent<Tick>();
         runtime.Tick(1 / 60.0f);
         state.ResumeTiming();
-        for (int i = 0; i < count; ++i) Destroy(parent->Child(static_cast<size_t>(i)));
+        for (int i = 0; i < count; ++i)
+            Destroy(parent->Child(static_cast<size_t>(i)));
         runtime.Tick(1 / 60.0f);
         state.PauseTiming();
         DestroyImmediate(parent);

@@ -19,10 +19,12 @@ std::string MakeText(int records)
     {
         if (i) s += ",\n";
         const std::string n = std::to_string(i);
-        s += "  {\"$type\": \"Game.Settings.ItemSettings\", \"m_ID\": \"Item.Record_" + n +
-             "\", \"m_Price\": {\"m_Resource\": \"Resource.Money\", \"m_Amount\": " + n +
-             "}, \"m_Weight\": 1.25, \"m_Tags\": [\"loot\", \"rare\", \"quest\"], \"m_Levels\": [[1, 2], [3, 4], [5, "
-             "6]], \"m_Description\": \"A record with some text \\\"quoted\\\" and an escape \\\\ to skip.\"}";
+        s +=
+            "  {\"$type\": \"Game.Settings.ItemSettings\", \"m_ID\": \"Item.Record_" + n +
+            "\", \"m_Price\": {\"m_Resource\": \"Resource.Money\", \"m_Amount\": " + n +
+            "}, \"m_Weight\": 1.25, \"m_Tags\": [\"loot\", \"rare\", \"quest\"], \"m_Levels\": [[1, 2], [3, "
+            "4], [5, "
+            "6]], \"m_Description\": \"A record with some text \\\"quoted\\\" and an escape \\\\ to skip.\"}";
     }
     return s + "\n]}\n";
 }
@@ -58,8 +60,9 @@ void BM_LibraryParseWithDepthCallback(benchmark::State& state)
     const std::string text = MakeText(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        auto doc = nlohmann::ordered_json::parse(
-            text, [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) { return depth < 100000; });
+        auto doc =
+            nlohmann::ordered_json::parse(text, [](int depth, nlohmann::ordered_json::parse_event_t,
+                                                   nlohmann::ordered_json&) { return depth < 100000; });
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

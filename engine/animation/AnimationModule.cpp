@@ -10,22 +10,24 @@ namespace Engine
 
 void RegisterAnimationModule()
 {
-    AnimatorControllers::SetLoader([](std::string_view path, AnimatorController& out, std::string& file) {
-        std::string text, error;
-        file = Resources::FindFile(path);
-        if (!Resources::ReadText(path, text, &error))
+    AnimatorControllers::SetLoader(
+        [](std::string_view path, AnimatorController& out, std::string& file)
         {
-            Log::Error(error);
-            return false;
-        }
-        JsonError fault;
-        if (!Json::Read(text, out, &fault, file))
-        {
-            Log::Error(fault.ToString());
-            return false;
-        }
-        return true;
-    });
+            std::string text, error;
+            file = Resources::FindFile(path);
+            if (!Resources::ReadText(path, text, &error))
+            {
+                Log::Error(error);
+                return false;
+            }
+            JsonError fault;
+            if (!Json::Read(text, out, &fault, file))
+            {
+                Log::Error(fault.ToString());
+                return false;
+            }
+            return true;
+        });
 }
 
 } // namespace Engine

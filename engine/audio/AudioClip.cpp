@@ -17,7 +17,8 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips()
 }
 } // namespace
 
-size_t AudioClips::Load(const AudioClipManifest& manifest, std::string_view file, const std::vector<size_t>* lines)
+size_t AudioClips::Load(const AudioClipManifest& manifest, std::string_view file,
+                        const std::vector<size_t>* lines)
 {
     size_t added = 0;
     for (size_t i = 0; i < manifest.m_Clips.size(); ++i)

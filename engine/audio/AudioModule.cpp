@@ -50,11 +50,13 @@ void ReadManifests()
 void RegisterAudioModule()
 {
     // Asset references to clips name them by their manifest name.
-    AssetCache::Instance().RegisterLoader<AudioClip>([](const std::string& path, std::string& error) {
-        std::shared_ptr<const AudioClip> clip = AudioClips::Find(path);
-        if (!clip) error = "no audio clip '" + path + "' in the manifest";
-        return std::const_pointer_cast<AudioClip>(clip);
-    });
+    AssetCache::Instance().RegisterLoader<AudioClip>(
+        [](const std::string& path, std::string& error)
+        {
+            std::shared_ptr<const AudioClip> clip = AudioClips::Find(path);
+            if (!clip) error = "no audio clip '" + path + "' in the manifest";
+            return std::const_pointer_cast<AudioClip>(clip);
+        });
     ReadManifests();
 }
 

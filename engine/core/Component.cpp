@@ -31,7 +31,9 @@ void Component::SetEnabled(bool enabled)
 
 void Component::RefreshActivation()
 {
-    const auto objectActive = [this] { return m_Object && m_Object->ActiveInHierarchy() && !m_DestroyRequested; };
+    const auto objectActive = [this] {
+        return m_Object && m_Object->ActiveInHierarchy() && !m_DestroyRequested;
+    };
     if (objectActive() && !m_Awoken)
     {
         m_Awoken = true;

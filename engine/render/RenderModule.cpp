@@ -9,7 +9,8 @@ namespace Engine
 void RegisterRenderModule()
 {
     RegisterJsonAssetLoader<Material>();
-    Materials::SetLoader([](std::string_view path) -> std::shared_ptr<const Material> { return LoadAsset<Material>(path); });
+    Materials::SetLoader([](std::string_view path) -> std::shared_ptr<const Material>
+                         { return LoadAsset<Material>(path); });
 }
 
 } // namespace Engine

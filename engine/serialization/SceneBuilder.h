@@ -25,7 +25,8 @@ public:
     void VisitRecord(const char*, const RecordRef& r) override { r.Reflect(*this); }
     void VisitList(const char*, ListAdapter& a) override
     {
-        for (size_t i = 0; i < a.Size(); ++i) a.VisitElement(i, *this);
+        for (size_t i = 0; i < a.Size(); ++i)
+            a.VisitElement(i, *this);
     }
     void VisitPolymorphic(const char*, PolymorphicAdapter& a) override
     {

@@ -118,8 +118,10 @@ SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene*
     std::vector<CloneJob> jobs;
     CloneTree(original, *root, root, map, jobs);
     std::unordered_map<const Component*, Component*> components;
-    for (auto& job : jobs) components[job.From] = job.To;
-    const auto remap = [&components](Component* c) -> Component* {
+    for (auto& job : jobs)
+        components[job.From] = job.To;
+    const auto remap = [&components](Component* c) -> Component*
+    {
         auto it = components.find(c);
         return it != components.end() ? it->second : c;
     };
@@ -130,7 +132,8 @@ SceneObject* Templates::Clone(SceneObject& original, SceneObject* parent, Scene*
         job.From->Reflect(targets);
         CloneResolver resolver(targets.Targets, map);
         job.To->Reflect(resolver);
-        for (auto& step : std::vector(CloneSteps())) step(*job.From, *job.To, remap);
+        for (auto& step : std::vector(CloneSteps()))
+            step(*job.From, *job.To, remap);
     }
     root->SetActive(original.ActiveSelf());
     return root;

@@ -28,7 +28,8 @@ std::set<std::string>& CyclicTemplates()
 }
 
 /// Loads the templates an entry tree names; false when one includes the template being loaded.
-bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate>>& nested, std::string& error)
+bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate>>& nested,
+                std::string& error)
 {
     if (!node.IsObject()) return true;
     JsonValue t = node.Get("template");
@@ -39,7 +40,8 @@ bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate
         if (std::find(stack.begin(), stack.end(), path) != stack.end())
         {
             error = "template '" + path + "' includes itself";
-            for (auto& p : stack) CyclicTemplates().insert(p);
+            for (auto& p : stack)
+                CyclicTemplates().insert(p);
             return false;
         }
         if (auto loaded = AssetCache::Instance().Load<SceneTemplate>(path))
@@ -58,7 +60,10 @@ bool LoadNested(const JsonValue& node, std::vector<std::shared_ptr<SceneTemplate
 
 } // namespace
 
-void RegisterSerializationModule() { AssetCache::Instance().RegisterLoader<SceneTemplate>(&SceneTemplate::Load); }
+void RegisterSerializationModule()
+{
+    AssetCache::Instance().RegisterLoader<SceneTemplate>(&SceneTemplate::Load);
+}
 
 // ---- SceneTemplate
 
@@ -70,7 +75,8 @@ std::shared_ptr<SceneTemplate> SceneTemplate::Load(const std::string& path, std:
     if (std::find(stack.begin(), stack.end(), path) != stack.end())
     {
         error = "template '" + path + "' includes itself";
-        for (auto& p : stack) CyclicTemplates().insert(p);
+        for (auto& p : stack)
+            CyclicTemplates().insert(p);
         return nullptr;
     }
     std::string text;

@@ -29,12 +29,14 @@ void ReadBindings(const SceneObjectContext& ctx, const JsonValue& list)
         if (!b.IsObject() || !b.Get("event").IsString() || !b.Get("component").IsString() ||
             !b.Get("operation").IsString())
         {
-            ctx.Report("binding " + std::to_string(i) + " needs \"event\", \"component\" and \"operation\" texts");
+            ctx.Report("binding " + std::to_string(i) +
+                       " needs \"event\", \"component\" and \"operation\" texts");
             continue;
         }
         // Bind reports refused bindings itself, with the file.
-        Wiring::Bind(*ctx.Object, b.Get("event").AsString(), b.Get("target").AsString(), b.Get("component").AsString(),
-                     b.Get("operation").AsString(), ArgumentOf(b.Get("argument")), ctx.File);
+        Wiring::Bind(*ctx.Object, b.Get("event").AsString(), b.Get("target").AsString(),
+                     b.Get("component").AsString(), b.Get("operation").AsString(),
+                     ArgumentOf(b.Get("argument")), ctx.File);
     }
 }
 
@@ -57,10 +59,12 @@ void RegisterWiringModule()
 {
     SceneFiles::RegisterObjectKey("bindings", ReadBindings);
     // A clone copies the scene-wired events of its objects too.
-    Templates::RegisterCloneStep([](const Component& from, Component& to, const std::function<Component*(Component*)>& remap) {
-        auto* source = dynamic_cast<EventBindings*>(const_cast<Component*>(&from));
-        auto* copy = dynamic_cast<EventBindings*>(&to);
-        if (source && copy) source->CopyTo(*copy, remap);
-    });
+    Templates::RegisterCloneStep(
+        [](const Component& from, Component& to, const std::function<Component*(Component*)>& remap)
+        {
+            auto* source = dynamic_cast<EventBindings*>(const_cast<Component*>(&from));
+            auto* copy = dynamic_cast<EventBindings*>(&to);
+            if (source && copy) source->CopyTo(*copy, remap);
+        });
 }
 } // namespace Engine

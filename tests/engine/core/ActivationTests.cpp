@@ -48,7 +48,8 @@ protected:
     void SetUp() override { g_Hooks.clear(); }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) runtime.Tick(1 / 60.0f);
+        for (int i = 0; i < n; ++i)
+            runtime.Tick(1 / 60.0f);
     }
     bool Ran(const std::string& hook) const
     {
@@ -61,14 +62,17 @@ protected:
 TEST_F(ActivationFixture, ObjectsThatMoveAwayInTheirCreatedHookDoNotHideTheNextOne)
 {
     std::vector<Ref<Tracer>> tracers;
-    runtime.Scenes().RegisterScene("Level", [&](Scene& s) {
-        tracers.emplace_back(s.CreateObject("Manager")->AddComponent<KeepsItself>());
-        tracers.emplace_back(s.CreateObject("Player")->AddComponent<Tracer>());
-        SceneObject* group = s.CreateObject("Group");
-        tracers.emplace_back(group->CreateChild("Loose")->AddComponent<LeavesItsParent>());
-        tracers.emplace_back(group->CreateChild("Kept")->AddComponent<Tracer>());
-        tracers.emplace_back(s.CreateObject("Last")->AddComponent<Tracer>());
-    });
+    runtime.Scenes().RegisterScene(
+        "Level",
+        [&](Scene& s)
+        {
+            tracers.emplace_back(s.CreateObject("Manager")->AddComponent<KeepsItself>());
+            tracers.emplace_back(s.CreateObject("Player")->AddComponent<Tracer>());
+            SceneObject* group = s.CreateObject("Group");
+            tracers.emplace_back(group->CreateChild("Loose")->AddComponent<LeavesItsParent>());
+            tracers.emplace_back(group->CreateChild("Kept")->AddComponent<Tracer>());
+            tracers.emplace_back(s.CreateObject("Last")->AddComponent<Tracer>());
+        });
     auto op = runtime.Scenes().LoadSceneAsync("Level");
     Frames(6);
     ASSERT_TRUE(op->IsDone());
@@ -120,7 +124,8 @@ TEST_F(ActivationFixture, DestroyingEveryChildInOneFrameKeepsTheParentAndItsOthe
     Destroy(root);
     Frames(1);
     ASSERT_EQ(parent->ChildCount(), kept.size());
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(parent->Child(i), kept[i].Get());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(parent->Child(i), kept[i].Get());
     EXPECT_EQ(scene->FindRoot("Doomed"), nullptr);
     EXPECT_EQ(scene->RootCount(), 1u);
     EXPECT_EQ(runtime.ComponentCount(), kept.size());

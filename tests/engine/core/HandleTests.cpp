@@ -53,7 +53,7 @@ struct Boss : Component
     }
     Routine AwaitOdd()
     {
-        WaitUntil odd{[] () -> bool { throw 7; }};
+        WaitUntil odd{[]() -> bool { throw 7; }};
         co_await odd;
         resumed = true;
     }
@@ -75,7 +75,8 @@ protected:
     }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) runtime.Tick(1 / 60.0f);
+        for (int i = 0; i < n; ++i)
+            runtime.Tick(1 / 60.0f);
     }
     ELogLevel m_Level = ELogLevel::Warning;
     Runtime runtime;
@@ -84,10 +85,12 @@ protected:
 
 TEST_F(HandleFixture, ABrokenSceneFileLeavesTheLoadedScenesAsTheyWere)
 {
-    runtime.Scenes().RegisterScene("Map", [](Scene& s) { s.CreateObject("MapRoot")->AddComponent<Marker>(); });
+    runtime.Scenes().RegisterScene("Map",
+                                   [](Scene& s) { s.CreateObject("MapRoot")->AddComponent<Marker>(); });
     SceneLoader::Source broken;
     broken.Has = [](std::string_view name) { return name == "Broken"; };
-    broken.Build = [](std::string_view, Scene& s) { return SceneFiles::BuildFromText("{\"objects\": [", "Broken.json", s); };
+    broken.Build = [](std::string_view, Scene& s)
+    { return SceneFiles::BuildFromText("{\"objects\": [", "Broken.json", s); };
     runtime.Scenes().AddSource(broken);
     runtime.Scenes().LoadSceneAsync("Map");
     Frames(30);
@@ -114,9 +117,8 @@ TEST_F(HandleFixture, AnUnloadMeantForAReplacedSceneLeavesTheNewerOne)
     auto load = runtime.Scenes().LoadSceneAsync("Map");
     auto unload = runtime.Scenes().UnloadSceneAsync(old);
     // The old scene is freed by the single load; a scene made right after may take its address.
-    load->Completed = [&](SceneLoadOperation&) {
-        runtime.Scenes().CreateScene("Newer")->CreateObject("NewerRoot")->AddComponent<Marker>();
-    };
+    load->Completed = [&](SceneLoadOperation&)
+    { runtime.Scenes().CreateScene("Newer")->CreateObject("NewerRoot")->AddComponent<Marker>(); };
     Frames(6);
     ASSERT_TRUE(unload->IsDone());
     EXPECT_NE(runtime.Scenes().GetSceneByName("Newer"), nullptr);

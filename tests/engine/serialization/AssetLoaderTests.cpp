@@ -74,7 +74,8 @@ TEST(AudioModule, TheManifestIsReadAtStartUpWithFaultsByFileAndLine)
     }
     Log::SetSink({});
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("clips.json:3: clip 1 'Door/Shut': has a negative length"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("clips.json:3: clip 1 'Door/Shut': has a negative length"), std::string::npos)
+        << lines[0];
     AudioClips::Clear();
     Resources::SetContentRoot(oldRoot);
     std::filesystem::remove_all(root);

@@ -56,7 +56,8 @@ TEST(Clone, IsAnEquivalentCopy)
     ASSERT_NE(lampCopy, nullptr);
     EXPECT_EQ(lampCopy->m_Range, std::numeric_limits<float>::infinity());
     EXPECT_EQ(lampCopy->m_After, 7) << "fields after an infinite value are copied";
-    EXPECT_EQ(lampCopy->m_Outside.Get(), post) << "a target outside the copy is kept, not found again by path";
+    EXPECT_EQ(lampCopy->m_Outside.Get(), post)
+        << "a target outside the copy is kept, not found again by path";
     EXPECT_EQ(lampCopy->m_Inside.Get(), copy->FindChild("Bulb"));
 
     EXPECT_EQ(Wiring::Raise(copy, WireEvents::CLICK), 1u) << "the copy's own wiring";

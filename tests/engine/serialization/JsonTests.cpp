@@ -257,7 +257,8 @@ TEST(Json, TypeErrorStopsTheFillAndNamesTheField)
     }
     // A failing list element leaves no unfilled elements appended after it, and no half-filled one.
     Everything e;
-    EXPECT_FALSE(Json::Read(R"({"m_Items":[{"Amount":1},{"ItemID":"Gear.Hat","Amount":"x"},{"Amount":3}]})", e));
+    EXPECT_FALSE(
+        Json::Read(R"({"m_Items":[{"Amount":1},{"ItemID":"Gear.Hat","Amount":"x"},{"Amount":3}]})", e));
     ASSERT_EQ(e.m_Items.size(), 1u);
     EXPECT_EQ(e.m_Items[0].Amount, 1);
 }
