@@ -743,6 +743,13 @@ bool Json::ReadRecord(std::string_view text, const RecordRef& record, JsonError*
     return Fill(*parsed, record, error, options);
 }
 
+std::string Json::Quote(std::string_view text)
+{
+    return ojson(std::string(text)).dump(-1, ' ', false, ojson::error_handler_t::replace);
+}
+
+std::string Json::Number(double value) { return DoubleNode(value).dump(); }
+
 std::vector<size_t> Json::ElementLines(std::string_view text, std::string_view key)
 {
     // A scan of the raw text: strings are skipped whole, depth counts brackets outside them.

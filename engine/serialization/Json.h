@@ -122,6 +122,11 @@ public:
     /// so that faults of single elements can be reported by line; empty when there is no such array.
     static std::vector<size_t> ElementLines(std::string_view text, std::string_view key);
 
+    /// A text as a JSON string literal, quotes and escapes included.
+    static std::string Quote(std::string_view text);
+    /// A number as the writer writes it (the float rule above, for a double).
+    static std::string Number(double value);
+
     /// The fields of a record as a parsed value (a snapshot for copies and clones).
     static JsonValue Snapshot(const RecordRef& record);
 };

@@ -19,6 +19,12 @@ std::map<std::string, SceneFiles::ObjectKeyHandler, std::less<>>& ObjectKeyHandl
     return handlers;
 }
 
+std::map<std::string, SceneFiles::ObjectKeyWriter, std::less<>>& ObjectKeyWriters()
+{
+    static std::map<std::string, SceneFiles::ObjectKeyWriter, std::less<>> writers;
+    return writers;
+}
+
 namespace
 {
 

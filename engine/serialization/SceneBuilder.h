@@ -17,6 +17,8 @@ namespace Engine::Detail
 
 /// The handlers of optional object keys, by key.
 std::map<std::string, SceneFiles::ObjectKeyHandler, std::less<>>& ObjectKeyHandlers();
+/// The writers of optional object keys, by key (written in key order).
+std::map<std::string, SceneFiles::ObjectKeyWriter, std::less<>>& ObjectKeyWriters();
 
 /// Reaches the object references inside records, lists and polymorphic fields of a component.
 class RefWalker : public ObjectRefResolver

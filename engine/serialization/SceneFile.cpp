@@ -25,8 +25,12 @@ std::map<std::string, std::string, std::less<>>& AddedFiles()
 
 // ---- SceneFiles
 
-void SceneFiles::RegisterObjectKey(std::string key, ObjectKeyHandler handler)
+void SceneFiles::RegisterObjectKey(std::string key, ObjectKeyHandler handler, ObjectKeyWriter writer)
 {
+    if (writer)
+        ObjectKeyWriters()[key] = std::move(writer);
+    else
+        ObjectKeyWriters().erase(key);
     ObjectKeyHandlers()[std::move(key)] = std::move(handler);
 }
 
@@ -34,6 +38,8 @@ void SceneFiles::UnregisterObjectKey(std::string_view key)
 {
     auto it = ObjectKeyHandlers().find(key);
     if (it != ObjectKeyHandlers().end()) ObjectKeyHandlers().erase(it);
+    auto w = ObjectKeyWriters().find(key);
+    if (w != ObjectKeyWriters().end()) ObjectKeyWriters().erase(w);
 }
 
 bool SceneFiles::BuildFromText(std::string_view text, std::string_view file, Scene& scene,

@@ -55,9 +55,35 @@ void EventBindings::CopyTo(EventBindings& copy, const std::function<Component*(C
     }
 }
 
+namespace
+{
+/// The "bindings" list of an object, as ReadBindings takes it; empty when it has none.
+std::string WriteBindings(const SceneObject& object)
+{
+    const EventBindings* holder = object.GetComponent<EventBindings>();
+    if (!holder || holder->Bindings().empty()) return {};
+    std::string out = "[";
+    for (const EventBinding& b : holder->Bindings())
+    {
+        if (out.size() > 1) out += ',';
+        out += "{\"event\":" + Json::Quote(b.Event) + ",\"target\":" + Json::Quote(b.TargetPath) +
+               ",\"component\":" + Json::Quote(b.ComponentType) + ",\"operation\":" + Json::Quote(b.Operation);
+        switch (b.Argument.Kind())
+        {
+        case WireValue::EKind::None: break;
+        case WireValue::EKind::Bool: out += b.Argument.Bool() ? ",\"argument\":true" : ",\"argument\":false"; break;
+        case WireValue::EKind::Number: out += ",\"argument\":" + Json::Number(b.Argument.Number()); break;
+        case WireValue::EKind::String: out += ",\"argument\":" + Json::Quote(b.Argument.String()); break;
+        }
+        out += '}';
+    }
+    return out + "]";
+}
+} // namespace
+
 void RegisterWiringModule()
 {
-    SceneFiles::RegisterObjectKey("bindings", ReadBindings);
+    SceneFiles::RegisterObjectKey("bindings", ReadBindings, WriteBindings);
     // A clone copies the scene-wired events of its objects too.
     Templates::RegisterCloneStep(
         [](const Component& from, Component& to, const std::function<Component*(Component*)>& remap)
