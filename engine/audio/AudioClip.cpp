@@ -17,13 +17,16 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips()
 }
 } // namespace
 
-size_t AudioClips::Load(const AudioClipManifest& manifest, std::string_view file)
+size_t AudioClips::Load(const AudioClipManifest& manifest, std::string_view file,
+                        const std::vector<size_t>* lines)
 {
     size_t added = 0;
     for (size_t i = 0; i < manifest.m_Clips.size(); ++i)
     {
         const AudioClip& c = manifest.m_Clips[i];
-        const std::string where = std::string(file) + ": clip " + std::to_string(i) + " '" + c.m_Name + "': ";
+        std::string where(file);
+        if (lines && i < lines->size()) where.append(":").append(std::to_string((*lines)[i]));
+        where.append(": clip ").append(std::to_string(i)).append(" '").append(c.m_Name).append("': ");
         if (c.m_Name.empty()) Log::Error(where + "has no name");
         else if (!(c.m_Length >= 0)) Log::Error(where + "has a negative length");
         else if (c.m_Frequency <= 0) Log::Error(where + "has no sample rate");
@@ -60,17 +63,5 @@ std::shared_ptr<const AudioClip> AudioClips::Require(std::string_view name, std:
 size_t AudioClips::Count() { return Clips().size(); }
 void AudioClips::Clear() { Clips().clear(); }
 
-namespace
-{
-// Asset references to clips name them by their manifest name.
-const bool g_ClipAssets = [] {
-    AssetCache::Instance().RegisterLoader<AudioClip>([](const std::string& path, std::string& error) {
-        std::shared_ptr<const AudioClip> clip = AudioClips::Find(path);
-        if (!clip) error = "no audio clip '" + path + "' in the manifest";
-        return std::const_pointer_cast<AudioClip>(clip);
-    });
-    return true;
-}();
-} // namespace
 
 } // namespace Engine

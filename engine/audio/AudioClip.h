@@ -40,8 +40,9 @@ class AudioClips
 {
 public:
     /// Adds a manifest's clips; bad entries (no name, negative length or rate, a name twice) are reported
-    /// with the file and skipped. Returns the number added.
-    static size_t Load(const AudioClipManifest& manifest, std::string_view file);
+    /// with the file (and the entry's line, when `lines` gives it) and skipped. Returns the number added.
+    static size_t Load(const AudioClipManifest& manifest, std::string_view file,
+                       const std::vector<size_t>* lines = nullptr);
     static std::shared_ptr<const AudioClip> Add(AudioClip clip);
     static std::shared_ptr<const AudioClip> Find(std::string_view name);
     /// Like Find, and reports a missing clip with who asked (a scene file, an object path).

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
@@ -25,23 +26,33 @@ void Component::SetEnabled(bool enabled)
 {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
-    if (!m_Object || !m_Object->ActiveInHierarchy() || m_DestroyRequested) return;
-    if (enabled && !m_EnabledCalled)
+    RefreshActivation();
+}
+
+void Component::RefreshActivation()
+{
+    const auto objectActive = [this] {
+        return m_Object && m_Object->ActiveInHierarchy() && !m_DestroyRequested;
+    };
+    if (objectActive() && !m_Awoken)
     {
-        if (!m_Awoken)
-        {
-            m_Awoken = true;
-            Detail::CallHook(this, "Awake", [this] { Awake(); });
-        }
+        m_Awoken = true;
+        Detail::CallHook(this, "Awake", [this] { Awake(); });
+    }
+    // Awake may have disabled or deactivated it: read the state again.
+    const bool run = m_Enabled && objectActive();
+    if (run && !m_EnabledCalled)
+    {
         m_EnabledCalled = true;
         Detail::CallHook(this, "OnEnable", [this] { OnEnable(); });
         if (Runtime* rt = Runtime::Current()) rt->QueueStart(this);
     }
-    else if (!enabled && m_EnabledCalled)
+    else if (!run && m_EnabledCalled)
     {
         m_EnabledCalled = false;
         Detail::CallHook(this, "OnDisable", [this] { OnDisable(); });
     }
+    if (!objectActive()) StopAllRoutines();
 }
 
 bool Component::IsActiveAndEnabled() const
@@ -52,6 +63,11 @@ bool Component::IsActiveAndEnabled() const
 RoutineHandle Component::StartRoutine(Routine routine)
 {
     Runtime* rt = Runtime::Current();
+    if (!m_Object)
+    {
+        Log::Error("Routine not started: the component is on no object");
+        return {};
+    }
     if (!rt || IsDestroyed()) return {};
     return rt->Routines().Start(std::move(routine), this);
 }

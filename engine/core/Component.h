@@ -76,6 +76,10 @@ private:
     friend class Runtime;
     friend class RoutineScheduler;
     friend void Destroy(Component*);
+    /// The one sequence that brings a component in line with its object and its own enabled flag: Awake
+    /// once it first sits on an active object, OnEnable and a queued first run when it starts to run,
+    /// OnDisable when it stops, its routines stopped when its object is no longer active.
+    void RefreshActivation();
     SceneObject* m_Object = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;

@@ -80,10 +80,11 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNull() const { return Get() == nullptr; }
 
+    /// Two references to one object are equal through whichever bases they see it.
     template <class U>
     bool operator==(const Ref<U>& o) const
     {
-        return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
+        return Identity(Get()) == Identity(o.Get());
     }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -91,6 +92,15 @@ public:
 private:
     template <class U>
     friend class Ref;
+    /// The address of the whole object, whichever base pointer is given.
+    template <class U>
+    static const void* Identity(const U* p)
+    {
+        if constexpr (std::is_polymorphic_v<U>)
+            return dynamic_cast<const void*>(p);
+        else
+            return p;
+    }
     std::shared_ptr<ObjectLife> m_Life;
     T* m_Ptr = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace Engine
 {
 namespace
@@ -70,6 +72,20 @@ float Random::Value()
     return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max)
+{
+    // Rounding of the product can step past either end: hold the draw inside them.
+    const float r = min + (max - min) * Value();
+    return std::clamp(r, std::min(min, max), std::max(min, max));
+}
+
+Vector3 Random::InsideUnitSphere()
+{
+    for (;;)
+    {
+        const Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+    }
+}
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 // The one seedable random generator of the process.
 #include <cstdint>
 
+#include "engine/core/Math.h"
+
 namespace Engine
 {
 
@@ -15,6 +17,8 @@ public:
     static float Range(float min, float max);
     /// Float in [0, 1], both ends included.
     static float Value();
+    /// A point inside the sphere of radius 1 around the origin (its surface included), uniformly.
+    static Vector3 InsideUnitSphere();
     /// Raw 64 random bits.
     static uint64_t NextBits();
 };

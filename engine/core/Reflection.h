@@ -2,6 +2,7 @@
 // Field reflection: each class lists its fields once in Reflect(FieldVisitor&); serializers, scene
 // loaders and tools visit them. `Field(v, "m_Name", m_Name)` dispatches on the field's C++ type.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,6 +35,12 @@ public:
     virtual ~EnumAdapter() = default;
     virtual int64_t Get() const = 0;
     virtual void Set(int64_t value) = 0;
+    /// Whether a stored value fits the enumeration's underlying type.
+    virtual bool Fits(int64_t value) const
+    {
+        (void)value;
+        return true;
+    }
 };
 
 /// A list field: sized, grown and visited element by element.
@@ -81,6 +88,13 @@ public:
     virtual void Visit(const char*, Quaternion&) {}
     virtual void Visit(const char*, Color&) {}
     virtual void Visit(const char*, DateTime&) {}
+    /// A narrow or unsigned integer field, travelling as a 64-bit value with the range of its type.
+    virtual void VisitInteger(const char* name, int64_t& value, int64_t min, int64_t max)
+    {
+        (void)min;
+        (void)max;
+        Visit(name, value);
+    }
     virtual void VisitEnum(const char*, EnumAdapter&) {}
     virtual void VisitRecord(const char*, const RecordRef&) {}
     virtual void VisitList(const char*, ListAdapter&) {}
@@ -142,6 +156,14 @@ public:
     explicit EnumAdapterT(E& e) : m_E(e) {}
     int64_t Get() const override { return static_cast<int64_t>(m_E); }
     void Set(int64_t value) override { m_E = static_cast<E>(value); }
+    bool Fits(int64_t value) const override
+    {
+        using B = std::underlying_type_t<E>;
+        if constexpr (std::is_unsigned_v<B>)
+            return value >= 0 && static_cast<uint64_t>(value) <= std::numeric_limits<B>::max();
+        else
+            return value >= std::numeric_limits<B>::min() && value <= std::numeric_limits<B>::max();
+    }
 
 private:
     E& m_E;
@@ -220,9 +242,14 @@ void Field(FieldVisitor& v, const char* name, T& value)
         v.Visit(name, value);
     else if constexpr (std::is_integral_v<U>)
     {
-        // Narrow and unsigned integers travel as 64-bit values.
+        // Narrow and unsigned integers travel as 64-bit values; a reader refuses what their type cannot hold.
+        constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<U>::min());
+        constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<U>::max()) >
+                                       static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                   ? std::numeric_limits<int64_t>::max()
+                                   : static_cast<int64_t>(std::numeric_limits<U>::max());
         int64_t wide = static_cast<int64_t>(value);
-        v.Visit(name, wide);
+        v.VisitInteger(name, wide, lo, hi);
         value = static_cast<U>(wide);
     }
     else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double> || std::is_same_v<U, std::string> ||

@@ -53,6 +53,23 @@ void Routine::NestedAwaiter::await_resume() const
     if (Child && Child.promise().Exception) std::rethrow_exception(Child.promise().Exception);
 }
 
+void Routine::promise_type::SetFrameOwner(Component* owner)
+{
+    if (!owner) return;
+    FrameOwner = owner;
+    HasFrameOwner = true;
+}
+
+namespace
+{
+/// Whether a component can still run routines: alive, and on an object active in the hierarchy.
+bool CanRun(const Ref<Component>& owner)
+{
+    Component* c = owner.Get();
+    return c && c->GetSceneObject() && c->GetSceneObject()->ActiveInHierarchy();
+}
+} // namespace
+
 void Detail::SetWait(Routine::promise_type& p, EWaitKind kind, double until, std::function<bool()> pred)
 {
     p.Wait = kind;
@@ -167,18 +184,20 @@ void RoutineScheduler::Tick()
     {
         std::shared_ptr<RoutineEntry> e = m_Entries[i];
         if (e->Stopped || !e->Top) continue;
-        if (e->HasOwner)
-        {
-            Component* owner = e->Owner.Get();
-            if (!owner || !owner->GetSceneObject()->ActiveInHierarchy())
-            {
-                e->Stopped = true;
-                e->DestroyFrame();
-                continue;
-            }
-        }
+        // The routine stops with its owner, and with the owner of any frame it awaits.
+        bool ownersGone = e->HasOwner && !CanRun(e->Owner);
         Routine::promise_type* p = &e->Top.promise();
-        while (p->Child) p = p->Child;
+        for (;; p = p->Child)
+        {
+            if (p->HasFrameOwner && !CanRun(p->FrameOwner)) ownersGone = true;
+            if (!p->Child) break;
+        }
+        if (ownersGone)
+        {
+            e->Stopped = true;
+            e->DestroyFrame();
+            continue;
+        }
         bool ready = false;
         switch (p->Wait)
         {
@@ -196,6 +215,13 @@ void RoutineScheduler::Tick()
                 catch (const std::exception& err)
                 {
                     Log::Error(std::string("Routine wait condition failed: ") + err.what());
+                    e->Stopped = true;
+                    e->DestroyFrame();
+                    continue;
+                }
+                catch (...)
+                {
+                    Log::Error("Routine wait condition failed with an unknown error");
                     e->Stopped = true;
                     e->DestroyFrame();
                     continue;

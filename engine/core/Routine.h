@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -55,6 +56,16 @@ public:
 
     struct promise_type
     {
+        promise_type() = default;
+        /// A member routine of a component remembers it: the routine stops once that component's
+        /// object is gone or inactive, even while another object's routine awaits it.
+        template <class Self, class... Args>
+        explicit promise_type(Self& self, Args&...)
+        {
+            // Overloads, not a type trait: inside its own class body the component's type is incomplete.
+            SetFrameOwner(OwnerOf(std::addressof(self)));
+        }
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
@@ -73,6 +84,14 @@ public:
         double Until = 0;
         std::function<bool()> Predicate;
         std::exception_ptr Exception;
+        /// The component whose member function this frame runs, if any.
+        Ref<Component> FrameOwner;
+        bool HasFrameOwner = false;
+
+    private:
+        static Component* OwnerOf(Component* c) { return c; }
+        static Component* OwnerOf(const volatile void*) { return nullptr; }
+        void SetFrameOwner(Component* owner);
     };
 
     Routine() = default;

@@ -1,7 +1,9 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/Modules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/SceneObject.h"
@@ -12,10 +14,11 @@ namespace Engine
 
 namespace
 {
-Runtime*& CurrentSlot()
+/// Live runtimes, oldest first.
+std::vector<Runtime*>& LiveRuntimes()
 {
-    static Runtime* current = nullptr;
-    return current;
+    static std::vector<Runtime*> live;
+    return live;
 }
 
 /// Calls each system of a pass; one removed by an earlier call of the pass is skipped, as it may be gone.
@@ -30,10 +33,10 @@ void CallSystems(const std::vector<ISystem*>& live, F&& call)
 
 Runtime::Runtime()
 {
-    m_Previous = CurrentSlot();
-    CurrentSlot() = this;
+    LiveRuntimes().push_back(this);
     Time::S() = Time::State{};
     m_Scenes = std::make_unique<SceneLoader>();
+    Modules::StartUp();
 }
 
 Runtime::~Runtime()
@@ -46,10 +49,10 @@ Runtime::~Runtime()
     m_GlobalRoutines.StopAll();
     for (Component* c : m_Components)
         if (c) c->m_Slot = static_cast<size_t>(-1);
-    CurrentSlot() = m_Previous;
+    std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return CurrentSlot(); }
+Runtime* Runtime::Current() { return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back(); }
 
 void Runtime::Register(Component* c)
 {
@@ -109,8 +112,29 @@ void Runtime::ProcessDestroyQueue()
                 if (SceneObject* o = c->GetSceneObject()) o->DestroyComponentNow(c);
         std::vector<Ref<SceneObject>> objs;
         objs.swap(m_DestroyObjects);
+        // Tear every object down first and free them with one sweep of each list they sat in, so
+        // destroying n siblings costs n, not n squared.
+        std::vector<Ref<SceneObject>> parents;
+        std::vector<int> rootScenes;
         for (auto& r : objs)
-            if (SceneObject* o = r.Get()) DestroyImmediate(o);
+            if (SceneObject* o = r.Get())
+            {
+                if (o->m_Parent)
+                    parents.emplace_back(o->m_Parent);
+                else if (o->m_Scene)
+                    rootScenes.push_back(o->m_Scene->Handle());
+            }
+        for (auto& r : objs)
+            if (SceneObject* o = r.Get()) o->TearDown();
+        // A parent torn down in this pass frees its dead children with itself.
+        std::unordered_set<SceneObject*> swept;
+        for (auto& p : parents)
+            if (SceneObject* o = p.Get())
+                if (swept.insert(o).second) o->FreeDeadChildren();
+        std::sort(rootScenes.begin(), rootScenes.end());
+        rootScenes.erase(std::unique(rootScenes.begin(), rootScenes.end()), rootScenes.end());
+        for (int handle : rootScenes)
+            if (Scene* s = m_Scenes->FindByHandle(handle)) s->FreeDeadRoots();
     }
 }
 
@@ -140,7 +164,10 @@ void Runtime::Tick(float dt)
     t.time += t.delta;
     t.realtime += dt;
     t.sinceLevelLoad += t.delta;
-    t.smoothDelta = m_HadFrame ? t.smoothDelta + (t.delta - t.smoothDelta) * 0.2f : t.delta;
+    // Paused, the smoothed frame time is 0 too; it eases back in once time runs again.
+    t.smoothDelta = t.timeScale == 0 ? 0.0f
+                    : m_HadFrame     ? t.smoothDelta + (t.delta - t.smoothDelta) * 0.2f
+                                     : t.delta;
     m_HadFrame = true;
     if (Clock::FollowsRealtime()) Clock::Advance(dt);
 

@@ -44,7 +44,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime made last and still alive.
+    /// The newest runtime still alive, whatever order runtimes are destroyed in.
     static Runtime* Current();
 
     /// Runs one frame of `dt` unscaled seconds.
@@ -102,7 +102,6 @@ private:
     double m_FixedAccumulator = 0;
     bool m_QuitRequested = false;
     bool m_HadFrame = false;
-    Runtime* m_Previous = nullptr;
 };
 
 /// Process-wide shortcuts to the current runtime.

@@ -57,7 +57,15 @@ void Scene::Activate()
 {
     if (m_Activated) return;
     m_Activated = true;
-    for (size_t i = 0; i < m_Roots.size(); ++i) m_Roots[i]->RefreshActive(true);
+    // Created hooks may move roots away (KeepAcrossLoads, SetParent): walk a snapshot, skip those.
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(m_Roots.size());
+    for (auto& r : m_Roots) roots.emplace_back(r.get());
+    for (auto& r : roots)
+    {
+        SceneObject* o = r.Get();
+        if (o && o->m_Scene == this && !o->m_Parent) o->RefreshActive(true);
+    }
 }
 
 void Scene::DestroyAllNow()
@@ -75,6 +83,8 @@ void Scene::DestroyAllNow()
     }
     m_Roots.clear();
 }
+
+void Scene::FreeDeadRoots() { Detail::FreeDead(m_Roots); }
 
 SceneLoader::SceneLoader() : m_Persistent(std::make_unique<Scene>("KeepAcrossLoads")) { m_Persistent->m_Activated = true; }
 
@@ -141,7 +151,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::UnloadSceneAsync(Scene* scene)
 {
     auto op = std::make_shared<SceneLoadOperation>();
     op->m_IsUnload = true;
-    op->m_Scene = scene;
+    op->m_SceneHandle = scene ? scene->Handle() : 0;
     op->m_Name = scene ? scene->Name() : std::string();
     m_Queue.push_back(op);
     return op;
@@ -161,6 +171,14 @@ Scene* SceneLoader::GetSceneByName(std::string_view name) const
 {
     for (auto& s : m_Scenes)
         if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+Scene* SceneLoader::FindByHandle(int handle) const
+{
+    for (auto& s : m_Scenes)
+        if (s->Handle() == handle) return s.get();
+    if (m_Persistent && m_Persistent->Handle() == handle) return m_Persistent.get();
     return nullptr;
 }
 
@@ -200,6 +218,33 @@ void SceneLoader::Unload(Scene* scene)
         }
 }
 
+Scene* SceneLoadOperation::GetScene() const
+{
+    Runtime* rt = Runtime::Current();
+    return rt && m_SceneHandle && m_Done && !m_Failed ? rt->Scenes().FindByHandle(m_SceneHandle) : nullptr;
+}
+
+bool SceneLoader::Prepare(SceneLoadOperation& op)
+{
+    if (op.m_BuildTried) return op.m_Built != nullptr;
+    op.m_BuildTried = true;
+    if (!HasScene(op.m_Name))
+    {
+        Log::Error("Scene '" + op.m_Name + "' couldn't be loaded: it is not known");
+        return false;
+    }
+    // Built inactive, beside the running scenes: no hook of it runs before activation, and a scene that
+    // cannot be built leaves the loaded ones as they are.
+    auto scene = std::make_unique<Scene>(op.m_Name);
+    if (!Build(op.m_Name, *scene))
+    {
+        Log::Error("Scene '" + op.m_Name + "' couldn't be built");
+        return false;
+    }
+    op.m_Built = std::move(scene);
+    return true;
+}
+
 void SceneLoader::Tick()
 {
     // Loads run one after another, in the order they were asked for.
@@ -213,7 +258,7 @@ void SceneLoader::Tick()
     };
     if (op->m_IsUnload)
     {
-        if (op->m_Scene) Unload(op->m_Scene);
+        if (Scene* s = FindByHandle(op->m_SceneHandle); s && s != m_Persistent.get()) Unload(s);
         op->m_Progress = 1.0f;
         finish(false);
         return;
@@ -225,34 +270,29 @@ void SceneLoader::Tick()
         op->m_Progress = op->m_Steps == m_LoadFrames
                              ? 0.9f
                              : 0.9f * static_cast<float>(op->m_Steps) / static_cast<float>(m_LoadFrames);
+        // The file is read and built in the frames before the hold, not at activation.
+        if (op->m_Steps == m_LoadFrames && !Prepare(*op)) finish(true);
         return;
     }
     if (!op->m_AllowActivation) return;
-
-    if (!HasScene(op->m_Name))
+    if (!Prepare(*op))
     {
-        Log::Error("Scene '" + op->m_Name + "' couldn't be loaded: it is not known");
         finish(true);
         return;
     }
-    auto scene = std::make_unique<Scene>(op->m_Name);
+    std::unique_ptr<Scene> scene = std::move(op->m_Built);
     Runtime* rt = Runtime::Current();
     if (op->m_Mode == ELoadSceneMode::Single)
     {
-        // Every object of the old scenes is gone, its destroyed hooks run, before the new scene exists.
+        // Every object of the old scenes is gone, its destroyed hooks run, before the new scene's
+        // created hooks.
         while (!m_Scenes.empty()) Unload(m_Scenes.front().get());
         if (rt) rt->ResetLevelTime();
-    }
-    if (!Build(op->m_Name, *scene))
-    {
-        Log::Error("Scene '" + op->m_Name + "' couldn't be built");
-        finish(true);
-        return;
     }
     Scene* raw = scene.get();
     m_Scenes.push_back(std::move(scene));
     if (op->m_Mode == ELoadSceneMode::Single || !m_Active) m_Active = raw;
-    op->m_Scene = raw;
+    op->m_SceneHandle = raw->Handle();
     raw->Activate();
     op->m_Progress = 1.0f;
     for (auto& cb : std::vector(SceneLoaded)) cb(*raw, op->m_Mode);

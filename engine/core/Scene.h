@@ -41,6 +41,7 @@ private:
     friend class Runtime;
     void Activate();
     void DestroyAllNow();
+    void FreeDeadRoots();
 
     std::string m_Name;
     int m_Handle;
@@ -66,8 +67,10 @@ public:
     bool Failed() const { return m_Failed; }
     bool AllowSceneActivation() const { return m_AllowActivation; }
     void SetAllowSceneActivation(bool allow) { m_AllowActivation = allow; }
-    /// The loaded scene once done.
-    Scene* GetScene() const { return m_Scene; }
+    /// The loaded scene once done; null once that scene is gone.
+    Scene* GetScene() const;
+    /// The handle of the scene loaded or unloaded; 0 before a load is done.
+    int SceneHandle() const { return m_SceneHandle; }
     /// Called once when the load is done (or has failed).
     std::function<void(SceneLoadOperation&)> Completed;
 
@@ -81,7 +84,10 @@ private:
     bool m_Failed = false;
     bool m_AllowActivation = true;
     bool m_IsUnload = false;
-    Scene* m_Scene = nullptr;
+    int m_SceneHandle = 0;
+    /// Built, not yet activated, while the load waits for activation.
+    std::unique_ptr<Scene> m_Built;
+    bool m_BuildTried = false;
 };
 
 class SceneLoader
@@ -104,7 +110,8 @@ public:
     bool HasScene(std::string_view name) const;
 
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name, ELoadSceneMode mode = ELoadSceneMode::Single);
-    /// Unloads one loaded scene at the end of the frame, destroying its objects.
+    /// Unloads one loaded scene at the end of the frame, destroying its objects; nothing when that scene
+    /// is gone by then (another scene made since is never mistaken for it).
     std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(Scene* scene);
     /// An empty scene, loaded at once additively; the active scene if none is.
     Scene* CreateScene(std::string name);
@@ -112,6 +119,8 @@ public:
     size_t SceneCount() const { return m_Scenes.size(); }
     Scene* GetSceneAt(size_t i) const { return i < m_Scenes.size() ? m_Scenes[i].get() : nullptr; }
     Scene* GetSceneByName(std::string_view name) const;
+    /// A loaded scene (or the persistent one) by its handle; null once it is gone.
+    Scene* FindByHandle(int handle) const;
     /// The last single-loaded scene (or the one set).
     Scene* ActiveScene() const { return m_Active; }
     bool SetActiveScene(Scene* scene);
@@ -132,6 +141,8 @@ private:
     void Tick();
     void Unload(Scene* scene);
     bool Build(std::string_view name, Scene& scene);
+    /// Builds a load's scene, inactive, once; false (reported) when it cannot be built.
+    bool Prepare(SceneLoadOperation& op);
     void DestroyAll();
 
     std::vector<std::unique_ptr<Scene>> m_Scenes;

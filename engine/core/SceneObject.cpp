@@ -66,46 +66,30 @@ void SceneObject::RefreshActive(bool parentActive)
     bool now = parentActive && m_ActiveSelf && !m_DestroyRequested;
     if (now == m_ActiveInHierarchy) return;
     m_ActiveInHierarchy = now;
-    if (now)
-        ActivateComponents();
-    else
-        DeactivateComponents();
-    for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RefreshActive(m_ActiveInHierarchy);
-}
-
-void SceneObject::ActivateComponents()
-{
-    const size_t count = m_Components.size();
-    for (size_t i = 0; i < count && i < m_Components.size(); ++i)
+    RefreshComponents();
+    // Hooks may move, add or destroy children: walk a snapshot and skip what is no longer here.
+    std::vector<Ref<SceneObject>> children;
+    children.reserve(m_Children.size());
+    for (auto& c : m_Children) children.emplace_back(c.get());
+    for (auto& r : children)
     {
-        if (!m_ActiveInHierarchy) return;
-        Component* c = m_Components[i].get();
-        if (c->m_DestroyRequested) continue;
-        if (!c->m_Awoken)
-        {
-            c->m_Awoken = true;
-            Detail::CallHook(c, "Awake", [c] { c->Awake(); });
-        }
-        if (c->m_Enabled && !c->m_EnabledCalled && m_ActiveInHierarchy && !c->m_DestroyRequested)
-        {
-            c->m_EnabledCalled = true;
-            Detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-            if (Runtime* rt = Runtime::Current()) rt->QueueStart(c);
-        }
+        SceneObject* c = r.Get();
+        if (c && c->m_Parent == this) c->RefreshActive(m_ActiveInHierarchy);
     }
 }
 
-void SceneObject::DeactivateComponents()
+void SceneObject::RefreshComponents()
 {
-    for (size_t i = 0; i < m_Components.size(); ++i)
+    std::vector<Ref<Component>> components;
+    components.reserve(m_Components.size());
+    for (auto& c : m_Components) components.emplace_back(c.get());
+    const bool active = m_ActiveInHierarchy;
+    for (auto& r : components)
     {
-        Component* c = m_Components[i].get();
-        if (c->m_EnabledCalled)
-        {
-            c->m_EnabledCalled = false;
-            Detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-        }
-        c->StopAllRoutines();
+        // A hook that flipped the object's state has refreshed the rest itself.
+        if (m_ActiveInHierarchy != active) return;
+        Component* c = r.Get();
+        if (c && c->m_Object == this) c->RefreshActivation();
     }
 }
 
@@ -226,17 +210,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component)
     c->m_Object = this;
     m_Components.push_back(std::move(component));
     if (Runtime* rt = Runtime::Current()) rt->Register(c);
-    if (m_ActiveInHierarchy)
-    {
-        c->m_Awoken = true;
-        Detail::CallHook(c, "Awake", [c] { c->Awake(); });
-        if (c->m_Enabled && m_ActiveInHierarchy && !c->m_DestroyRequested && !c->m_EnabledCalled)
-        {
-            c->m_EnabledCalled = true;
-            Detail::CallHook(c, "OnEnable", [c] { c->OnEnable(); });
-            if (Runtime* rt = Runtime::Current()) rt->QueueStart(c);
-        }
-    }
+    c->RefreshActivation();
     return c;
 }
 
@@ -293,12 +267,8 @@ void SceneObject::MarkDeadRecursive()
 
 void SceneObject::DestroyComponentNow(Component* c)
 {
-    if (c->m_EnabledCalled)
-    {
-        c->m_EnabledCalled = false;
-        Detail::CallHook(c, "OnDisable", [c] { c->OnDisable(); });
-    }
-    c->StopAllRoutines();
+    c->m_DestroyRequested = true;
+    c->RefreshActivation();
     if (c->m_Awoken)
     {
         c->m_Awoken = false;
@@ -334,6 +304,22 @@ void SceneObject::TearDown()
     RunDestroyHooks();
     MarkDeadRecursive();
 }
+
+namespace Detail
+{
+void FreeDead(std::vector<std::unique_ptr<SceneObject>>& list)
+{
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    std::erase_if(list, [&dead](std::unique_ptr<SceneObject>& o) {
+        if (o->IsAlive()) return false;
+        dead.push_back(std::move(o));
+        return true;
+    });
+    dead.clear();
+}
+} // namespace Detail
+
+void SceneObject::FreeDeadChildren() { Detail::FreeDead(m_Children); }
 
 void DestroyImmediate(SceneObject* object)
 {

@@ -161,13 +161,15 @@ private:
     std::unique_ptr<SceneObject> Detach();
     void SetSceneRecursive(Scene* scene);
     void RefreshActive(bool parentActive);
-    void ActivateComponents();
-    void DeactivateComponents();
+    /// Runs each component's activation sequence after the object's state changed.
+    void RefreshComponents();
     void RunDestroyHooks();
     /// Disables the subtree, runs its destroyed hooks and marks it dead, without freeing it.
     void TearDown();
     void MarkDeadRecursive();
     void DestroyComponentNow(Component* c);
+    /// Frees the children that were torn down, in one pass.
+    void FreeDeadChildren();
 
     std::string m_Name;
     std::string m_Tag = "Untagged";
@@ -181,6 +183,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
+
+namespace Detail
+{
+/// Frees the torn-down objects of a child or root list in one pass.
+void FreeDead(std::vector<std::unique_ptr<SceneObject>>& list);
+} // namespace Detail
 
 /// Requests destruction of an object and its descendants at the end of the frame.
 void Destroy(SceneObject* object);

@@ -15,7 +15,7 @@ float Time::DeltaTime() { return S().inFixed ? FixedDeltaTime : S().delta; }
 float Time::UnscaledDeltaTime() { return S().unscaledDelta; }
 float Time::SmoothDeltaTime() { return S().smoothDelta; }
 float Time::TimeScale() { return S().timeScale; }
-void Time::SetTimeScale(float scale) { S().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) { S().timeScale = scale >= 0 ? scale : 0; }
 double Time::TimeSinceStartup() { return S().time; }
 float Time::TimeSinceLevelLoad() { return S().sinceLevelLoad; }
 double Time::RealtimeSinceStartup() { return S().realtime; }

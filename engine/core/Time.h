@@ -53,6 +53,9 @@ struct DateTime
 
     static constexpr int64_t TicksPerSecond = 10'000'000;
     static constexpr int64_t TicksPerDay = TicksPerSecond * 86400;
+    /// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59.9999999Z: the dates the text form can hold.
+    static constexpr int64_t MinTicks = 0;
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
 
     static DateTime FromUtc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                             int millisecond = 0);

@@ -1,5 +1,6 @@
 #include "engine/serialization/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -36,10 +37,31 @@ const ojson& NullNode()
     return null;
 }
 
-/// Thrown from the parser callback when the text nests too deeply.
-struct TooDeep
+/// The offset of the first bracket that opens level MAX_DEPTH + 1, outside strings; npos when none does.
+size_t TooDeepAt(std::string_view text)
 {
-};
+    int depth = 0;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end; ++p)
+    {
+        switch (*p)
+        {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\') ++p;
+            break;
+        case '{':
+        case '[':
+            if (++depth > Json::MAX_DEPTH) return static_cast<size_t>(p - begin);
+            break;
+        case '}':
+        case ']': --depth; break;
+        default: break;
+        }
+    }
+    return std::string_view::npos;
+}
 
 void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& column)
 {
@@ -69,10 +91,39 @@ std::string CleanParseMessage(const std::string& what)
     return msg;
 }
 
+/// The texts that stand for non-finite numbers (JSON has none).
+constexpr const char* POSITIVE_INFINITY = "Infinity";
+constexpr const char* NEGATIVE_INFINITY = "-Infinity";
+constexpr const char* NOT_A_NUMBER = "NaN";
+
+ojson NonFiniteNode(double d)
+{
+    if (std::isnan(d)) return ojson(NOT_A_NUMBER);
+    return ojson(d > 0 ? POSITIVE_INFINITY : NEGATIVE_INFINITY);
+}
+
+/// The value of a non-finite number's text; false for any other node.
+bool NonFiniteOf(const ojson& j, double& out)
+{
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s == POSITIVE_INFINITY)
+        out = std::numeric_limits<double>::infinity();
+    else if (s == NEGATIVE_INFINITY)
+        out = -std::numeric_limits<double>::infinity();
+    else if (s == NOT_A_NUMBER)
+        out = std::numeric_limits<double>::quiet_NaN();
+    else
+        return false;
+    return true;
+}
+
+ojson DoubleNode(double d) { return std::isfinite(d) ? ojson(d) : NonFiniteNode(d); }
+
 /// Shortest decimal that reads back as the same float, stored as a double of that decimal.
 ojson FloatNode(float f)
 {
-    if (!std::isfinite(f)) return ojson(static_cast<double>(f));
+    if (!std::isfinite(f)) return NonFiniteNode(static_cast<double>(f));
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
@@ -89,7 +140,7 @@ public:
     void Visit(const char* n, int32_t& v) override { Put(n, ojson(static_cast<int64_t>(v))); }
     void Visit(const char* n, int64_t& v) override { Put(n, ojson(v)); }
     void Visit(const char* n, float& v) override { Put(n, FloatNode(v)); }
-    void Visit(const char* n, double& v) override { Put(n, ojson(v)); }
+    void Visit(const char* n, double& v) override { Put(n, DoubleNode(v)); }
     void Visit(const char* n, std::string& v) override { Put(n, ojson(v)); }
     void Visit(const char* n, Vector2& v) override { Put(n, ojson{{"x", FloatNode(v.x)}, {"y", FloatNode(v.y)}}); }
     void Visit(const char* n, Vector3& v) override
@@ -108,7 +159,12 @@ public:
     {
         Put(n, ojson{{"r", FloatNode(v.r)}, {"g", FloatNode(v.g)}, {"b", FloatNode(v.b)}, {"a", FloatNode(v.a)}});
     }
-    void Visit(const char* n, DateTime& v) override { Put(n, ojson(v.ToIsoString())); }
+    void Visit(const char* n, DateTime& v) override
+    {
+        // Held to the years the reader accepts, so every written date reads back.
+        const DateTime held{std::clamp(v.Ticks, DateTime::MinTicks, DateTime::MaxTicks)};
+        Put(n, ojson(held.ToIsoString()));
+    }
     void VisitEnum(const char* n, EnumAdapter& a) override { Put(n, ojson(a.Get())); }
     void VisitRecord(const char* n, const RecordRef& r) override
     {
@@ -234,20 +290,39 @@ public:
             return true;
         });
     }
+    void VisitInteger(const char* n, int64_t& v, int64_t min, int64_t max) override
+    {
+        Scalar(n, [&](const ojson& j) {
+            int64_t w;
+            if (!Integer(j, w)) return Expected("an integer", j);
+            if (w < min || w > max)
+            {
+                m_State.Fail(Cat("integer ", std::to_string(w), " out of the range ", std::to_string(min), " to ",
+                                 std::to_string(max)));
+                return false;
+            }
+            v = w;
+            return true;
+        });
+    }
     void Visit(const char* n, float& v) override
     {
         Scalar(n, [&](const ojson& j) {
-            if (!j.is_number()) return Expected("a number", j);
+            if (!j.is_number() && !j.is_string()) return Expected("a number", j);
             return ToFloat(j, v);
         });
     }
     void Visit(const char* n, double& v) override
     {
         Scalar(n, [&](const ojson& j) {
+            double d = 0;
+            if (NonFiniteOf(j, d))
+            {
+                v = d;
+                return true;
+            }
             if (!j.is_number()) return Expected("a number", j);
-            double d = j.get<double>();
-            if (!std::isfinite(d)) return Expected("a finite number", j);
-            v = d;
+            v = j.get<double>();
             return true;
         });
     }
@@ -289,6 +364,11 @@ public:
         Scalar(n, [&](const ojson& j) {
             int64_t w;
             if (!Integer(j, w)) return Expected("an integer", j);
+            if (!a.Fits(w))
+            {
+                m_State.Fail(Cat("value ", std::to_string(w), " out of the range of the enumeration"));
+                return false;
+            }
             a.Set(w);
             return true;
         });
@@ -315,12 +395,15 @@ public:
             if (!j.is_array()) return Expected("an array", j);
             for (size_t i = 0; i < j.size() && !m_State.Failed; ++i)
             {
-                // Grown one element at a time so a failure leaves no unfilled elements behind.
-                if (i >= a.Size()) a.Resize(i + 1);
+                // Grown one element at a time, and a new element that fails is taken out again, so a
+                // failure leaves no unfilled or half-filled element behind.
+                const bool grown = i >= a.Size();
+                if (grown) a.Resize(i + 1);
                 m_State.Path.push_back(Cat("[", std::to_string(i), "]"));
                 ReadVisitor element(j[i], m_State);
                 a.VisitElement(i, element);
                 m_State.Path.pop_back();
+                if (grown && m_State.Failed) a.Resize(i);
             }
             return !m_State.Failed;
         });
@@ -413,10 +496,18 @@ private:
         }
         return false;
     }
-    /// A number that fits a float; larger ones would write back as null.
+    /// A number that fits a float, or the text of a non-finite one; a finite number beyond the float
+    /// range is refused rather than read as an infinity.
     bool ToFloat(const ojson& j, float& out)
     {
-        double d = j.get<double>();
+        double d = 0;
+        if (NonFiniteOf(j, d))
+        {
+            out = static_cast<float>(d);
+            return true;
+        }
+        if (!j.is_number()) return Expected("a number", j);
+        d = j.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
         {
             m_State.Fail("number out of the range of a float");
@@ -433,7 +524,7 @@ private:
             {
                 auto it = j.find(key);
                 if (it == j.end()) continue;
-                if (!it->is_number())
+                if (!it->is_number() && !it->is_string())
                 {
                     m_State.Path.emplace_back(key);
                     Expected("a number", *it);
@@ -598,23 +689,17 @@ std::optional<JsonValue> Json::Parse(std::string_view text, JsonError* error, st
         }
         return std::nullopt;
     };
+    // The nesting is checked by a scan of the text before the library's own (recursive) parse, which
+    // then runs without a per-value callback.
+    if (const size_t deep = TooDeepAt(text); deep != std::string_view::npos)
+        return fail(deep, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
     try
     {
-        ojson::parser_callback_t limit = [&](int depth, ojson::parse_event_t event, ojson&) {
-            if (depth > MAX_DEPTH && (event == ojson::parse_event_t::object_start ||
-                                      event == ojson::parse_event_t::array_start))
-                throw TooDeep{};
-            return true;
-        };
-        doc->Root = ojson::parse(text.begin(), text.end(), limit, true, false);
+        doc->Root = ojson::parse(text.begin(), text.end(), nullptr, true, false);
     }
     catch (const ojson::parse_error& e)
     {
         return fail(e.byte > 0 ? e.byte - 1 : 0, CleanParseMessage(e.what()));
-    }
-    catch (const TooDeep&)
-    {
-        return fail(0, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
     }
     catch (const std::exception& e)
     {
@@ -656,6 +741,69 @@ bool Json::ReadRecord(std::string_view text, const RecordRef& record, JsonError*
     std::optional<JsonValue> parsed = Parse(text, error, file);
     if (!parsed) return false;
     return Fill(*parsed, record, error, options);
+}
+
+std::string Json::Quote(std::string_view text)
+{
+    return ojson(std::string(text)).dump(-1, ' ', false, ojson::error_handler_t::replace);
+}
+
+std::string Json::Number(double value) { return DoubleNode(value).dump(); }
+
+std::vector<size_t> Json::ElementLines(std::string_view text, std::string_view key)
+{
+    // A scan of the raw text: strings are skipped whole, depth counts brackets outside them.
+    std::vector<size_t> lines;
+    size_t line = 1;
+    int depth = 0;
+    bool inArray = false, expectElement = false, keyMatched = false, afterKey = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (inArray && expectElement && depth == 2 && c != ']')
+        {
+            lines.push_back(line);
+            expectElement = false;
+        }
+        if (c == '"')
+        {
+            const size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+            {
+                if (text[i] == '\\') ++i;
+                else if (text[i] == '\n') ++line;
+            }
+            if (depth == 1 && !afterKey) keyMatched = text.substr(start, i - start) == key;
+            continue;
+        }
+        if (c == ':' && depth == 1)
+        {
+            afterKey = true;
+            continue;
+        }
+        if (c == '{' || c == '[')
+        {
+            if (c == '[' && depth == 1 && afterKey && keyMatched)
+            {
+                inArray = true;
+                expectElement = true;
+            }
+            ++depth;
+        }
+        else if (c == '}' || c == ']')
+        {
+            --depth;
+            if (inArray && depth == 1) return lines;
+        }
+        else if (c == ',')
+        {
+            if (depth == 1) afterKey = keyMatched = false;
+            if (inArray && depth == 2) expectElement = true;
+        }
+    }
+    return inArray ? lines : std::vector<size_t>{};
 }
 
 } // namespace Engine

@@ -1,6 +1,12 @@
 #pragma once
 // JSON through the reflection visitor: compact output in declaration order, and an in-place fill of an
 // existing object tree (unknown keys ignored, missing keys keep their values, lists filled by position).
+//
+// The float rule of every file we write: a finite float is written as the shortest decimal that reads
+// back as the same float; infinities and NaN, which JSON cannot hold as numbers, are written as the
+// texts "Infinity", "-Infinity" and "NaN", and a float or double field reads those texts back. A
+// finite number beyond the float range is refused, not read as an infinity. Dates are written within
+// the years 1 to 9999 that the reader accepts.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,7 +88,8 @@ class Json
 public:
     /// Key that names the class of a polymorphic field's record.
     static constexpr const char* TYPE_KEY = "$type";
-    /// Deepest nesting the reader accepts.
+    /// Deepest nesting the reader accepts: this many levels of objects and arrays read, one more is
+    /// refused.
     static constexpr int MAX_DEPTH = 256;
 
     /// The fields of a record as one compact JSON object.
@@ -110,6 +117,15 @@ public:
     /// Fills a record in place from a parsed object.
     static bool Fill(const JsonValue& value, const RecordRef& record, JsonError* error = nullptr,
                      const JsonFillOptions& options = {});
+
+    /// The 1-based line on which each element of the array member `key` of the top-level object starts,
+    /// so that faults of single elements can be reported by line; empty when there is no such array.
+    static std::vector<size_t> ElementLines(std::string_view text, std::string_view key);
+
+    /// A text as a JSON string literal, quotes and escapes included.
+    static std::string Quote(std::string_view text);
+    /// A number as the writer writes it (the float rule above, for a double).
+    static std::string Number(double value);
 
     /// The fields of a record as a parsed value (a snapshot for copies and clones).
     static JsonValue Snapshot(const RecordRef& record);

@@ -23,6 +23,7 @@
 namespace Engine
 {
 
+class Component;
 class Scene;
 class SceneObject;
 class SceneLoader;
@@ -64,9 +65,12 @@ public:
     static constexpr const char* FOLDER = "Scenes";
     using ObjectKeyHandler = std::function<void(const SceneObjectContext& context, const JsonValue& value)>;
 
+    /// Writes an optional key of an object entry: the key's JSON value, or empty when the object has none.
+    using ObjectKeyWriter = std::function<std::string(const SceneObject& object)>;
+
     /// Handles an optional key of object entries; runs once the scene (or instance) is built and its
-    /// references bound, before activation.
-    static void RegisterObjectKey(std::string key, ObjectKeyHandler handler);
+    /// references bound, before activation. The writer, when given, writes the key back.
+    static void RegisterObjectKey(std::string key, ObjectKeyHandler handler, ObjectKeyWriter writer = {});
     static void UnregisterObjectKey(std::string_view key);
 
     /// Builds the objects of a scene file into the scene. False, with nothing built, when the text is not
@@ -80,6 +84,14 @@ public:
     static std::vector<std::string> List();
     /// A scene file outside the content root, loaded under a name.
     static void AddFile(std::string name, std::string path);
+    /// The scene file of a scene's roots: one object per line, keys in the reader's order, component
+    /// fields in declaration order, floats by the JSON float rule, references as paths. The reader builds
+    /// the same tree from it, and the same tree always gives the same bytes. Objects being destroyed and
+    /// components of unregistered types are left out.
+    static std::string WriteText(const Scene& scene);
+    /// The entry of one object and its subtree, compact.
+    static std::string WriteObject(const SceneObject& object);
+
     /// Makes the scene files a source of the loader.
     static void Install(SceneLoader& loader);
 };
@@ -94,8 +106,16 @@ public:
     static SceneObject* Instantiate(const AssetRef<SceneTemplate>& source, SceneObject* parent,
                                     Scene* scene = nullptr);
     /// A copy of an object and its subtree, made through reflection; references into the subtree point at
-    /// the copies, others keep their targets.
+    /// the copies, others keep their targets, and the clone steps copy what reflection does not reach.
     static SceneObject* Clone(SceneObject& original, SceneObject* parent, Scene* scene = nullptr);
+
+    /// Copies module state of a component that its fields do not hold (scene wiring); `remap` gives the
+    /// copy of a component inside the cloned subtree, or the component itself.
+    using CloneStep = std::function<void(const Component& from, Component& to,
+                                         const std::function<Component*(Component*)>& remap)>;
+    /// Registered by modules at start-up; ClearCloneSteps forgets them before they register again.
+    static void RegisterCloneStep(CloneStep step);
+    static void ClearCloneSteps();
 };
 
 } // namespace Engine

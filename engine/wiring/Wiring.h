@@ -17,6 +17,7 @@
 // found. A reference that finds nothing of the parameter's type skips the call: reported once for a
 // named path, silent for the event's object (a trigger is entered by all kinds of things).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     /// Resolves target and argument paths now; reports the ones that name no object or no such component.
     size_t ResolveAll();
 
+    /// Gives a copy of this object the same bindings; `remap` turns a bound target inside a copied
+    /// subtree into its copy.
+    void CopyTo(EventBindings& copy, const std::function<Component*(Component*)>& remap);
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 

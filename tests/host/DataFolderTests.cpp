@@ -156,52 +156,65 @@ TEST_F(HostDataFolderTest, OneHostRunsTheOthersStopAtOnceAndTheProfileIsWhole)
     std::vector<Host> hosts;
     for (int i = 0; i < 6; ++i)
         hosts.push_back(Host::Start(args, Root, "host" + std::to_string(i)));
-    // Hosts left running by a failed check are stopped with the test.
+    // Exit statuses of the hosts reaped so far; hosts left running by a failed check are stopped with the
+    // test (a reaped one is never signalled: its process id may belong to another process by then).
+    std::vector<std::optional<int>> ended(hosts.size());
     struct StopAll
     {
         std::vector<Host>& Hosts;
+        std::vector<std::optional<int>>& Ended;
         ~StopAll()
         {
-            for (Host& h : Hosts)
-                if (!h.Poll())
+            for (size_t i = 0; i < Hosts.size(); ++i)
+                if (!Ended[i] && !Hosts[i].Poll())
                 {
-                    ::kill(h.Pid, SIGKILL);
-                    h.Wait();
+                    ::kill(Hosts[i].Pid, SIGKILL);
+                    Hosts[i].Wait();
                 }
         }
-    } stopAll{hosts};
+    } stopAll{hosts, ended};
 
-    std::vector<int> running;
-    std::vector<std::optional<int>> ended(hosts.size());
+    // The owner may end its boot by itself (the boot ends once the first mission has started), so the
+    // others are told apart by their refusal, not by who is still running.
+    auto refused = [&](size_t i) { return ended[i] && WIFEXITED(*ended[i]) && WEXITSTATUS(*ended[i]) == 1; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;)
     {
-        running.clear();
+        size_t refusals = 0;
         for (size_t i = 0; i < hosts.size(); ++i)
         {
             if (!ended[i]) ended[i] = hosts[i].Poll();
-            if (!ended[i]) running.push_back(static_cast<int>(i));
+            if (refused(i)) ++refusals;
         }
-        if (running.size() <= 1 || std::chrono::steady_clock::now() > deadline) break;
+        if (refusals >= hosts.size() - 1 || std::chrono::steady_clock::now() > deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(running.size(), 1u) << "exactly one host owns the folder";
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < hosts.size(); ++i)
+        if (!refused(i)) owners.push_back(i);
+    ASSERT_EQ(owners.size(), 1u) << "exactly one host owns the folder";
     for (size_t i = 0; i < hosts.size(); ++i)
     {
-        if (static_cast<int>(i) == running[0]) continue;
-        ASSERT_TRUE(ended[i] && WIFEXITED(*ended[i])) << i;
-        EXPECT_EQ(WEXITSTATUS(*ended[i]), 1) << i;
+        if (i == owners[0]) continue;
         EXPECT_NE(hosts[i].ReadErr().find("is in use by another process"), std::string::npos) << hosts[i].ReadErr();
         EXPECT_EQ(Host::Read(hosts[i].Out), "") << "a second host does nothing before it stops";
     }
 
-    // The owner boots on into the mission; once it has saved, it is stopped as a player would stop it.
-    Host& owner = hosts[static_cast<size_t>(running[0])];
+    // The owner boots on into the mission; once it has saved, it is stopped as a player would stop it,
+    // unless its boot has ended first.
+    Host& owner = hosts[owners[0]];
     const auto booted = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ProfileIsWhole() && std::chrono::steady_clock::now() < booted)
+    while (!ended[owners[0]] && !ProfileIsWhole() && std::chrono::steady_clock::now() < booted)
+    {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::kill(owner.Pid, SIGTERM);
-    const int status = owner.Wait();
+        ended[owners[0]] = owner.Poll();
+    }
+    if (!ended[owners[0]])
+    {
+        ::kill(owner.Pid, SIGTERM);
+        ended[owners[0]] = owner.Wait();
+    }
+    const int status = *ended[owners[0]];
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << owner.ReadErr();
     EXPECT_TRUE(ProfileIsWhole());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Modules.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -564,6 +566,6 @@ TEST(AnimatorControllerData, LibraryLoadsOnceAndReportsMissingPaths)
     auto* a = rt.Scenes().CreateScene("S")->CreateObject("Door")->AddComponent<Animator>();
     a->SetControllerPath("Animators/Door");
     EXPECT_TRUE(a->HasParameter("p"));
-    AnimatorControllers::SetLoader({});
     AnimatorControllers::Clear();
+    Modules::StartUp();
 }

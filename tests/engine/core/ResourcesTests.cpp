@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/Modules.h"
+
 #include <string>
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Log.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/core/Resources.h"
 #include "engine/serialization/Json.h"
 
@@ -24,6 +26,7 @@ protected:
     {
         m_OldRoot = Resources::ContentRoot();
         Resources::SetContentRoot(std::string(NIGHTJAR_FIXTURES) + "/content");
+        Modules::StartUp();
         m_OldLevel = Log::Level();
         Log::SetLevel(ELogLevel::Off);
         s_Loads = 0;

@@ -9,7 +9,7 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Log.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"

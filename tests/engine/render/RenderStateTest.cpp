@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Modules.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -21,7 +23,7 @@ protected:
     void TearDown() override
     {
         Materials::Clear();
-        Materials::SetLoader({});
+        Modules::StartUp();
     }
     void Seconds(float s)
     {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/AssetRef.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/serialization/Json.h"
 
 using namespace Engine;
@@ -253,10 +255,12 @@ TEST(Json, TypeErrorStopsTheFillAndNamesTheField)
         EXPECT_TRUE(e.m_Flag) << "fields before the fault stay filled: " << c.Text;
         EXPECT_TRUE(e.m_Records.empty()) << "fields after the fault are not filled: " << c.Text;
     }
-    // A failing list element leaves no unfilled elements appended after it.
+    // A failing list element leaves no unfilled elements appended after it, and no half-filled one.
     Everything e;
-    EXPECT_FALSE(Json::Read(R"({"m_Items":[{"Amount":1},{"Amount":"x"},{"Amount":3}]})", e));
-    EXPECT_EQ(e.m_Items.size(), 2u);
+    EXPECT_FALSE(
+        Json::Read(R"({"m_Items":[{"Amount":1},{"ItemID":"Gear.Hat","Amount":"x"},{"Amount":3}]})", e));
+    ASSERT_EQ(e.m_Items.size(), 1u);
+    EXPECT_EQ(e.m_Items[0].Amount, 1);
 }
 
 TEST(Json, BadTextFillsNothingAndReportsFileAndPosition)
@@ -312,4 +316,102 @@ TEST(Json, ReportsUnknownKeysWhenAsked)
     ASSERT_TRUE(parsed);
     ASSERT_TRUE(Json::Fill(*parsed, MakeRecordRef(e), nullptr, options));
     EXPECT_EQ(unknown, (std::vector<std::string>{"m_Single.Amont", "m_Flg"}));
+}
+
+namespace
+{
+enum class ESmall : uint8_t
+{
+    A = 0,
+    B = 200
+};
+struct Narrow
+{
+    int8_t m_Tiny = 0;
+    uint16_t m_Port = 0;
+    uint32_t m_Mask = 0;
+    ESmall m_Small = ESmall::A;
+    EKind m_Kind = EKind::None;
+    void Reflect(FieldVisitor& v)
+    {
+        NJ_FIELD(v, m_Tiny);
+        NJ_FIELD(v, m_Port);
+        NJ_FIELD(v, m_Mask);
+        NJ_FIELD(v, m_Small);
+        NJ_FIELD(v, m_Kind);
+    }
+};
+} // namespace
+
+TEST(Json, NarrowIntegerFieldsRefuseValuesTheirTypeCannotHold)
+{
+    struct Case
+    {
+        const char* Text;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {R"({"m_Tiny":-128,"m_Port":65535,"m_Mask":4294967295,"m_Small":200,"m_Kind":7})", true},
+        {R"({"m_Tiny":128})", false},
+        {R"({"m_Tiny":-129})", false},
+        {R"({"m_Port":65536})", false},
+        {R"({"m_Port":-1})", false},
+        {R"({"m_Mask":4294967296})", false},
+        {R"({"m_Small":256})", false},
+        {R"({"m_Kind":4294967296})", false},
+    };
+    for (const Case& c : cases)
+    {
+        Narrow n;
+        n.m_Tiny = 5;
+        JsonError error;
+        EXPECT_EQ(Json::Read(c.Text, n, &error), c.Accepted) << c.Text;
+        if (!c.Accepted)
+        {
+            EXPECT_NE(error.Message.find("range"), std::string::npos) << c.Text << ": " << error.Message;
+            EXPECT_TRUE(n.m_Tiny == 5 && n.m_Port == 0 && n.m_Mask == 0 && n.m_Small == ESmall::A &&
+                        n.m_Kind == EKind::None)
+                << "nothing wrapped: " << c.Text;
+        }
+    }
+}
+
+TEST(Json, NonFiniteFloatsAndFarDatesReadBackAsWritten)
+{
+    Everything e;
+    e.m_Speed = std::numeric_limits<float>::infinity();
+    e.m_Precise = -std::numeric_limits<double>::infinity();
+    e.m_V3 = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 1};
+    e.m_When = DateTime{DateTime::MaxTicks}.AddDays(400);
+    e.m_Text = "after";
+    const std::string text = Json::Write(e);
+    Everything back;
+    JsonError error;
+    ASSERT_TRUE(Json::Read(text, back, &error)) << error.ToString() << "\n" << text;
+    EXPECT_EQ(back.m_Speed, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(back.m_Precise, -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(back.m_V3.x));
+    EXPECT_EQ(back.m_V3.y, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(back.m_When.Ticks, DateTime::MaxTicks) << "a date past the year 9999 is held to its end";
+    EXPECT_EQ(back.m_Text, "after") << "fields after a non-finite value are read";
+    EXPECT_EQ(Json::Write(back), text);
+    // A finite number beyond the float range is a fault, and other texts are not numbers.
+    EXPECT_FALSE(Json::Read(R"({"m_Speed":1e39})", back));
+    EXPECT_FALSE(Json::Read(R"({"m_Speed":"inf"})", back));
+}
+
+TEST(Json, NestingIsRefusedExactlyOneLevelPastTheLimit)
+{
+    auto nested = [](int levels) {
+        std::string s = "{\"a\":\"[{\\\"\",\"b\":";
+        s.append(static_cast<size_t>(levels - 1), '[');
+        s.append(static_cast<size_t>(levels - 1), ']');
+        return s + "}";
+    };
+    JsonError error;
+    EXPECT_TRUE(Json::Parse(nested(Json::MAX_DEPTH), &error)) << error.ToString();
+    EXPECT_FALSE(Json::Parse(nested(Json::MAX_DEPTH + 1), &error));
+    EXPECT_NE(error.Message.find("nesting deeper than"), std::string::npos) << error.Message;
+    EXPECT_EQ(error.Line, 1u);
+    EXPECT_GT(error.Column, 1u) << "the position of the bracket too deep";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Modules.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
 #include "engine/serialization/Json.h"
@@ -7,6 +8,7 @@
 
 TEST(Sounds, ClipsInAssetsAreNamedByTheAudioManifest)
 {
+    Engine::Modules::StartUp();
     Engine::AudioClips::Clear();
     Engine::AssetCache::Instance().Clear();
     Engine::AudioClip laugh;

@@ -3,7 +3,7 @@
 // references found. Built only into the test host, nightjar_samples.
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Material.h"
+#include "engine/render/Material.h"
 #include "engine/core/ObjectRef.h"
 
 namespace Host
