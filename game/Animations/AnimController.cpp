@@ -12,9 +12,6 @@ void AnimController::Initialize(Engine::Animator* animator)
     m_Params.clear();
     m_Params.reserve(16);
     m_Params.insert(m_Params.end(), animator->Parameters().begin(), animator->Parameters().end());
-    m_Hashes.clear();
-    for (const Engine::AnimatorControllerParameter& p : m_Params)
-        m_Hashes.push_back(p.NameHash());
     OnInitialize();
 }
 
@@ -33,12 +30,12 @@ void AnimController::ResetParams()
     for (size_t i = m_Params.size(); i-- > 0;)
     {
         const Engine::AnimatorControllerParameter& p = m_Params[i];
-        const int hash = m_Hashes[i];
+        // By name: the animator finds a name by comparing texts, a hash by hashing every name again.
         switch (p.m_Type)
         {
-        case Type::Float: animator->SetFloat(hash, p.m_DefaultFloat); break;
-        case Type::Int: animator->SetInteger(hash, p.m_DefaultInt); break;
-        case Type::Bool: animator->SetBool(hash, p.m_DefaultBool); break;
+        case Type::Float: animator->SetFloat(p.m_Name, p.m_DefaultFloat); break;
+        case Type::Int: animator->SetInteger(p.m_Name, p.m_DefaultInt); break;
+        case Type::Bool: animator->SetBool(p.m_Name, p.m_DefaultBool); break;
         case Type::Trigger: break;
         }
     }

@@ -51,8 +51,6 @@ protected:
 private:
     Engine::Ref<Engine::Animator> m_Animator;
     std::vector<Engine::AnimatorControllerParameter> m_Params;
-    /// The parameters' identifiers, worked out once.
-    std::vector<int> m_Hashes;
 };
 
 } // namespace Game::Gameplay
