@@ -167,6 +167,19 @@ TEST_F(AgentDamage, StunsShowOneEffectThatKillEndsButDeathByDamageDoesNot)
     EXPECT_TRUE(effect->IsFinished()) << "Kill ends it";
 }
 
+TEST_F(AgentDamage, AnAgentDestroyedBeforeItsStunEffectEndsIsLeftAlone)
+{
+    JournalAgent* agent = Spawned();
+    agent->Dizzy(1);
+    ASSERT_EQ(StunEffects(agent), 1u);
+    GameplayEffect* effect = agent->RunningEffects()[0].Get();
+    // The effect lives in the manager's pool, the agent goes first.
+    effect->GetSceneObject()->SetParent(Effects->GetSceneObject());
+    Engine::Destroy(agent->GetSceneObject());
+    Run(1.5f);
+    EXPECT_TRUE(effect->IsFinished()) << "its end callback found no agent and did nothing";
+}
+
 TEST_F(AgentDamage, StunsResistedOrWithoutEffectManager)
 {
     Settings->Resists = EDebuffType::Stun;

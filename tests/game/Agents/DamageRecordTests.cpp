@@ -180,7 +180,9 @@ TEST_F(Debuffs, TheWaveReachesEachEnemyInRangeOnce)
 {
     JournalAgent* near = Enemy("Near", {0.5f, 0, 0});
     JournalAgent* far = Enemy("Far", {1.5f, 0, 0});
-    Spawns->SpawnedEnemies() = {near, far, near};
+    JournalAgent* dead = Enemy("Dead", {0.3f, 0, 0});
+    dead->Kill();
+    Spawns->SpawnedEnemies() = {near, far, near, dead};
 
     Debuff->Activate();
     EXPECT_EQ(Wave->Parent(), nullptr) << "the visible wave stays where it started";
@@ -195,6 +197,7 @@ TEST_F(Debuffs, TheWaveReachesEachEnemyInRangeOnce)
     EXPECT_LE(reachedAt, 11);
     EXPECT_EQ(near->DizzySeconds, (std::vector<float>{4})) << "once, though listed twice";
     EXPECT_TRUE(far->DizzySeconds.empty());
+    EXPECT_EQ(dead->DizzySeconds.size(), 1u) << "the dead are reached too; their stun decides";
     EXPECT_FALSE(Debuff->IsWaveRunning()) << "about a second";
     EXPECT_FALSE(Wave->ActiveSelf());
     EXPECT_EQ(Wave->Parent(), Debuff->GetSceneObject()->Parent()) << "back under the remembered parent";

@@ -17,6 +17,7 @@
 #include "game/Gameplay/Navigation/AIUtils.h"
 #include "game/Gameplay/Navigation/NavMeshUtils.h"
 #include "game/Gameplay/Navigation/OffMeshLinkDescriptor.h"
+#include "game/Misc/Routines.h"
 #include "tests/game/Agents/AgentTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -197,6 +198,20 @@ TEST_F(AgentLevel, ACrossingEndsEarlyWhenTheLinkIsLeftOrNothingCanCross)
     bare->Spawn(Point);
     EXPECT_FALSE(bare->StartRoutine(AIUtils::TraverseOffMeshLink(bare, link)).IsRunning());
     EXPECT_FALSE(bare->StartRoutine(AIUtils::TraverseOffMeshLink(nullptr, link)).IsRunning());
+}
+
+TEST_F(AgentLevel, ACrossingWhoseAgentIsDestroyedEnds)
+{
+    auto* agent = Walker({6, 0, -4}, 3.5f);
+    Engine::NavMeshAgent* nav = ToTheWindow(agent);
+    // Run by a routine that outlives the agent.
+    Engine::RoutineHandle crossing =
+        Game::Routines::Start(AIUtils::TraverseOffMeshLink(agent, nav->CurrentOffMeshLinkData()));
+    Run(0.2f, 1.0f / 60);
+    ASSERT_TRUE(crossing.IsRunning());
+    Engine::Destroy(agent->GetSceneObject());
+    Run(0.2f, 1.0f / 60);
+    EXPECT_FALSE(crossing.IsRunning());
 }
 
 /// A corridor with 80 baffles from alternate sides: a path along it turns round each one.
