@@ -25,6 +25,7 @@
 #include "game/Gameplay/Physics/Ragdoll.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
+#include "game/Misc/GizmoUtils.h"
 #include "game/RPG/AttributeManager.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Spawn/SpawnPoint.h"
@@ -180,6 +181,8 @@ void Agent::OnFrame(float dt)
     m_Attributes->Update(dt);
     OnUpdate(dt);
 }
+
+void Agent::DrawGizmos() const { GizmoUtils::DrawArrowForGizmo(Position() + Engine::Vector3::Up(), Forward()); }
 
 void Agent::UpdateAttributes(float dt)
 {

@@ -95,6 +95,8 @@ public:
     void PullFromObject(Agent* attacker);
     void EnableRagdoll(bool enable);
     void UpdateAttributes(float dt);
+    /// Level views: an arrow along the forward, one unit above the agent.
+    void DrawGizmos() const;
     /// The hit zones' validator: Undefined always passes, otherwise some kind the agent is not immune to.
     bool ValidateHit(const DamageData& record) const;
     void OnHitTaken(HitZone* zone, DamageData& record);
