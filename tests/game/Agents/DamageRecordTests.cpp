@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Damage/DamageData.h"
 #include "game/Gameplay/Debuffs/DistanceDebuff.h"
 #include "game/Gameplay/HitZones/HitZone.h"
@@ -174,6 +175,21 @@ TEST_F(Debuffs, TheCooldownGatesActivation)
     Frames(4 * 20);
     Debuff->Activate();
     EXPECT_TRUE(Debuff->GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(Debuffs, WithoutItsOwnSourceTheSoundGoesThroughTheDirector)
+{
+    auto* audio = Instantiate("Templates/MissionAudio")->GetComponent<AudioManager>();
+    Director->SetAudioManager(audio);
+    audio->Initialize(Director);
+    Engine::Destroy(Sound);
+    Runtime.Tick(0.05f);
+    Debuff->Initialize(Owner);
+    Debuff->Activate();
+    int playing = 0;
+    for (Engine::AudioSource* s : audio->GetSceneObject()->GetComponentsInChildren<Engine::AudioSource>(true))
+        if (s->IsPlaying() && s->Clip() && s->Clip()->m_Name == "Audio/Agents/Hurt1") ++playing;
+    EXPECT_EQ(playing, 1);
 }
 
 TEST_F(Debuffs, TheWaveReachesEachEnemyInRangeOnce)
