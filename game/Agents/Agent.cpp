@@ -112,8 +112,10 @@ void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Setting
     if (director)
         if (EffectManager* effects = director->GetEffectManager())
         {
-            m_TeleportTemplate.Reset(m_TeleportEffect.IsEmpty() ? nullptr : effects->RegisterEffect(m_TeleportEffect));
-            m_StunTemplate.Reset(m_StunEffect.Effect.IsEmpty() ? nullptr : effects->RegisterEffect(m_StunEffect.Effect));
+            m_TeleportTemplate.Reset(m_TeleportEffect.IsEmpty() ? nullptr
+                                                                : effects->RegisterEffect(m_TeleportEffect));
+            m_StunTemplate.Reset(
+                m_StunEffect.Effect.IsEmpty() ? nullptr : effects->RegisterEffect(m_StunEffect.Effect));
         }
 
     m_IsInitialized = true;
@@ -182,7 +184,10 @@ void Agent::OnFrame(float dt)
     OnUpdate(dt);
 }
 
-void Agent::DrawGizmos() const { GizmoUtils::DrawArrowForGizmo(Position() + Engine::Vector3::Up(), Forward()); }
+void Agent::DrawGizmos() const
+{
+    GizmoUtils::DrawArrowForGizmo(Position() + Engine::Vector3::Up(), Forward());
+}
 
 void Agent::UpdateAttributes(float dt)
 {
@@ -240,7 +245,8 @@ void Agent::PlayHurtSound()
 {
     const float now = Engine::Time::TimeSinceLevelLoad();
     if (now < m_NextHurtSoundTime) return;
-    std::shared_ptr<const Engine::AudioClip> clip = ArrayExtensions::GetRandomElement(m_HurtSounds.Clips).Shared();
+    std::shared_ptr<const Engine::AudioClip> clip =
+        ArrayExtensions::GetRandomElement(m_HurtSounds.Clips).Shared();
     if (clip)
         if (Engine::AudioSource* audio = m_Audio.Get()) audio->PlayOneShot(clip);
     m_NextHurtSoundTime = now + (clip ? clip->m_Length : 0.0f);
@@ -271,7 +277,8 @@ void Agent::Dizzy(float seconds)
 
 void Agent::OnEffectDeactivated(GameplayEffect* effect)
 {
-    std::erase_if(m_RunningEffects, [effect](const Engine::Ref<GameplayEffect>& e) { return e.Get() == effect; });
+    std::erase_if(m_RunningEffects,
+                  [effect](const Engine::Ref<GameplayEffect>& e) { return e.Get() == effect; });
 }
 
 void Agent::EndRunningEffects()
@@ -399,6 +406,9 @@ bool Agent::ShowRadarItemOffsecreen(GUI::ERadarItemType type)
 
 Engine::Transform* Agent::Transform() const { return &GetTransform(); }
 
-bool Agent::IsActive() const { return IsAlive() && GetSceneObject() && GetSceneObject()->ActiveInHierarchy(); }
+bool Agent::IsActive() const
+{
+    return IsAlive() && GetSceneObject() && GetSceneObject()->ActiveInHierarchy();
+}
 
 } // namespace Game::Gameplay

@@ -59,7 +59,10 @@ class IEnterableObject;
 class Ragdoll;
 class SpawnPoint;
 
-class Agent : public BaseBehaviour, public GUI::IRadarItem, public GUI::ICompassTarget, public IAttackableObject
+class Agent : public BaseBehaviour,
+              public GUI::IRadarItem,
+              public GUI::ICompassTarget,
+              public IAttackableObject
 {
 public:
     ~Agent() override = 0;
@@ -180,7 +183,10 @@ protected:
     virtual void OnPullFromObject(Agent* attacker) { (void)attacker; }
     virtual void OnSpawn(AgentSpawnPoint* point) { (void)point; }
     /// Parts made in code join the list here (after the scene's own).
-    virtual void GetCustomAgentComponents(std::vector<Engine::Ref<IAgentComponent>>& components) { (void)components; }
+    virtual void GetCustomAgentComponents(std::vector<Engine::Ref<IAgentComponent>>& components)
+    {
+        (void)components;
+    }
     virtual void OnRespawn(Gameplay::SpawnPoint* point);
     virtual Engine::Vector3 GetTargetPosition() const;
     /// Places the object; the forward is flattened onto the horizontal plane.

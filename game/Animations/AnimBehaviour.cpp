@@ -48,7 +48,10 @@ void AnimBehaviour::OnStateUpdate(Engine::Animator&, const Engine::AnimatorState
     Raise(TimerDone, this);
 }
 
-void AnimBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int) { Raise(StateExit, this); }
+void AnimBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int)
+{
+    Raise(StateExit, this);
+}
 
 // ---- ToolSMBehaviour ----
 
@@ -74,7 +77,10 @@ void ToolSMBehaviour::OnStateUpdate(Engine::Animator&, const Engine::AnimatorSta
     Raise(TimingDone, this);
 }
 
-void ToolSMBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int) { Raise(StateExit, this); }
+void ToolSMBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int)
+{
+    Raise(StateExit, this);
+}
 
 // ---- WeaponSMBehaviour ----
 
@@ -91,7 +97,8 @@ void WeaponSMBehaviour::OnStateEnter(Engine::Animator&, const Engine::AnimatorSt
     m_Timer = m_Timing;
 }
 
-void WeaponSMBehaviour::OnStateUpdate(Engine::Animator&, const Engine::AnimatorStateInfo& state, int, float dt)
+void WeaponSMBehaviour::OnStateUpdate(Engine::Animator&, const Engine::AnimatorStateInfo& state, int,
+                                      float dt)
 {
     if (m_Timing <= 0 || m_Timer <= 0) return;
     m_Timer -= dt;
@@ -101,7 +108,10 @@ void WeaponSMBehaviour::OnStateUpdate(Engine::Animator&, const Engine::AnimatorS
     Raise(TimingDone, this);
 }
 
-void WeaponSMBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int) { Raise(StateExit, this); }
+void WeaponSMBehaviour::OnStateExit(Engine::Animator&, const Engine::AnimatorStateInfo&, int)
+{
+    Raise(StateExit, this);
+}
 
 void WeaponSMBehaviour::Clear()
 {
@@ -118,7 +128,8 @@ WeaponSMBehaviour* WeaponSMBehaviour::GetBehaviour(const Engine::Animator* anima
     return nullptr;
 }
 
-void WeaponSMBehaviourExtensions::Register(WeaponSMBehaviour* b, Handler enter, Handler timingDone, Handler exit)
+void WeaponSMBehaviourExtensions::Register(WeaponSMBehaviour* b, Handler enter, Handler timingDone,
+                                           Handler exit)
 {
     if (!b) return;
     b->StateEnter = std::move(enter);

@@ -25,7 +25,8 @@ void AnimEventListener::PlaySound()
     m_SoundActivated.Invoke();
     Engine::AudioSource* audio = m_Audio.Get();
     if (!audio) return;
-    std::shared_ptr<const Engine::AudioClip> clip = ArrayExtensions::GetRandomElement(m_Sounds.Clips).Shared();
+    std::shared_ptr<const Engine::AudioClip> clip =
+        ArrayExtensions::GetRandomElement(m_Sounds.Clips).Shared();
     if (clip) audio->PlayOneShot(clip);
 }
 

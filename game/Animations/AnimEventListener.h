@@ -27,7 +27,10 @@ public:
 
     /// Subscribes to the sound event; the token leaves with RemoveSoundActived. A subscriber must
     /// leave before it is destroyed.
-    int AddSoundActived(std::function<void()> handler) { return m_SoundActivated.Subscribe(std::move(handler)); }
+    int AddSoundActived(std::function<void()> handler)
+    {
+        return m_SoundActivated.Subscribe(std::move(handler));
+    }
     void RemoveSoundActived(int token) { m_SoundActivated.Unsubscribe(token); }
 
     Utils::Sounds& Sounds() { return m_Sounds; }

@@ -54,7 +54,8 @@ void DamageData::ReturnToCache(DamageData* record)
     std::vector<DamageData*>& cache = Cache();
     if (std::find(cache.begin(), cache.end(), record) != cache.end()) return;
     const auto& owned = Owned();
-    if (std::none_of(owned.begin(), owned.end(), [record](const auto& o) { return o.get() == record; })) return;
+    if (std::none_of(owned.begin(), owned.end(), [record](const auto& o) { return o.get() == record; }))
+        return;
     record->Reset();
     cache.push_back(record);
 }

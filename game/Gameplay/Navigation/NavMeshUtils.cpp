@@ -19,8 +19,8 @@ std::array<Engine::Vector3, NavMeshUtils::MAX_CORNERS>& NavMeshUtils::Corners()
     return corners;
 }
 
-bool NavMeshUtils::SafePosition(Engine::Vector3 from, Engine::Vector3 near, int areaMask, Engine::Vector3& result,
-                                float maxDistance)
+bool NavMeshUtils::SafePosition(Engine::Vector3 from, Engine::Vector3 near, int areaMask,
+                                Engine::Vector3& result, float maxDistance)
 {
     Engine::NavMeshPath& path = Path();
     path.ClearCorners();
@@ -71,7 +71,8 @@ float NavMeshUtils::GetTotalPathDistance(const Engine::NavMeshPath* path)
     if (count < 2) return 0;
     float total = 0;
     for (int i = 1; i < count; ++i)
-        total += Engine::Vector3::Distance(corners[static_cast<size_t>(i - 1)], corners[static_cast<size_t>(i)]);
+        total +=
+            Engine::Vector3::Distance(corners[static_cast<size_t>(i - 1)], corners[static_cast<size_t>(i)]);
     return total;
 }
 

@@ -38,8 +38,8 @@ public:
 private:
     static Engine::NavMeshPath& Path();
     static std::array<Engine::Vector3, MAX_CORNERS>& Corners();
-    static bool SafePosition(Engine::Vector3 from, Engine::Vector3 near, int areaMask, Engine::Vector3& result,
-                             float maxDistance);
+    static bool SafePosition(Engine::Vector3 from, Engine::Vector3 near, int areaMask,
+                             Engine::Vector3& result, float maxDistance);
 };
 
 } // namespace Game::Gameplay

@@ -103,15 +103,15 @@ TEST_F(AgentComponents, LifecycleRunsInListOrderAndUpdatesInReverse)
     Add<PartA>(hidden, "C");
 
     agent->Initialize(Director, Settings.get());
-    EXPECT_EQ(Take(), (Lines{"agent.OnInitialize", "A.Initialize", "B.Initialize", "C.Initialize", "D.Initialize",
-                             "agent.OnInitialized"}));
+    EXPECT_EQ(Take(), (Lines{"agent.OnInitialize", "A.Initialize", "B.Initialize", "C.Initialize",
+                             "D.Initialize", "agent.OnInitialized"}));
     EXPECT_EQ(a->SeenOwner, agent) << "the owner is set before the hook runs";
     EXPECT_FALSE(root->ActiveSelf()) << "initialised agents wait inactive";
     ASSERT_EQ(agent->Components().size(), 4u);
 
     agent->Spawn(Point);
-    EXPECT_EQ(Take(), (Lines{"A.Spawn", "B.Spawn", "C.Spawn", "D.Spawn", "agent.OnSpawn", "A.Spawned", "B.Spawned",
-                             "C.Spawned", "D.Spawned"}));
+    EXPECT_EQ(Take(), (Lines{"A.Spawn", "B.Spawn", "C.Spawn", "D.Spawn", "agent.OnSpawn", "A.Spawned",
+                             "B.Spawned", "C.Spawned", "D.Spawned"}));
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_TRUE(agent->IsSpawned());
     EXPECT_EQ(agent->SpawnPoint(), Point);
@@ -122,8 +122,8 @@ TEST_F(AgentComponents, LifecycleRunsInListOrderAndUpdatesInReverse)
         << "the inactive child's component is updated too";
 
     agent->Respawn(Point);
-    EXPECT_EQ(Take(), (Lines{"A.Respawn", "B.Respawn", "C.Respawn", "D.Respawn", "agent.OnRespawn", "A.Respawned",
-                             "B.Respawned", "C.Respawned", "D.Respawned"}));
+    EXPECT_EQ(Take(), (Lines{"A.Respawn", "B.Respawn", "C.Respawn", "D.Respawn", "agent.OnRespawn",
+                             "A.Respawned", "B.Respawned", "C.Respawned", "D.Respawned"}));
 
     agent->Despawn();
     EXPECT_EQ(Take(), (Lines{"A.Despawn", "B.Despawn", "C.Despawn", "D.Despawn", "agent.OnDespawn"}));
@@ -150,7 +150,8 @@ TEST_F(AgentComponents, AnAgentWithoutComponentsRunsOnlyItsOwnHooks)
     agent->Spawn(Point);
     Runtime.Tick(1.0f / 32);
     EXPECT_TRUE(agent->Components().empty());
-    EXPECT_EQ(Take(), (Lines{"agent.OnInitialize", "agent.OnInitialized", "agent.OnSpawn", "agent.OnUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"agent.OnInitialize", "agent.OnInitialized", "agent.OnSpawn", "agent.OnUpdate"}));
 }
 
 TEST_F(AgentComponents, ComponentsAreFoundByKindFirstMatchFirst)
@@ -163,7 +164,8 @@ TEST_F(AgentComponents, ComponentsAreFoundByKindFirstMatchFirst)
     WeaponsOfPlayer* second = Add<WeaponsOfPlayer>(root->CreateChild("Back"), "W2");
     agent->Initialize(Director, Settings.get());
 
-    EXPECT_EQ(agent->GetAgentComponent<ComponentWeapons>(), first) << "a subclass counts, the first in the list";
+    EXPECT_EQ(agent->GetAgentComponent<ComponentWeapons>(), first)
+        << "a subclass counts, the first in the list";
     EXPECT_EQ(agent->GetAgentComponent<WeaponsOfPlayer>(), first);
     EXPECT_EQ(agent->WeaponComponent(), first);
     EXPECT_EQ(agent->GetAgentComponent<AgentComponent>(), part);

@@ -130,7 +130,8 @@ TEST_F(AgentDamage, HitZonesAskTheAgentsImmunity)
         DamageData& record = Record(10, 7, c.type);
         EXPECT_EQ(zone->IsValidHit(record), c.accepted) << static_cast<int>(c.type);
         EXPECT_EQ(zone->RegisterHit(record), c.accepted);
-        EXPECT_FLOAT_EQ(record.Multiplier, c.accepted ? 2.0f : 7.0f) << "a refused record keeps its multiplier";
+        EXPECT_FLOAT_EQ(record.Multiplier, c.accepted ? 2.0f : 7.0f)
+            << "a refused record keeps its multiplier";
         EXPECT_FLOAT_EQ(agent->Health(), c.health);
     }
     // Direct damage does not ask.

@@ -110,8 +110,9 @@ protected:
         return o->AddComponent<A>();
     }
     /// A pooled record the test returns at its end.
-    Game::Gameplay::DamageData& Record(float damage, float multiplier = 0,
-                                       Game::Gameplay::EDamageType type = Game::Gameplay::EDamageType::Undefined)
+    Game::Gameplay::DamageData&
+    Record(float damage, float multiplier = 0,
+           Game::Gameplay::EDamageType type = Game::Gameplay::EDamageType::Undefined)
     {
         Game::Gameplay::DamageData* r = Game::Gameplay::DamageData::GetCachedDamageData();
         r->Damage = damage;

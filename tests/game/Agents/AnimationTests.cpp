@@ -45,7 +45,8 @@ constexpr const char* TIMING_CONTROLLER = R"({
     {"m_Name": "ToolOnce", "m_Length": 1, "m_Loop": false,
      "m_Behaviours": [{"$type": "Game.Gameplay.ToolSMBehaviour", "m_ToolType": 1, "m_Timing": 0.3}]},
     {"m_Name": "Shot", "m_Length": 1, "m_Loop": false,
-     "m_Behaviours": [{"$type": "Game.Gameplay.WeaponSMBehaviour", "m_Type": 3, "m_Timing": 0.4, "m_AnimType": 2}]}
+     "m_Behaviours": [{"$type": "Game.Gameplay.WeaponSMBehaviour",
+                       "m_Type": 3, "m_Timing": 0.4, "m_AnimType": 2}]}
   ]}]
 })";
 
@@ -191,7 +192,8 @@ TEST_F(Animation, ToolAndWeaponTimingsRepeatAsTheirKindsSay)
     WeaponSMBehaviour* shot = WeaponSMBehaviour::GetBehaviour(animator, WeaponSMBehaviour::EType::Attack);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->AnimType(), Game::Settings::EWeaponAnimType::AssaultRifle);
-    WeaponSMBehaviourExtensions::RegisterTiming(shot, [&shots, this](WeaponSMBehaviour*) { shots.push_back(Clock); });
+    WeaponSMBehaviourExtensions::RegisterTiming(shot, [&shots, this](WeaponSMBehaviour*)
+                                                { shots.push_back(Clock); });
     animator->Play("Shot");
     Step(0.05f);
     entered = Clock;

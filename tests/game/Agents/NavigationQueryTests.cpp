@@ -44,8 +44,8 @@ protected:
     AgentLevel()
     {
         std::vector<std::string> problems;
-        EXPECT_TRUE(Engine::SceneFiles::BuildFromText(ReadFixture("AgentLevel.json"), "AgentLevel.json", *Scene,
-                                                      &problems));
+        EXPECT_TRUE(Engine::SceneFiles::BuildFromText(ReadFixture("AgentLevel.json"), "AgentLevel.json",
+                                                      *Scene, &problems));
         EXPECT_TRUE(problems.empty()) << problems.front();
         Runtime.Tick(1.0f / 60);
     }
@@ -144,7 +144,8 @@ TEST_F(AgentLevel, ACrossingAtSpeedZeroRunsAtTwoMetresASecond)
     Engine::NavMeshAgent* nav = ToTheWindow(agent);
     Engine::OffMeshLinkData link = nav->CurrentOffMeshLinkData();
     ASSERT_TRUE(link.m_Valid);
-    EXPECT_EQ(link.Owner()->GetComponent<OffMeshLinkDescriptor>()->Type(), OffMeshLinkDescriptor::EType::None);
+    EXPECT_EQ(link.Owner()->GetComponent<OffMeshLinkDescriptor>()->Type(),
+              OffMeshLinkDescriptor::EType::None);
     agent->SetPosition(link.m_StartPos);
     ASSERT_NEAR(Vector3::Distance(link.m_StartPos, link.m_EndPos), 3, 0.05f);
 

@@ -71,7 +71,8 @@ TEST_F(Ragdolls, PartsMassAndLookups)
     EXPECT_FLOAT_EQ(Body->TotalMass(), 20) << "the inactive bone and the bodiless one add nothing";
     ASSERT_EQ(Body->Parts().size(), 4u);
     EXPECT_EQ(Body->Pelvis(), Hips->GetComponent<RagdollPart>());
-    EXPECT_EQ(Body->GetPart(ERagdollPart::Head), Head->GetComponent<RagdollPart>()) << "the first of two heads";
+    EXPECT_EQ(Body->GetPart(ERagdollPart::Head), Head->GetComponent<RagdollPart>())
+        << "the first of two heads";
     EXPECT_EQ(Body->GetPart(ERagdollPart::None), nullptr);
 }
 
@@ -114,7 +115,8 @@ TEST_F(Ragdolls, TheSwitchMakesBodiesPhysicalAndRestoresThePose)
     EXPECT_EQ(Hips->GetTransform().LocalPosition(), Vector3(0, 1, 0));
     EXPECT_EQ(Spine->GetTransform().LocalPosition(), Vector3(0, 0.3f, 0));
     EXPECT_EQ(Head->GetTransform().LocalPosition(), Vector3(0, 0.4f, 0));
-    EXPECT_EQ(top->GetTransform().LocalPosition(), Vector3(0, 0.2f, 0)) << "a bone without a body gets its pose too";
+    EXPECT_EQ(top->GetTransform().LocalPosition(), Vector3(0, 0.2f, 0))
+        << "a bone without a body gets its pose too";
 }
 
 TEST_F(Ragdolls, ExplosionsPushOnlyARagdolledBody)
@@ -147,8 +149,12 @@ TEST(RagdollBoneNames, ABoneNameSuggestsAPartTypeForTheContentTools)
         ERagdollPart type;
     };
     const Case cases[] = {
-        {"Hips", ERagdollPart::Pelvis},      {"Spine1", ERagdollPart::Chest},   {"HeadTop", ERagdollPart::Head},
-        {"Bip01 Pelvis", ERagdollPart::Pelvis}, {"spine_head", ERagdollPart::Chest}, {"LeftArm", ERagdollPart::None},
+        {"Hips", ERagdollPart::Pelvis},
+        {"Spine1", ERagdollPart::Chest},
+        {"HeadTop", ERagdollPart::Head},
+        {"Bip01 Pelvis", ERagdollPart::Pelvis},
+        {"spine_head", ERagdollPart::Chest},
+        {"LeftArm", ERagdollPart::None},
         {"", ERagdollPart::None},
     };
     for (const Case& c : cases)
