@@ -85,7 +85,7 @@ void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Setting
 
     m_AnimController->Initialize(m_Animator.Get());
 
-    // The zones may outlive nothing of the agent's, but they hold it weakly all the same.
+    // The zones hold the agent weakly, as every callback does.
     const Engine::Ref<Agent> self(this);
     for (const Engine::Ref<HitZone>& zone : m_HitZones)
         if (HitZone* z = zone.Get())

@@ -14,6 +14,7 @@
 #include "tests/game/TestSupport.h"
 
 using namespace Game::Gameplay;
+using Engine::Vector3;
 using TestSupport::JournalAgent;
 
 namespace
@@ -265,6 +266,27 @@ TEST_F(AgentDamage, HealOverTimeStepsEverySecondAndASecondCancelsTheFirst)
     agent->Kill();
     Run(3);
     EXPECT_EQ(agent->Health(), 0);
+}
+
+TEST_F(AgentDamage, ATeleportShowsItsEffectAtBothEnds)
+{
+    auto* agent = MakeAgent();
+    Engine::JsonError error;
+    ASSERT_TRUE(Engine::Json::Read(R"({"m_TeleportEffect": "Templates/Effects/SpawnFlash"})", *agent, &error));
+    agent->Initialize(Director, Settings.get());
+    agent->Spawn(Point);
+    agent->Teleport({-2, 0, 7}, false);
+    size_t shown = 0;
+    for (const auto& pool : Effects->Effects())
+        shown += pool->Used.size();
+    EXPECT_EQ(shown, 0u) << "asked for no effect";
+
+    agent->Teleport({-2, 0, 7}, true);
+    std::vector<Vector3> at;
+    for (const auto& pool : Effects->Effects())
+        for (const auto& used : pool->Used)
+            at.push_back(used->Position());
+    EXPECT_EQ(at, (std::vector<Vector3>{Point->Position(), Vector3(-2, 0, 7)}));
 }
 
 TEST_F(AgentDamage, MaximumHealthWithoutAHealthAttribute)
