@@ -82,7 +82,9 @@ TEST_F(CharacterTemplate, HitInTheHeadStunnedKilledRespawnedAndDespawned)
     TestSupport::DeathListener deaths;
     Character->Initialize(Director, Settings.get());
     Engine::SceneObject* root = Character->GetSceneObject();
+    Engine::Transform& hips = root->FindDescendant("Hips")->GetTransform();
     Engine::Transform& head = root->FindDescendant("Head")->GetTransform();
+    const Vector3 hipsPose = hips.LocalPosition();
     const Vector3 headPose = head.LocalPosition();
 
     Character->Spawn(Point);
@@ -113,11 +115,12 @@ TEST_F(CharacterTemplate, HitInTheHeadStunnedKilledRespawnedAndDespawned)
     ZoneOn("Spine1")->RegisterHit(Record(10, 0, EDamageType::Bullet));
     EXPECT_EQ(Character->Health(), 0) << "the dead take no more damage";
     Run(1);
-    EXPECT_NE(head.LocalPosition(), headPose) << "the body has fallen";
+    EXPECT_LT(hips.LocalPosition().y, hipsPose.y - 1) << "the body has fallen";
 
     // Back for another life: pose, health and animator restored.
     Character->Respawn(Point);
     EXPECT_FLOAT_EQ(Character->Health(), 100);
+    EXPECT_EQ(hips.LocalPosition(), hipsPose);
     EXPECT_EQ(head.LocalPosition(), headPose);
     EXPECT_FALSE(Character->Ragdoll()->IsRagdolled());
     EXPECT_TRUE(Character->Animator()->Enabled());
