@@ -1,0 +1,18 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/Components/ComponentActivableItems.h"
+#include "game/Components/ComponentEmotes.h"
+#include "game/Components/ComponentWeapons.h"
+
+namespace Game::Gameplay
+{
+
+NJ_REGISTER_TYPE(ComponentWeapons, "Game.Gameplay.ComponentWeapons", AgentComponent);
+NJ_REGISTER_TYPE(ComponentActivableItemsBase, "Game.Gameplay.ComponentActivableItemsBase", AgentComponent);
+NJ_REGISTER_TYPE(ComponentConsumables, "Game.Gameplay.ComponentConsumables", ComponentActivableItemsBase);
+NJ_REGISTER_TYPE(ComponentGadgets, "Game.Gameplay.ComponentGadgets", ComponentActivableItemsBase);
+NJ_REGISTER_TYPE(ComponentEmotes, "Game.Gameplay.ComponentEmotes", AgentComponent);
+NJ_REGISTER_TYPE(ComponentSpeaker, "Game.Gameplay.ComponentSpeaker", AgentComponent);
+
+ComponentActivableItemsBase::~ComponentActivableItemsBase() = default;
+
+} // namespace Game::Gameplay

@@ -1,0 +1,49 @@
+#include "game/Gameplay/Physics/Ragdoll.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Game::Gameplay
+{
+
+NJ_REGISTER_TYPE(Ragdoll, "Game.Gameplay.Ragdoll", AgentComponent);
+
+void Ragdoll::OnInitialize(Agent* agent)
+{
+    AgentComponent::OnInitialize(agent);
+    m_RagdollParts.clear();
+    m_TotalMass = 0;
+    for (RagdollPart* part : GetSceneObject()->GetComponentsInChildren<RagdollPart>(false))
+    {
+        part->Initialize();
+        if (Engine::Rigidbody* body = part->Rigidbody()) m_TotalMass += body->Mass();
+        m_RagdollParts.emplace_back(part);
+    }
+    m_Pelvis.Reset(GetPart(ERagdollPart::Pelvis));
+}
+
+RagdollPart* Ragdoll::GetPart(ERagdollPart type) const
+{
+    for (const Engine::Ref<RagdollPart>& part : m_RagdollParts)
+        if (RagdollPart* p = part.Get(); p && p->PartType() == type) return p;
+    return nullptr;
+}
+
+void Ragdoll::EnableRagdoll(bool enable)
+{
+    for (const Engine::Ref<RagdollPart>& part : m_RagdollParts)
+        if (RagdollPart* p = part.Get()) p->EnableRagdollState(enable);
+    m_IsRagdolled = enable;
+}
+
+void Ragdoll::SetExplosionForce(Engine::Vector3 origin, float range, float force, float upwardModifier)
+{
+    if (!m_IsRagdolled) return;
+    for (const Engine::Ref<RagdollPart>& part : m_RagdollParts)
+        if (RagdollPart* p = part.Get())
+            if (Engine::Rigidbody* body = p->Rigidbody())
+                body->AddExplosionForce(force, origin, range, upwardModifier, Engine::EForceMode::Impulse);
+}
+
+} // namespace Game::Gameplay
