@@ -1,3 +1,5 @@
+#include <string>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -158,7 +160,7 @@ TEST_F(QuietLog, UnreadableFileIsReported)
 TEST_F(QuietLog, FoldersDevicesAndOversizedFilesAreRefused)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "nightjar_input_refusals";
+    const fs::path dir = fs::temp_directory_path() / ("nightjar_input_refusals-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string big = (dir / "big.txt").string();
     const std::string atLimit = (dir / "limit.txt").string();
@@ -237,7 +239,7 @@ TEST_F(HostRun, ScriptTapsAButtonByItsPath)
 
 TEST_F(HostRun, RecordingReplaysToTheSameClicks)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "nightjar_ui_record.txt").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("nightjar_ui_record.txt-" + std::to_string(::getpid()))).string();
     {
         InputHost host;
         ASSERT_TRUE(host.Record(path));
@@ -343,7 +345,7 @@ TEST_F(HostRun, DownAndUpOnAWidgetHoldItForTheirTime)
 
 TEST_F(HostRun, ARecordingWithFractionalPositionsAndAwkwardNamesReplaysTheSameEvents)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "nightjar_input_awkward.txt").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("nightjar_input_awkward.txt-" + std::to_string(::getpid()))).string();
     constexpr float dt = 1.0f / 60.0f;
     const std::vector<std::string> axes = {"Mouse X", "  lead",      "trail ", "two  blanks", "", "#x",
                                            "\"q\"",   "back\\slash", "7"};

@@ -1,3 +1,5 @@
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -739,7 +741,7 @@ TEST_F(NavLevel, BakeRefusesUnusableSettingsFromTheSceneFile)
 TEST_F(NavLevel, DumpsCollidersAndMeshAsObj)
 {
     Frames(1);
-    auto dir = std::filesystem::temp_directory_path() / "nj_navdump";
+    auto dir = std::filesystem::temp_directory_path() / ("nj_navdump-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string file = (dir / "level.obj").string();
     ASSERT_TRUE(Navigation::DumpObj(*scene, file));

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +55,7 @@ TEST_F(ContentRoot, ALoaderSwappedByATestIsBackAtTheNextStart)
 
 TEST(AudioModule, TheManifestIsReadAtStartUpWithFaultsByFileAndLine)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "nightjar_audio_start";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("nightjar_audio_start-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Audio");
     std::ofstream(root / "Audio" / "clips.json") << "{\"m_Clips\": [\n"

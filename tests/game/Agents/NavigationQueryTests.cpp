@@ -70,6 +70,12 @@ protected:
         return nav;
     }
     /// Runs the crossing a frame at a time; the frames it took, or -1 past the limit.
+    static void ExpectAtEnd(const Vector3& position, const Vector3& end)
+    {
+        EXPECT_NEAR(position.x, end.x, 1e-4f);
+        EXPECT_NEAR(position.z, end.z, 1e-4f);
+        EXPECT_NEAR(position.y, end.y, 0.2f);
+    }
     int Cross(Agent* agent, const Engine::OffMeshLinkData& link, float dt, int limit)
     {
         Engine::RoutineHandle crossing = agent->StartRoutine(AIUtils::TraverseOffMeshLink(agent, link));
@@ -152,7 +158,8 @@ TEST_F(AgentLevel, ACrossingAtSpeedZeroRunsAtTwoMetresASecond)
     nav->SetSpeed(0);
     const int frames = Cross(agent, link, 1.0f / 60, 600);
     EXPECT_NEAR(frames / 60.0f, 1.5f, 2.0f / 60) << "3 m at 2 m/s";
-    EXPECT_EQ(agent->Position(), link.m_EndPos) << "put on the end point";
+    // Completing the link stands the agent on the mesh at the end point (mesh heights are within 0.2 m).
+    ExpectAtEnd(agent->Position(), link.m_EndPos);
     EXPECT_FALSE(nav->IsOnOffMeshLink()) << "the link is completed";
     EXPECT_TRUE(nav->UpdateRotation());
     EXPECT_NEAR(agent->Forward().z, 1, 1e-3f) << "facing the end";
@@ -174,7 +181,7 @@ TEST_F(AgentLevel, AFastCrossingAtALowFrameRateEnds)
     const int frames = Cross(agent, link, 0.1f, 100);
     ASSERT_GT(frames, 0);
     EXPECT_LE(frames, 9);
-    EXPECT_EQ(agent->Position(), link.m_EndPos);
+    ExpectAtEnd(agent->Position(), link.m_EndPos);
     EXPECT_FALSE(nav->IsOnOffMeshLink());
 }
 

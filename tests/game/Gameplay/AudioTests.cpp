@@ -48,8 +48,8 @@ protected:
 TEST_F(MissionAudio, TheManifestNamesEveryClipOfTheTemplates)
 {
     Engine::AudioClips::Clear();
-    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u)
-        << "music, stinger, pursuit loop, two ambiences, shaft, event";
+    EXPECT_EQ(TestSupport::LoadAudioManifest(), 10u)
+        << "music, stinger, pursuit loop, two ambiences, shaft, event; two hurt sounds and a step";
     TestSupport::LogCapture log;
     Bring();
     Instantiate("Templates/EffectManager")

@@ -1,3 +1,5 @@
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,7 +137,7 @@ TEST(SettingsLoaderTest, SettingsMustBeAnArray)
 TEST(SettingsLoaderTest, CatalogueFromAContentFolder)
 {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "nightjar_settings_loader_test";
+    fs::path root = fs::temp_directory_path() / ("nightjar_settings_loader_test-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "Settings");
     std::ofstream(root / "Settings" / "Settings_Resources.json") << "{\"Settings\": [\n"

@@ -1,3 +1,5 @@
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,7 +126,7 @@ TEST_F(UserSettingsTest, LookSensitivityKeys)
 
 TEST_F(UserSettingsTest, ValuesAreWrittenToTheStoreFile)
 {
-    auto folder = std::filesystem::temp_directory_path() / "nightjar_usersettings_test";
+    auto folder = std::filesystem::temp_directory_path() / ("nightjar_usersettings_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string file = (folder / Engine::Preferences::FILE_NAME).string();
