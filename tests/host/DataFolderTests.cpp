@@ -150,9 +150,18 @@ protected:
 
 TEST_F(HostDataFolderTest, OneHostRunsTheOthersStopAtOnceAndTheProfileIsWhole)
 {
-    // Every host plays the boot and then stays in the mission until it is told to stop.
-    const std::vector<std::string> args{"Start", "--input", BOOT_INPUT, "--data", Data.string(), "--utc",
-                                        "2024-03-01T08:05:03Z"};
+    // A boot writes the player's profile first; it ends by itself once the first mission has started.
+    {
+        Host boot = Host::Start({"Start", "--input", BOOT_INPUT, "--data", Data.string(), "--utc",
+                                 "2024-03-01T08:05:03Z"},
+                                Root, "boot");
+        const int status = boot.Wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << boot.ReadErr();
+        ASSERT_TRUE(ProfileIsWhole());
+    }
+    // Then six hosts start at once on a scene that runs until the host is told to stop, so the one that
+    // owns the folder still holds it while the others try.
+    const std::vector<std::string> args{"CityMap", "--data", Data.string(), "--utc", "2024-03-01T08:05:03Z"};
     std::vector<Host> hosts;
     for (int i = 0; i < 6; ++i)
         hosts.push_back(Host::Start(args, Root, "host" + std::to_string(i)));
@@ -174,8 +183,7 @@ TEST_F(HostDataFolderTest, OneHostRunsTheOthersStopAtOnceAndTheProfileIsWhole)
         }
     } stopAll{hosts, ended};
 
-    // The owner may end its boot by itself (the boot ends once the first mission has started), so the
-    // others are told apart by their refusal, not by who is still running.
+    // The others are told apart by their refusal.
     auto refused = [&](size_t i) { return ended[i] && WIFEXITED(*ended[i]) && WEXITSTATUS(*ended[i]) == 1; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;)
@@ -200,15 +208,9 @@ TEST_F(HostDataFolderTest, OneHostRunsTheOthersStopAtOnceAndTheProfileIsWhole)
         EXPECT_EQ(Host::Read(hosts[i].Out), "") << "a second host does nothing before it stops";
     }
 
-    // The owner boots on into the mission; once it has saved, it is stopped as a player would stop it,
-    // unless its boot has ended first.
+    // The owner still runs; it is stopped as a player would stop it.
     Host& owner = hosts[owners[0]];
-    const auto booted = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ended[owners[0]] && !ProfileIsWhole() && std::chrono::steady_clock::now() < booted)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ended[owners[0]] = owner.Poll();
-    }
+    EXPECT_FALSE(ended[owners[0]]) << "the owner runs until it is told to stop";
     if (!ended[owners[0]])
     {
         ::kill(owner.Pid, SIGTERM);
