@@ -27,6 +27,9 @@
 #include "game/Scenes/IScene.h"
 #include "game/Scenes/LoadingScreen.h"
 #include "game/Scenes/SceneManager.h"
+#ifdef NIGHTJAR_WINDOW
+#include "app/window/WindowHost.h"
+#endif
 
 namespace
 {
@@ -105,7 +108,18 @@ int main(int argc, char** argv)
     cli.add_option("--input", inputScript,
                    "Play the timed input events of this script (default for the start scene: content's Input/Boot.txt)");
     cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
+    bool window = false;
+    std::string screenshotFile;
+    cli.add_flag("--window", window, "Open a window of the --screen size (default 1280x720) and play in it");
+    cli.add_option("--screenshot", screenshotFile, "With --window, --frames N and a named scene: write frame N as a PNG");
     CLI11_PARSE(cli, argc, argv);
+#ifndef NIGHTJAR_WINDOW
+    if (window || !screenshotFile.empty()) return Fail("--window: this build has no window (see make play)");
+#endif
+    if (!screenshotFile.empty() && (frames < 0 || scene.empty()))
+        return Fail("--screenshot needs --frames and a named scene");
+    window = window || !screenshotFile.empty();
+    if (window && screen.empty()) screen = "1280x720";
 
     Engine::ELogLevel level;
     if (!Engine::Log::ParseLevel(logLevel, level)) return Fail("unknown log level '" + logLevel + "'");
@@ -182,9 +196,22 @@ int main(int argc, char** argv)
     auto load = runtime.Scenes().LoadSceneAsync(sceneName);
 
     Engine::InputHost input;
-    if (inputScript.empty() && boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
+    // In a window a person answers the dialogs: no bundled boot script.
+    if (inputScript.empty() && boot && !window) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
     if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
     if (!recordFile.empty() && !input.Record(recordFile)) return 1;
+#ifdef NIGHTJAR_WINDOW
+    if (window)
+    {
+        Host::WindowSettings windowRun{load, sceneName, frames < 0 ? std::nullopt : std::optional<long long>(frames),
+                                       screenshotFile, &g_StopSignal};
+        const Host::WindowResult shown = Host::RunWindow(runtime, input, windowRun);
+        runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
+        input.Stop();
+        std::printf("nightjar: ran %lld frames\n", shown.Frames);
+        return shown.ExitCode;
+    }
+#endif
     constexpr float frameTime = 1.0f / 60.0f;
     long long frame = 0;
     // A failed run still raises quitting, so a pending profile save is written.
