@@ -533,6 +533,22 @@ struct GLRenderer::State
         Draw(cached.Triangles, world, color, lit);
     }
 
+    template <class R> void DrawBounds(const R& renderer, Color color)
+    {
+        if constexpr (requires { renderer.HasLocalBounds(); renderer.LocalBounds(); })
+        {
+            if (!renderer.HasLocalBounds()) return;
+            const Bounds b = renderer.LocalBounds();
+            const Matrix4x4& world = renderer.GetSceneObject()->GetTransform().LocalToWorldMatrix();
+            Draw(Cube, world * Translation(b.center) * Scaling(b.Size()), color, true);
+        }
+        else
+        {
+            (void)renderer;
+            (void)color;
+        }
+    }
+
     /// A small block at eye height in front of a character: where it faces.
     void DrawFacing(const SceneObject& o, Vector3 center, float radius, float height)
     {
@@ -557,6 +573,12 @@ struct GLRenderer::State
                 continue;
             }
             DrawCollider(*c, ObjectColor(c->GetSceneObject()), true);
+        }
+        // A mesh renderer without a collider shows its local bounds, when the renderer knows them.
+        for (const MeshRenderer* r : Collect<MeshRenderer>(runtime))
+        {
+            const SceneObject* o = r->GetSceneObject();
+            if (r->IsVisible() && !o->GetComponent<Collider>()) DrawBounds(*r, ObjectColor(o));
         }
         for (const NavMeshAgent* agent : Collect<NavMeshAgent>(runtime))
         {
