@@ -83,7 +83,7 @@ void RenderFrames(benchmark::State& state, Runtime& runtime)
     for (auto _ : state)
     {
         c.Renderer->Render(runtime, WIDTH, HEIGHT, {}, debug);
-        // Reading one pixel back waits for the frame to finish.
+        // Reading the frame back waits for it to finish, as a screenshot does.
         benchmark::DoNotOptimize(c.Renderer->ReadPixels(w, h));
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -110,7 +110,7 @@ void BM_RenderBoxField(benchmark::State& state)
     RenderFrames(state, runtime);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RenderBoxField)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBoxField)->Arg(200)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RenderTutorial(benchmark::State& state)
 {
@@ -131,7 +131,7 @@ void BM_RenderTutorial(benchmark::State& state)
     }
     RenderFrames(state, runtime);
 }
-BENCHMARK(BM_RenderTutorial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTutorial)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

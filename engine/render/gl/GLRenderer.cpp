@@ -329,6 +329,8 @@ struct Vertex2D
 struct GLRenderer::State
 {
     GLuint ShapeProgram = 0, LineProgram = 0, QuadProgram = 0;
+    /// Uniform locations of the shape and quad programs, looked up once.
+    GLint UModel = -1, UColor = -1, ULit = -1, UQuadColor = -1, UTextured = -1;
     Mesh Cube, Sphere, Cylinder, NavMesh;
     int NavGeneration = -1;
     const NavMeshSurface* NavSurface = nullptr;
@@ -457,9 +459,9 @@ struct GLRenderer::State
 
     void Draw(const Mesh& mesh, const Matrix4x4& model, Color color, bool lit)
     {
-        glUniformMatrix4fv(glGetUniformLocation(ShapeProgram, "uModel"), 1, GL_FALSE, model.m);
-        glUniform4f(glGetUniformLocation(ShapeProgram, "uColor"), color.r, color.g, color.b, color.a);
-        glUniform1i(glGetUniformLocation(ShapeProgram, "uLit"), lit ? 1 : 0);
+        glUniformMatrix4fv(UModel, 1, GL_FALSE, model.m);
+        glUniform4f(UColor, color.r, color.g, color.b, color.a);
+        glUniform1i(ULit, lit ? 1 : 0);
         glBindVertexArray(mesh.Vao);
         glDrawArrays(GL_TRIANGLES, 0, mesh.Count);
     }
@@ -664,8 +666,8 @@ struct GLRenderer::State
     void DrawTriangles2D(const std::vector<Vertex2D>& vertices, Color color, GLuint texture)
     {
         if (vertices.empty() || color.a <= 0) return;
-        glUniform4f(glGetUniformLocation(QuadProgram, "uColor"), color.r, color.g, color.b, color.a);
-        glUniform1i(glGetUniformLocation(QuadProgram, "uTextured"), texture ? 1 : 0);
+        glUniform4f(UQuadColor, color.r, color.g, color.b, color.a);
+        glUniform1i(UTextured, texture ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)), vertices.data(),
@@ -968,6 +970,11 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     s.LineProgram = s.ShapeProgram ? Link(LINE_VS, LINE_FS, error) : 0;
     s.QuadProgram = s.LineProgram ? Link(QUAD_VS, QUAD_FS, error) : 0;
     if (!s.QuadProgram) return false;
+    s.UModel = glGetUniformLocation(s.ShapeProgram, "uModel");
+    s.UColor = glGetUniformLocation(s.ShapeProgram, "uColor");
+    s.ULit = glGetUniformLocation(s.ShapeProgram, "uLit");
+    s.UQuadColor = glGetUniformLocation(s.QuadProgram, "uColor");
+    s.UTextured = glGetUniformLocation(s.QuadProgram, "uTextured");
     s.Cube.Upload(CubeTriangles());
     s.Sphere.Upload(SphereTriangles());
     s.Cylinder.Upload(CylinderTriangles());
