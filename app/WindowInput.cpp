@@ -20,7 +20,8 @@ bool OverSelectable(Vector2 screenPoint)
     Engine::UI::Graphic* hit = Engine::UI::RaycastTopmost(screenPoint);
     if (!hit) return false;
     for (const Engine::SceneObject* o = hit->GetSceneObject(); o; o = o->Parent())
-        if (const auto* s = o->GetComponent<Engine::UI::Selectable>(); s && s->IsActiveAndEnabled()) return true;
+        if (const auto* s = o->GetComponent<Engine::UI::Selectable>(); s && s->IsActiveAndEnabled())
+            return true;
     return false;
 }
 
@@ -52,14 +53,23 @@ void WindowInput::Handle(const WindowEvent& e)
         Input::SetKey(e.Key, e.Down);
         switch (e.Key)
         {
-        case Engine::EKeyCode::W: m_W = e.Down; break;
-        case Engine::EKeyCode::A: m_A = e.Down; break;
-        case Engine::EKeyCode::S: m_S = e.Down; break;
-        case Engine::EKeyCode::D: m_D = e.Down; break;
+        case Engine::EKeyCode::W:
+            m_W = e.Down;
+            break;
+        case Engine::EKeyCode::A:
+            m_A = e.Down;
+            break;
+        case Engine::EKeyCode::S:
+            m_S = e.Down;
+            break;
+        case Engine::EKeyCode::D:
+            m_D = e.Down;
+            break;
         case Engine::EKeyCode::Tab:
             if (e.Down) SetCursorLocked(!m_Locked);
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case WindowEvent::EKind::MouseMotion:
@@ -75,7 +85,8 @@ void WindowInput::Handle(const WindowEvent& e)
         Input::SetMouseButton(e.Button, e.Down);
         if (m_Locked || e.Button != 0) break;
         Input::SetMousePosition(ToScreen(e.X, e.Y));
-        if (e.Down && !m_MouseFingerDown) m_MouseFingerDown = Input::TouchDown(MOUSE_FINGER, ToScreen(e.X, e.Y));
+        if (e.Down && !m_MouseFingerDown)
+            m_MouseFingerDown = Input::TouchDown(MOUSE_FINGER, ToScreen(e.X, e.Y));
         else if (!e.Down && m_MouseFingerDown)
         {
             Input::TouchUp(MOUSE_FINGER);

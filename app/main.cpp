@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     bool window = false;
     std::string screenshotFile;
     cli.add_flag("--window", window, "Open a window of the --screen size (default 1280x720) and play in it");
-    cli.add_option("--screenshot", screenshotFile, "With --window, --frames N and a named scene: write frame N as a PNG");
+    cli.add_option("--screenshot", screenshotFile,
+                   "With --window, --frames N and a named scene: write frame N as a PNG");
     CLI11_PARSE(cli, argc, argv);
 #ifndef NIGHTJAR_WINDOW
     if (window || !screenshotFile.empty()) return Fail("--window: this build has no window (see make play)");
@@ -203,7 +204,8 @@ int main(int argc, char** argv)
 #ifdef NIGHTJAR_WINDOW
     if (window)
     {
-        Host::WindowSettings windowRun{load, sceneName, frames < 0 ? std::nullopt : std::optional<long long>(frames),
+        Host::WindowSettings windowRun{load, sceneName,
+                                       frames < 0 ? std::nullopt : std::optional<long long>(frames),
                                        screenshotFile, &g_StopSignal};
         const Host::WindowResult shown = Host::RunWindow(runtime, input, windowRun);
         runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);

@@ -86,7 +86,8 @@ void RenderFrames(benchmark::State& state, Runtime& runtime)
         // Reading the frame back waits for it to finish, as a screenshot does.
         benchmark::DoNotOptimize(c.Renderer->ReadPixels(w, h));
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_RenderBoxField(benchmark::State& state)
@@ -103,8 +104,10 @@ void BM_RenderBoxField(benchmark::State& state)
     {
         SceneObject* o = scene->CreateObject("Box");
         o->GetTransform().SetPosition({static_cast<float>(i % 40) - 20.0f, 0.5f, static_cast<float>(i / 40)});
-        if (i % 2) o->AddComponent<BoxCollider>();
-        else o->AddComponent<SphereCollider>();
+        if (i % 2)
+            o->AddComponent<BoxCollider>();
+        else
+            o->AddComponent<SphereCollider>();
     }
     runtime.Tick(1 / 60.0f);
     RenderFrames(state, runtime);

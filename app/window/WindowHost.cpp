@@ -42,23 +42,40 @@ std::optional<Engine::EKeyCode> KeyOf(SDL_Keycode k)
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<K>(k);
     switch (k)
     {
-    case SDLK_BACKSPACE: return K::Backspace;
-    case SDLK_TAB: return K::Tab;
-    case SDLK_RETURN: return K::Return;
-    case SDLK_ESCAPE: return K::Escape;
-    case SDLK_SPACE: return K::Space;
-    case SDLK_DELETE: return K::Delete;
-    case SDLK_UP: return K::UpArrow;
-    case SDLK_DOWN: return K::DownArrow;
-    case SDLK_RIGHT: return K::RightArrow;
-    case SDLK_LEFT: return K::LeftArrow;
-    case SDLK_RSHIFT: return K::RightShift;
-    case SDLK_LSHIFT: return K::LeftShift;
-    case SDLK_RCTRL: return K::RightControl;
-    case SDLK_LCTRL: return K::LeftControl;
-    case SDLK_RALT: return K::RightAlt;
-    case SDLK_LALT: return K::LeftAlt;
-    default: break;
+    case SDLK_BACKSPACE:
+        return K::Backspace;
+    case SDLK_TAB:
+        return K::Tab;
+    case SDLK_RETURN:
+        return K::Return;
+    case SDLK_ESCAPE:
+        return K::Escape;
+    case SDLK_SPACE:
+        return K::Space;
+    case SDLK_DELETE:
+        return K::Delete;
+    case SDLK_UP:
+        return K::UpArrow;
+    case SDLK_DOWN:
+        return K::DownArrow;
+    case SDLK_RIGHT:
+        return K::RightArrow;
+    case SDLK_LEFT:
+        return K::LeftArrow;
+    case SDLK_RSHIFT:
+        return K::RightShift;
+    case SDLK_LSHIFT:
+        return K::LeftShift;
+    case SDLK_RCTRL:
+        return K::RightControl;
+    case SDLK_LCTRL:
+        return K::LeftControl;
+    case SDLK_RALT:
+        return K::RightAlt;
+    case SDLK_LALT:
+        return K::LeftAlt;
+    default:
+        break;
     }
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<K>(static_cast<int>(K::F1) + (k - SDLK_F1));
     return std::nullopt;
@@ -68,10 +85,14 @@ int MouseButtonOf(Uint8 sdlButton)
 {
     switch (sdlButton)
     {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -136,7 +157,8 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | (screenshot ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
-    window.Handle = SDL_CreateWindow("nightjar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window.Handle =
+        SDL_CreateWindow("nightjar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window.Handle)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
@@ -158,7 +180,8 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
     if (font.empty() || !renderer.Init(font, error))
     {
         Say(Engine::ELogLevel::Error,
-            "nightjar: the renderer cannot start: " + (font.empty() ? std::string("no ") + FONT + " in the content" : error));
+            "nightjar: the renderer cannot start: " +
+                (font.empty() ? std::string("no ") + FONT + " in the content" : error));
         result.ExitCode = 1;
         return result;
     }
@@ -209,7 +232,9 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
             WindowEvent w;
             switch (e.type)
             {
-            case SDL_QUIT: closed = true; break;
+            case SDL_QUIT:
+                closed = true;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
             {
@@ -254,7 +279,8 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
                     windowInput.Handle(w);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         windowInput.Update();

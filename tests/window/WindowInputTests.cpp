@@ -71,7 +71,8 @@ protected:
         Engine::Log::SetSink([this](Engine::ELogLevel, std::string_view m) { m_Log.emplace_back(m); });
         Input::Reset();
         m_Runtime = std::make_unique<Engine::Runtime>();
-        m_Services = std::make_unique<Engine::LocalServices>(*m_Runtime, Data.Path.string(), (Data.Path / "cloud").string());
+        m_Services = std::make_unique<Engine::LocalServices>(*m_Runtime, Data.Path.string(),
+                                                             (Data.Path / "cloud").string());
         Engine::SceneFiles::Install(m_Runtime->Scenes());
         auto load = m_Runtime->Scenes().LoadSceneAsync(scene);
         m_Window = std::make_unique<WindowInput>();
@@ -108,7 +109,8 @@ protected:
     size_t LogCount(const std::string& text) const
     {
         return static_cast<size_t>(std::count_if(m_Log.begin(), m_Log.end(),
-                                                 [&](const std::string& m) { return m.find(text) != std::string::npos; }));
+                                                 [&](const std::string& m)
+                                                 { return m.find(text) != std::string::npos; }));
     }
     std::vector<Engine::Touch> TouchesOf(int finger) const
     {
@@ -185,8 +187,9 @@ TEST_P(VirtualFingerTest, NeverPressesAButtonAndStillMoves)
     const VirtualFingerCase c = GetParam();
     Start("FrontendSample", c.Width, c.Height);
     const float w = static_cast<float>(c.Width), h = static_cast<float>(c.Height);
-    ASSERT_TRUE(Host::OverSelectable(c.Finger == WindowInput::PAD_FINGER ? Engine::Vector2{w * 0.75f, h * 0.5f}
-                                                                         : Engine::Vector2{w * 0.25f, h * 0.35f}));
+    ASSERT_TRUE(Host::OverSelectable(c.Finger == WindowInput::PAD_FINGER
+                                         ? Engine::Vector2{w * 0.75f, h * 0.5f}
+                                         : Engine::Vector2{w * 0.25f, h * 0.35f}));
     Frame({Key(Engine::EKeyCode::Tab, true)});
     Frame({Key(Engine::EKeyCode::Tab, false)});
     // W held and the mouse moving right for a second, then both let go.
@@ -202,7 +205,10 @@ TEST_P(VirtualFingerTest, NeverPressesAButtonAndStillMoves)
         ASSERT_FALSE(touches.empty()) << "finger " << finger;
         for (const Engine::Touch& t : touches)
         {
-            if (t.Phase == Engine::ETouchPhase::Began) { EXPECT_FALSE(Host::OverSelectable(t.Position)) << finger; }
+            if (t.Phase == Engine::ETouchPhase::Began)
+            {
+                EXPECT_FALSE(Host::OverSelectable(t.Position)) << finger;
+            }
         }
         const bool leftHalf = touches.front().Position.x < static_cast<float>(c.Width) * 0.5f;
         EXPECT_EQ(leftHalf, finger == WindowInput::JOYSTICK_FINGER);
@@ -213,7 +219,8 @@ TEST_P(VirtualFingerTest, NeverPressesAButtonAndStillMoves)
 
 INSTANTIATE_TEST_SUITE_P(LandingOnOptions, VirtualFingerTest,
                          ::testing::Values(VirtualFingerCase{"Pad", 2347, 1960, WindowInput::PAD_FINGER},
-                                           VirtualFingerCase{"Joystick", 7040, 2800, WindowInput::JOYSTICK_FINGER}),
+                                           VirtualFingerCase{"Joystick", 7040, 2800,
+                                                             WindowInput::JOYSTICK_FINGER}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowInputTest, ThePadFingerLiftsNearAnEdgeAndLandsAgainInTheNextFrame)

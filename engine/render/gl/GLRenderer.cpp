@@ -171,8 +171,8 @@ struct Mesh
         if (!Vbo) glGenBuffers(1, &Vbo);
         glBindVertexArray(Vao);
         glBindBuffer(GL_ARRAY_BUFFER, Vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vector3)), triangles.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vector3)),
+                     triangles.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
         Count = static_cast<GLsizei>(triangles.size());
@@ -188,9 +188,11 @@ struct Mesh
 
 std::vector<Vector3> CubeTriangles()
 {
-    const Vector3 c[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
-                          {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
-    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+    const Vector3 c[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                          {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                          {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+    const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7},
+                             {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
     std::vector<Vector3> out;
     for (const auto& f : faces)
         for (int i : {0, 1, 2, 0, 2, 3})
@@ -313,8 +315,10 @@ std::vector<std::string> SplitLines(const std::string& s)
     std::vector<std::string> out(1);
     for (char c : s)
     {
-        if (c == '\n') out.emplace_back();
-        else if (c != '\r') out.back().push_back(c);
+        if (c == '\n')
+            out.emplace_back();
+        else if (c != '\r')
+            out.back().push_back(c);
     }
     return out;
 }
@@ -372,7 +376,7 @@ struct GLRenderer::State
         for (auto& [k, t] : Texts)
             glDeleteTextures(1, &t.Id);
         for (auto& [s, f] : Fonts)
-            TTF_CloseFont(f);
+            if (f) TTF_CloseFont(f);
         if (TtfStarted) TTF_Quit();
         if (LineVbo) glDeleteBuffers(1, &LineVbo);
         if (LineVao) glDeleteVertexArrays(1, &LineVao);
@@ -472,7 +476,8 @@ struct GLRenderer::State
         const float middle = std::max(height - 2.0f * radius, 0.0f);
         Draw(Cylinder, frame * Scaling({radius, middle, radius}), color, lit);
         for (float side : {-0.5f, 0.5f})
-            Draw(Sphere, frame * Translation({0, side * middle, 0}) * Scaling(Vector3::One() * radius), color, lit);
+            Draw(Sphere, frame * Translation({0, side * middle, 0}) * Scaling(Vector3::One() * radius), color,
+                 lit);
     }
 
     /// Draws a collider's shape; false for shapes it does not know.
@@ -486,7 +491,8 @@ struct GLRenderer::State
             Draw(Cube, frame * Scaling(static_cast<const BoxCollider&>(c).Size()), color, lit);
             break;
         case EColliderKind::Sphere:
-            Draw(Sphere, frame * Scaling(Vector3::One() * static_cast<const SphereCollider&>(c).Radius()), color, lit);
+            Draw(Sphere, frame * Scaling(Vector3::One() * static_cast<const SphereCollider&>(c).Radius()),
+                 color, lit);
             break;
         case EColliderKind::Capsule:
         {
@@ -494,8 +500,8 @@ struct GLRenderer::State
             Quaternion axis = Quaternion::Identity();
             if (capsule.Direction() == 0) axis = Quaternion::AngleAxis(90, Vector3::Forward());
             if (capsule.Direction() == 2) axis = Quaternion::AngleAxis(90, Vector3::Right());
-            DrawCapsule(frame * Matrix4x4::TRS(Vector3::Zero(), axis, Vector3::One()), capsule.Radius(), capsule.Height(),
-                        color, lit);
+            DrawCapsule(frame * Matrix4x4::TRS(Vector3::Zero(), axis, Vector3::One()), capsule.Radius(),
+                        capsule.Height(), color, lit);
             break;
         }
         case EColliderKind::Mesh:
@@ -515,7 +521,8 @@ struct GLRenderer::State
     {
         CachedMesh& cached = Meshes[c.CreationIndex()];
         cached.Seen = true;
-        if (!cached.Triangles.Vao || cached.Vertices != c.Vertices().size() || cached.Indices != c.Indices().size())
+        if (!cached.Triangles.Vao || cached.Vertices != c.Vertices().size() ||
+            cached.Indices != c.Indices().size())
         {
             std::vector<Vector3> tris;
             const auto& v = c.Vertices();
@@ -537,7 +544,10 @@ struct GLRenderer::State
 
     template <class R> void DrawBounds(const R& renderer, Color color)
     {
-        if constexpr (requires { renderer.HasLocalBounds(); renderer.LocalBounds(); })
+        if constexpr (requires {
+                          renderer.HasLocalBounds();
+                          renderer.LocalBounds();
+                      })
         {
             if (!renderer.HasLocalBounds()) return;
             const Bounds b = renderer.LocalBounds();
@@ -587,11 +597,12 @@ struct GLRenderer::State
             const SceneObject* o = agent->GetSceneObject();
             if (!agent->IsActiveAndEnabled() || o->GetComponent<CharacterController>()) continue;
             const Transform& t = o->GetTransform();
-            const Matrix4x4 frame =
-                Matrix4x4::TRS(t.Position() + Vector3{0, agent->Height() * 0.5f, 0}, t.Rotation(), Vector3::One());
+            const Matrix4x4 frame = Matrix4x4::TRS(t.Position() + Vector3{0, agent->Height() * 0.5f, 0},
+                                                   t.Rotation(), Vector3::One());
             DrawCapsule(frame, agent->Radius(), agent->Height(), ObjectColor(o), true);
             const Vector3 eye{0, agent->Height() * 0.3f, agent->Radius()};
-            Draw(Cube, frame * Translation(eye) * Scaling(Vector3::One() * std::max(agent->Radius() * 0.4f, 0.05f)),
+            Draw(Cube,
+                 frame * Translation(eye) * Scaling(Vector3::One() * std::max(agent->Radius() * 0.4f, 0.05f)),
                  MARKER_COLOR, true);
         }
         // Meshes of colliders that went away.
@@ -639,12 +650,14 @@ struct GLRenderer::State
         data.reserve(lines.size() * 14);
         for (const DebugLine& l : lines)
             for (Vector3 p : {l.From, l.To})
-                data.insert(data.end(), {p.x, p.y, p.z, l.LineColor.r, l.LineColor.g, l.LineColor.b, l.LineColor.a});
+                data.insert(data.end(),
+                            {p.x, p.y, p.z, l.LineColor.r, l.LineColor.g, l.LineColor.b, l.LineColor.a});
         glUseProgram(LineProgram);
         glUniformMatrix4fv(glGetUniformLocation(LineProgram, "uViewProj"), 1, GL_FALSE, ViewProj.m);
         glBindVertexArray(LineVao);
         glBindBuffer(GL_ARRAY_BUFFER, LineVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     }
 
@@ -657,7 +670,8 @@ struct GLRenderer::State
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(QuadProgram);
-        glUniform2f(glGetUniformLocation(QuadProgram, "uScreen"), static_cast<float>(Width), static_cast<float>(Height));
+        glUniform2f(glGetUniformLocation(QuadProgram, "uScreen"), static_cast<float>(Width),
+                    static_cast<float>(Height));
         glUniform1i(glGetUniformLocation(QuadProgram, "uTexture"), 0);
         glBindVertexArray(QuadVao);
         glBindBuffer(GL_ARRAY_BUFFER, QuadVbo);
@@ -670,8 +684,8 @@ struct GLRenderer::State
         glUniform1i(UTextured, texture ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)),
+                     vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     }
 
@@ -691,7 +705,8 @@ struct GLRenderer::State
         glGenTextures(1, &t.Id);
         glBindTexture(GL_TEXTURE_2D, t.Id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width, t.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width, t.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -708,7 +723,9 @@ struct GLRenderer::State
         const Vector2 origin{c[0].x, c[0].y};
         const Vector2 ax{c[3].x - c[0].x, c[3].y - c[0].y};
         const Vector2 ay{c[1].x - c[0].x, c[1].y - c[0].y};
-        auto at = [&](float u, float v) { return Vertex2D{origin.x + ax.x * u + ay.x * v, origin.y + ax.y * u + ay.y * v, u, 1 - v}; };
+        auto at = [&](float u, float v) {
+            return Vertex2D{origin.x + ax.x * u + ay.x * v, origin.y + ax.y * u + ay.y * v, u, 1 - v};
+        };
 
         std::vector<Vertex2D> vertices;
         const float fill = image.FillAmount();
@@ -716,7 +733,8 @@ struct GLRenderer::State
         {
             vertices = {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)};
         }
-        else if (image.FillMethod() == UI::EFillMethod::Horizontal || image.FillMethod() == UI::EFillMethod::Vertical)
+        else if (image.FillMethod() == UI::EFillMethod::Horizontal ||
+                 image.FillMethod() == UI::EFillMethod::Vertical)
         {
             const bool flip = image.FillOrigin() == 1;
             const float lo = flip ? 1 - fill : 0, hi = flip ? 1 : fill;
@@ -802,7 +820,8 @@ struct GLRenderer::State
         glBindTexture(GL_TEXTURE_2D, t.Id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width, t.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width, t.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba->pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -821,8 +840,8 @@ struct GLRenderer::State
         if (!t) return;
         const float w = std::min(static_cast<float>(t->Width), std::max(maxWidth, 1.0f));
         const float h = static_cast<float>(t->Height);
-        const std::vector<Vertex2D> quad = {{x, y, 0, 1},     {x + w, y, 1, 1},     {x + w, y + h, 1, 0},
-                                            {x, y, 0, 1},     {x + w, y + h, 1, 0}, {x, y + h, 0, 0}};
+        const std::vector<Vertex2D> quad = {{x, y, 0, 1}, {x + w, y, 1, 1},     {x + w, y + h, 1, 0},
+                                            {x, y, 0, 1}, {x + w, y + h, 1, 0}, {x, y + h, 0, 0}};
         DrawTriangles2D(quad, color, t->Id);
     }
 
@@ -844,7 +863,8 @@ struct GLRenderer::State
         float top = r.y + r.height;
         if (row == 1) top = r.y + (r.height + block) * 0.5f;
         if (row == 2) top = r.y + block;
-        const bool bold = text.FontStyle() == UI::EFontStyle::Bold || text.FontStyle() == UI::EFontStyle::BoldAndItalic;
+        const bool bold =
+            text.FontStyle() == UI::EFontStyle::Bold || text.FontStyle() == UI::EFontStyle::BoldAndItalic;
 
         GLint box[4] = {static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
                         static_cast<GLint>(std::ceil(r.width)), static_cast<GLint>(std::ceil(r.height))};
@@ -861,7 +881,9 @@ struct GLRenderer::State
             if (column == 1) x = r.x + (r.width - measured) * 0.5f;
             if (column == 2) x = r.x + r.width - measured;
             const float lineTop = top - lineHeight * static_cast<float>(i);
-            const float glyphs = TTF_FontHeight(Font(pixels)) > 0 ? static_cast<float>(TTF_FontHeight(Font(pixels))) : size;
+            TTF_Font* font = Font(pixels);
+            const float glyphs =
+                font && TTF_FontHeight(font) > 0 ? static_cast<float>(TTF_FontHeight(font)) : size;
             const float y = lineTop - (lineHeight + glyphs) * 0.5f;
             DrawTextLine(lines[i], pixels, std::round(x), std::round(y), measured, color);
         }
@@ -871,15 +893,18 @@ struct GLRenderer::State
     void DrawWidgets(SceneObject* o)
     {
         if (!o->ActiveInHierarchy()) return;
-        if (UI::Canvas* c = o->GetComponent<UI::Canvas>(); c && c->Enabled() && c->RenderMode() == UI::ERenderMode::WorldSpace)
+        if (UI::Canvas* c = o->GetComponent<UI::Canvas>();
+            c && c->Enabled() && c->RenderMode() == UI::ERenderMode::WorldSpace)
             return;
         std::vector<UI::Graphic*> graphics;
         o->GetComponents(graphics);
         for (UI::Graphic* g : graphics)
         {
             if (!g->IsActiveAndEnabled()) continue;
-            if (auto* image = dynamic_cast<UI::Image*>(g)) DrawImage(*image);
-            else if (auto* text = dynamic_cast<UI::Text*>(g)) DrawText(*text);
+            if (auto* image = dynamic_cast<UI::Image*>(g))
+                DrawImage(*image);
+            else if (auto* text = dynamic_cast<UI::Text*>(g))
+                DrawText(*text);
             else if (auto* raw = dynamic_cast<UI::RawImage*>(g))
             {
                 if (UI::RectTransform* rt = raw->GetRectTransform())
@@ -934,8 +959,10 @@ struct GLRenderer::State
         {
             const Vector4 clip = Multiply(ViewProj, l.Position);
             if (clip.w <= 1e-4f) continue;
-            const float sx = static_cast<float>(ViewX) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(ViewW);
-            const float sy = static_cast<float>(ViewY) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(ViewH);
+            const float sx =
+                static_cast<float>(ViewX) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(ViewW);
+            const float sy =
+                static_cast<float>(ViewY) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(ViewH);
             const Texture* t = TextTexture(pixels, l.Text);
             if (!t) continue;
             DrawTextLine(l.Text, pixels, std::round(sx - static_cast<float>(t->Width) * 0.5f), std::round(sy),
@@ -963,7 +990,8 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major * 10 + minor < 33)
     {
-        error = "OpenGL 3.3 is needed, the context gives " + std::to_string(major) + "." + std::to_string(minor);
+        error =
+            "OpenGL 3.3 is needed, the context gives " + std::to_string(major) + "." + std::to_string(minor);
         return false;
     }
     s.ShapeProgram = Link(SHAPE_VS, SHAPE_FS, error);
@@ -986,7 +1014,8 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     glGenVertexArrays(1, &s.QuadVao);
     glGenBuffers(1, &s.QuadVbo);
@@ -995,7 +1024,8 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
 
     if (!TTF_WasInit())
     {
@@ -1017,7 +1047,8 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     return true;
 }
 
-void GLRenderer::Render(Runtime& runtime, int width, int height, const RenderOverlays& overlays, const DebugList& debug)
+void GLRenderer::Render(Runtime& runtime, int width, int height, const RenderOverlays& overlays,
+                        const DebugList& debug)
 {
     State& s = *m_State;
     width = std::max(width, 1);
@@ -1057,7 +1088,8 @@ void GLRenderer::Present(int windowWidth, int windowHeight)
     State& s = *m_State;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.Width, s.Height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, s.Width, s.Height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -1073,7 +1105,8 @@ std::vector<uint8_t> GLRenderer::ReadPixels(int& width, int& height)
     std::vector<uint8_t> out(bottomUp.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row, out.data() + static_cast<size_t>(y) * row);
+        std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    out.data() + static_cast<size_t>(y) * row);
     for (size_t i = 3; i < out.size(); i += 4)
         out[i] = 255; // the picture is opaque whatever alpha the overlay left
     return out;

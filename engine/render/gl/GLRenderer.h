@@ -36,7 +36,8 @@ public:
     bool Init(const std::string& fontFile, std::string& error);
 
     /// Draws one frame of every loaded scene into the renderer's own frame buffer of that size.
-    void Render(Runtime& runtime, int width, int height, const RenderOverlays& overlays, const DebugList& debug);
+    void Render(Runtime& runtime, int width, int height, const RenderOverlays& overlays,
+                const DebugList& debug);
     /// Copies the last frame to the window's frame buffer.
     void Present(int windowWidth, int windowHeight);
     /// The last frame as RGBA rows from the top.
@@ -48,8 +49,10 @@ private:
 };
 
 /// Writes RGBA rows (from the top) as a PNG; false, with the reason, when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
 /// Reads a PNG (or any picture stb_image reads) as RGBA rows from the top; false when it cannot.
-bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
+bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& error);
 
 } // namespace Engine

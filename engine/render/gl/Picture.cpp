@@ -23,9 +23,11 @@
 namespace Engine
 {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error)
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error)
 {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     {
         error = "no picture to write to '" + path + "'";
         return false;
@@ -51,13 +53,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error)
+bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& error)
 {
     int channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!data)
     {
-        error = "cannot read the picture '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        error = "cannot read the picture '" + path +
+                "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return false;
     }
     rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
