@@ -6,19 +6,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/DebugDrawing.h"
 #include "app/WindowInput.h"
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/DebugList.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "game/Misc/GizmoUtils.h"
 
 namespace Host
 {
@@ -96,24 +92,6 @@ int MouseButtonOf(Uint8 sdlButton)
     }
 }
 
-/// Runs the debug-draw hook of every active component of the loaded scenes, over a snapshot.
-void RunDebugDrawHooks(Engine::Runtime& runtime)
-{
-    std::vector<Engine::Component*> components;
-    auto gather = [&](Engine::Scene* scene)
-    {
-        if (!scene) return;
-        for (Engine::SceneObject* root : scene->Roots())
-            root->GetComponentsInChildren(components);
-    };
-    for (size_t i = 0; i < runtime.Scenes().SceneCount(); ++i)
-        gather(runtime.Scenes().GetSceneAt(i));
-    gather(&runtime.Scenes().PersistentScene());
-    std::vector<Engine::Ref<Engine::Component>> snapshot(components.begin(), components.end());
-    for (const Engine::Ref<Engine::Component>& ref : snapshot)
-        if (Engine::Component* c = ref.Get(); c && c->IsActiveAndEnabled()) c->OnDebugDraw();
-}
-
 /// Owns SDL, the window and its context, released in reverse order.
 struct Window
 {
@@ -126,12 +104,6 @@ struct Window
         if (Handle) SDL_DestroyWindow(Handle);
         if (Started) SDL_Quit();
     }
-};
-
-/// Clears the gizmo sink when the run ends, so it never outlives the list it fills.
-struct SinkGuard
-{
-    ~SinkGuard() { Game::GizmoUtils::SetSink({}); }
 };
 
 } // namespace
@@ -186,27 +158,8 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         return result;
     }
 
-    Engine::DebugList debug;
     Engine::RenderOverlays overlays;
-    SinkGuard sinkGuard;
-    Game::GizmoUtils::SetSink(
-        [&debug, &overlays](const Game::GizmoShape& shape)
-        {
-            switch (shape.Kind)
-            {
-            case Game::GizmoShape::EKind::Line:
-                if (overlays.DebugLines) debug.AddLine(shape.From, shape.To, shape.Color);
-                break;
-            case Game::GizmoShape::EKind::WireSphere:
-            case Game::GizmoShape::EKind::Sphere:
-                if (overlays.DebugLines) debug.AddWireSphere(shape.From, shape.Radius, shape.Color);
-                break;
-            case Game::GizmoShape::EKind::Label:
-                if (overlays.DebugLabels) debug.AddLabel(shape.From, shape.Label, shape.Color);
-                break;
-            }
-        });
-
+    DebugDrawing drawing;
     WindowInput windowInput;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -296,10 +249,9 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
             break;
         }
 
-        debug.Clear();
-        if (overlays.DebugLines || overlays.DebugLabels) RunDebugDrawHooks(runtime);
+        drawing.Collect(runtime, overlays.DebugLines, overlays.DebugLabels);
         const int w = Engine::UI::Display::Width(), h = Engine::UI::Display::Height();
-        renderer.Render(runtime, w, h, overlays, debug);
+        renderer.Render(runtime, w, h, overlays, drawing.List());
         if (screenshot && settings.Frames && result.Frames == *settings.Frames)
         {
             int pw = 0, ph = 0;
