@@ -270,9 +270,13 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         SDL_GL_SwapWindow(window.Handle);
 
         if (!screenshot)
-            if (const int fps = Engine::Screen::TargetFrameRate(); fps > 0)
-                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                               std::chrono::duration<double>(1.0 / fps)));
+        {
+            // No target set (the platform's default): the headless runs' 60 frames a second.
+            const int target = Engine::Screen::TargetFrameRate();
+            const double fps = target > 0 ? target : 60.0;
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / fps)));
+        }
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
     return result;
