@@ -98,6 +98,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
                        std::to_string(MAX_INPUT_SCRIPT_BYTES) +
                        " bytes (default for the boot: content's Input/Boot.txt)");
     cli.add_option("--record", out.RecordFile, "Write the run's input events to this file as a script");
+    cli.add_flag("--window", out.Window, "Open a window of the --screen size (default 1280x720) and play in it");
+    cli.add_option("--screenshot", out.Screenshot,
+                   "With --window, --frames N and a named scene: write frame N as a PNG");
     try
     {
         cli.parse(argc, argv);
@@ -138,6 +141,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
     if (!out.InputScript.empty())
         if (std::string why = CheckInputScript(out.InputScript); !why.empty())
             return Refuse("--input: " + why);
+#ifndef NIGHTJAR_WINDOW
+    if (out.Window || !out.Screenshot.empty()) return Refuse("--window: this build has no window (see make play)");
+#endif
+    if (!out.Screenshot.empty() && (!out.Frames || out.Scene.empty()))
+        return Refuse("--screenshot needs --frames and a named scene");
+    out.Window = out.Window || !out.Screenshot.empty();
+    if (out.Window && !out.Screen) out.Screen = std::make_pair(1280, 720);
     return std::nullopt;
 }
 

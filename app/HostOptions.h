@@ -43,6 +43,10 @@ struct HostOptions
     std::string DumpNav;
     std::string InputScript;
     std::string RecordFile;
+    /// Play in a window (builds with the window only); a screenshot run implies it.
+    bool Window = false;
+    /// Write frame `Frames` of a named scene to this PNG file.
+    std::string Screenshot;
 };
 
 /// Reads the command line into `out`. Returns the exit code when the host is to stop at once: EXIT_DONE

@@ -17,6 +17,9 @@
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 #include "game/User/User.h"
+#ifdef NIGHTJAR_WINDOW
+#include "app/window/WindowHost.h"
+#endif
 
 namespace
 {
@@ -101,9 +104,21 @@ int main(int argc, char** argv)
 
     Engine::InputHost input;
     std::string inputScript = options.InputScript;
-    if (inputScript.empty() && run.Boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
+    // In a window a person answers the dialogs: no bundled boot script.
+    if (inputScript.empty() && run.Boot && !options.Window) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
     if (!inputScript.empty() && !input.PlayScript(inputScript)) return Host::EXIT_FAILED;
     if (!options.RecordFile.empty() && !input.Record(options.RecordFile)) return Host::EXIT_FAILED;
+#ifdef NIGHTJAR_WINDOW
+    if (options.Window)
+    {
+        Host::WindowSettings windowRun{run.Load, run.SceneName, options.Frames, options.Screenshot, &g_StopSignal};
+        const Host::WindowResult shown = Host::RunWindow(runtime, input, windowRun);
+        runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
+        input.Stop();
+        Host::Info("nightjar: ran " + std::to_string(shown.Frames) + " frames");
+        return shown.ExitCode;
+    }
+#endif
 
     const Host::RunResult result = Host::RunFrames(runtime, input, run);
     // A failed run still raises quitting, so a pending profile save is written.

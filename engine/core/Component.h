@@ -70,6 +70,8 @@ public:
     virtual void OnAppPaused(bool paused) { (void)paused; }
     virtual void OnAppFocus(bool focused) { (void)focused; }
     virtual void OnAppQuitting() {}
+    /// Each frame while a window shows debug drawings: draws this component's aids (GizmoUtils).
+    virtual void OnDebugDraw() {}
 
 private:
     friend class SceneObject;

@@ -62,6 +62,7 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
     /// The marker's drawing: a sphere in its colour, then the colour back to white.
     void DrawGizmos() const;
+    void OnDebugDraw() override { DrawGizmos(); }
 };
 
 /// A marker with a shape and an optional arrow, for level designers.

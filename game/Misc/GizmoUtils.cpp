@@ -30,14 +30,14 @@ void GizmoUtils::Arrow(Engine::Vector3 position, Engine::Vector3 direction, Engi
                        float angle, bool gizmo)
 {
     const Engine::Vector3 tip = position + direction;
-    Emit({GizmoShape::EKind::Line, position, tip, 0, color, gizmo});
+    Emit({GizmoShape::EKind::Line, position, tip, 0, color, gizmo, {}});
     const Engine::Quaternion look = Engine::Quaternion::LookRotation(direction);
     const Engine::Vector3 right =
         look * Engine::Quaternion::Euler(0, 180 + angle, 0) * Engine::Vector3::Forward();
     const Engine::Vector3 left =
         look * Engine::Quaternion::Euler(0, 180 - angle, 0) * Engine::Vector3::Forward();
-    Emit({GizmoShape::EKind::Line, tip, tip + right * length, 0, color, gizmo});
-    Emit({GizmoShape::EKind::Line, tip, tip + left * length, 0, color, gizmo});
+    Emit({GizmoShape::EKind::Line, tip, tip + right * length, 0, color, gizmo, {}});
+    Emit({GizmoShape::EKind::Line, tip, tip + left * length, 0, color, gizmo, {}});
 }
 
 void GizmoUtils::DrawArrowForGizmo(Engine::Vector3 position, Engine::Vector3 direction, float arrowHeadLength,
@@ -68,12 +68,17 @@ void GizmoUtils::DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 dir
 void GizmoUtils::DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color)
 {
     SetColor(color);
-    Emit({GizmoShape::EKind::WireSphere, position, position, radius, color, true});
+    Emit({GizmoShape::EKind::WireSphere, position, position, radius, color, true, {}});
 }
 
 void GizmoUtils::DrawSphere(Engine::Vector3 position, float radius)
 {
-    Emit({GizmoShape::EKind::Sphere, position, position, radius, GetColor(), true});
+    Emit({GizmoShape::EKind::Sphere, position, position, radius, GetColor(), true, {}});
+}
+
+void GizmoUtils::DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color)
+{
+    Emit({GizmoShape::EKind::Label, position, position, 0, color, false, std::move(text)});
 }
 
 } // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
-// Drawing aids for level designers: arrows and spheres. Nothing draws headless; every shape goes to
+// Drawing aids for level designers: arrows, spheres and labels. Nothing draws headless; every shape goes to
 // a sink that a window (or a test) may set.
 #include <functional>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -14,7 +15,9 @@ struct GizmoShape
     {
         Line = 0,
         WireSphere = 1,
-        Sphere = 2
+        Sphere = 2,
+        /// A text at a world point (From).
+        Label = 3
     };
     EKind Kind = EKind::Line;
     Engine::Vector3 From;
@@ -24,6 +27,8 @@ struct GizmoShape
     Engine::Color Color = Engine::Color::White();
     /// Drawn in the editor's scene view (gizmo) rather than as a debug line while the game runs.
     bool Gizmo = true;
+    /// The text of a label.
+    std::string Label;
 };
 
 class GizmoUtils
@@ -46,6 +51,8 @@ public:
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color);
     static void DrawSphere(Engine::Vector3 position, float radius);
+    /// A text shown at a world point while the game runs.
+    static void DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color);
 
 private:
     static void Arrow(Engine::Vector3 position, Engine::Vector3 direction, Engine::Color color, float length,

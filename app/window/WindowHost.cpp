@@ -1,0 +1,285 @@
+#include "app/window/WindowHost.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "app/DebugDrawing.h"
+#include "app/WindowInput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/ui/Canvas.h"
+
+namespace Host
+{
+
+namespace
+{
+
+constexpr const char* FONT = "Fonts/DejaVuSans.ttf";
+constexpr float FIXED_FRAME = 1.0f / 60.0f;
+/// A wall-clock frame longer than this (a stall, a debugger) counts as this long.
+constexpr float MAX_FRAME = 0.1f;
+
+void Say(Engine::ELogLevel level, const std::string& message)
+{
+    Engine::Log::Write(Engine::ELogChannel::Host, level, message);
+}
+
+std::optional<Engine::EKeyCode> KeyOf(SDL_Keycode k)
+{
+    using K = Engine::EKeyCode;
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<K>(k);
+    switch (k)
+    {
+    case SDLK_BACKSPACE:
+        return K::Backspace;
+    case SDLK_TAB:
+        return K::Tab;
+    case SDLK_RETURN:
+        return K::Return;
+    case SDLK_ESCAPE:
+        return K::Escape;
+    case SDLK_SPACE:
+        return K::Space;
+    case SDLK_DELETE:
+        return K::Delete;
+    case SDLK_UP:
+        return K::UpArrow;
+    case SDLK_DOWN:
+        return K::DownArrow;
+    case SDLK_RIGHT:
+        return K::RightArrow;
+    case SDLK_LEFT:
+        return K::LeftArrow;
+    case SDLK_RSHIFT:
+        return K::RightShift;
+    case SDLK_LSHIFT:
+        return K::LeftShift;
+    case SDLK_RCTRL:
+        return K::RightControl;
+    case SDLK_LCTRL:
+        return K::LeftControl;
+    case SDLK_RALT:
+        return K::RightAlt;
+    case SDLK_LALT:
+        return K::LeftAlt;
+    default:
+        break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<K>(static_cast<int>(K::F1) + (k - SDLK_F1));
+    return std::nullopt;
+}
+
+int MouseButtonOf(Uint8 sdlButton)
+{
+    switch (sdlButton)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+/// Owns SDL, the window and its context, released in reverse order.
+struct Window
+{
+    SDL_Window* Handle = nullptr;
+    SDL_GLContext Context = nullptr;
+    bool Started = false;
+    ~Window()
+    {
+        if (Context) SDL_GL_DeleteContext(Context);
+        if (Handle) SDL_DestroyWindow(Handle);
+        if (Started) SDL_Quit();
+    }
+};
+
+} // namespace
+
+WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const WindowSettings& settings)
+{
+    WindowResult result;
+    const bool screenshot = !settings.Screenshot.empty();
+    const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+
+    Window window;
+    // Nothing is heard: only video and events.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
+        result.ExitCode = 1;
+        return result;
+    }
+    window.Started = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | (screenshot ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
+    window.Handle =
+        SDL_CreateWindow("nightjar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window.Handle)
+    {
+        Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
+        result.ExitCode = 1;
+        return result;
+    }
+    window.Context = SDL_GL_CreateContext(window.Handle);
+    if (!window.Context)
+    {
+        Say(Engine::ELogLevel::Error, std::string("nightjar: no OpenGL 3.3 core context: ") + SDL_GetError());
+        result.ExitCode = 1;
+        return result;
+    }
+    SDL_GL_SetSwapInterval(0); // paced by the host, not the display
+
+    const std::string font = Engine::Resources::FindFile(FONT);
+    Engine::GLRenderer renderer;
+    std::string error;
+    if (font.empty() || !renderer.Init(font, error))
+    {
+        Say(Engine::ELogLevel::Error,
+            "nightjar: the renderer cannot start: " +
+                (font.empty() ? std::string("no ") + FONT + " in the content" : error));
+        result.ExitCode = 1;
+        return result;
+    }
+
+    Engine::RenderOverlays overlays;
+    DebugDrawing drawing;
+    WindowInput windowInput;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double runTime = 0;
+    bool closed = false;
+    while (!closed)
+    {
+        if (settings.Frames && result.Frames >= *settings.Frames) break;
+        if (runtime.QuitRequested() || (settings.StopSignal && *settings.StopSignal)) break;
+        const Clock::time_point frameStart = Clock::now();
+        float dt = FIXED_FRAME;
+        if (!screenshot)
+        {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            dt = dt <= 0 ? FIXED_FRAME : std::min(dt, MAX_FRAME);
+        }
+        last = frameStart;
+
+        input.BeforeFrame(runTime, dt);
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+        {
+            WindowEvent w;
+            switch (e.type)
+            {
+            case SDL_QUIT:
+                closed = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            {
+                if (e.key.repeat) break;
+                const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
+                if (!key) break;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && *key == Engine::EKeyCode::F1) overlays.NavMesh = !overlays.NavMesh;
+                if (down && *key == Engine::EKeyCode::F2) overlays.Triggers = !overlays.Triggers;
+                if (down && *key == Engine::EKeyCode::F3) overlays.DebugLines = !overlays.DebugLines;
+                if (down && *key == Engine::EKeyCode::F4) overlays.DebugLabels = !overlays.DebugLabels;
+                w.Kind = WindowEvent::EKind::Key;
+                w.Key = *key;
+                w.Down = down;
+                windowInput.Handle(w);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                w.Kind = WindowEvent::EKind::MouseMotion;
+                w.X = static_cast<float>(e.motion.x);
+                w.Y = static_cast<float>(e.motion.y);
+                w.DeltaX = static_cast<float>(e.motion.xrel);
+                w.DeltaY = static_cast<float>(e.motion.yrel);
+                windowInput.Handle(w);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                w.Kind = WindowEvent::EKind::MouseButton;
+                w.Button = MouseButtonOf(e.button.button);
+                if (w.Button < 0) break;
+                w.Down = e.type == SDL_MOUSEBUTTONDOWN;
+                w.X = static_cast<float>(e.button.x);
+                w.Y = static_cast<float>(e.button.y);
+                windowInput.Handle(w);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot)
+                {
+                    w.Kind = WindowEvent::EKind::Resize;
+                    w.Width = e.window.data1;
+                    w.Height = e.window.data2;
+                    windowInput.Handle(w);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        windowInput.Update();
+        SDL_SetRelativeMouseMode(windowInput.CursorLocked() ? SDL_TRUE : SDL_FALSE);
+
+        runtime.Tick(dt);
+        runTime += static_cast<double>(dt);
+        ++result.Frames;
+        if (settings.Load && settings.Load->Failed())
+        {
+            Say(Engine::ELogLevel::Error, "nightjar: scene '" + settings.SceneName + "' could not be loaded");
+            result.ExitCode = 1;
+            break;
+        }
+
+        drawing.Collect(runtime, overlays.DebugLines, overlays.DebugLabels);
+        const int w = Engine::UI::Display::Width(), h = Engine::UI::Display::Height();
+        renderer.Render(runtime, w, h, overlays, drawing.List());
+        if (screenshot && settings.Frames && result.Frames == *settings.Frames)
+        {
+            int pw = 0, ph = 0;
+            const std::vector<uint8_t> pixels = renderer.ReadPixels(pw, ph);
+            if (!Engine::WritePng(settings.Screenshot, pw, ph, pixels, error))
+            {
+                Say(Engine::ELogLevel::Error, "nightjar: " + error);
+                result.ExitCode = 1;
+                break;
+            }
+            Say(Engine::ELogLevel::Info, "nightjar: wrote " + settings.Screenshot);
+        }
+        int ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(window.Handle, &ww, &wh);
+        renderer.Present(ww, wh);
+        SDL_GL_SwapWindow(window.Handle);
+
+        if (!screenshot)
+        {
+            // No target set (the platform's default): the headless runs' 60 frames a second.
+            const int target = Engine::Screen::TargetFrameRate();
+            const double fps = target > 0 ? target : 60.0;
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / fps)));
+        }
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    return result;
+}
+
+} // namespace Host

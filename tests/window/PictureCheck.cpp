@@ -1,0 +1,147 @@
+// Checks the pictures the windowed host writes: `picture_check fixture SHOT REFERENCE` for the fixture
+// scene's screenshot against what its scene holds and its reference picture, `picture_check size SHOT
+// W H` for a picture's size. Prints each failed check and exits 1 when any failed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/GLRenderer.h"
+
+namespace
+{
+
+struct Picture
+{
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Rgba;
+    /// Row y counts from the file's top.
+    const uint8_t* At(int x, int y) const
+    {
+        return &Rgba[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+    }
+};
+
+int g_Failures = 0;
+
+void Check(bool ok, const std::string& what)
+{
+    if (ok) return;
+    ++g_Failures;
+    std::printf("FAILED: %s\n", what.c_str());
+}
+
+bool Load(const std::string& path, Picture& out)
+{
+    std::string error;
+    if (Engine::ReadPicture(path, out.Width, out.Height, out.Rgba, error)) return true;
+    std::printf("FAILED: %s\n", error.c_str());
+    return false;
+}
+
+std::string Pixel(const uint8_t* p)
+{
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
+
+bool Near(const uint8_t* p, int r, int g, int b, int tolerance)
+{
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+/// Every pixel of the rectangle [x0, x1) x [y0, y1) (rows from the top) passes; reports the first that
+/// does not.
+template <class Test>
+void EveryPixel(const Picture& pic, int x0, int y0, int x1, int y1, Test test, const std::string& what)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!test(pic.At(x, y)))
+            {
+                Check(false, what + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                                 Pixel(pic.At(x, y)));
+                return;
+            }
+}
+
+template <class Test> bool AnyPixel(const Picture& pic, int x0, int y0, int x1, int y1, Test test)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (test(pic.At(x, y))) return true;
+    return false;
+}
+
+void CheckFixture(const Picture& shot, const Picture& reference)
+{
+    Check(shot.Width == 640 && shot.Height == 360,
+          "size " + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) + ", not 640x360");
+    if (shot.Width != 640 || shot.Height != 360) return;
+    EveryPixel(
+        shot, 0, 0, 16, 16, [](const uint8_t* p) { return Near(p, 0, 0, 0, 0); }, "top-left corner is black");
+    const uint8_t* centre = shot.At(320, 180);
+    Check(centre[0] >= 128 && centre[1] <= 32 && centre[2] <= 32,
+          "centre is the lit red box, not " + Pixel(centre));
+    // The green rectangle: (20, 20)-(120, 70) on screen from the bottom left, rows 290 to 340 from the
+    // top; 2 px inside it.
+    EveryPixel(
+        shot, 22, 292, 118, 338, [](const uint8_t* p) { return Near(p, 0, 255, 0, 2); }, "green rectangle");
+    const auto green = [](const uint8_t* p) { return p[1] > 128 && p[0] < 64 && p[2] < 64; };
+    Check(!AnyPixel(shot, 20, 20, 120, 70, green), "the green rectangle's mirror image holds green");
+    // The half-transparent white rectangle: (520, 290)-(620, 340) on screen, over black.
+    EveryPixel(
+        shot, 522, 22, 618, 68, [](const uint8_t* p) { return Near(p, 128, 128, 128, 3); },
+        "half-alpha rectangle");
+    // The text: glyphs, not a box.
+    Check(AnyPixel(shot, 280, 20, 360, 70,
+                   [](const uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }),
+          "the text's rectangle holds no white");
+    Check(AnyPixel(shot, 280, 20, 360, 70,
+                   [](const uint8_t* p) { return p[0] < 16 && p[1] < 16 && p[2] < 16; }),
+          "the text's rectangle holds no black");
+    if (reference.Width != shot.Width || reference.Height != shot.Height)
+    {
+        Check(false, "the reference picture is not 640x360");
+        return;
+    }
+    size_t differing = 0;
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x)
+        {
+            const uint8_t* a = shot.At(x, y);
+            const uint8_t* b = reference.At(x, y);
+            if (std::abs(a[0] - b[0]) > 16 || std::abs(a[1] - b[1]) > 16 || std::abs(a[2] - b[2]) > 16)
+                ++differing;
+        }
+    const double share = static_cast<double>(differing) / (static_cast<double>(shot.Width) * shot.Height);
+    std::printf("%zu pixels (%.3f %%) differ from the reference\n", differing, share * 100.0);
+    Check(share <= 0.005, "more than 0.5 % of the pixels differ from the reference");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Picture shot, reference;
+    if (args.size() == 3 && args[0] == "fixture")
+    {
+        if (!Load(args[1], shot) || !Load(args[2], reference)) return 1;
+        CheckFixture(shot, reference);
+    }
+    else if (args.size() == 4 && args[0] == "size")
+    {
+        if (!Load(args[1], shot)) return 1;
+        const int w = std::atoi(args[2].c_str()), h = std::atoi(args[3].c_str());
+        Check(shot.Width == w && shot.Height == h,
+              "size " + std::to_string(shot.Width) + "x" + std::to_string(shot.Height));
+    }
+    else
+    {
+        std::fprintf(stderr, "usage: picture_check fixture SHOT REFERENCE | size SHOT WIDTH HEIGHT\n");
+        return 2;
+    }
+    if (g_Failures == 0) std::printf("all checks passed\n");
+    return g_Failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,134 @@
+// The renderer's debug overlays, drawn into its frame buffer under a real OpenGL context (needs a
+// display: these run with the window tests, under Xvfb in CI).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+
+namespace
+{
+
+constexpr int WIDTH = 320, HEIGHT = 180;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+/// Tests/fixtures/window/Overlays.json seen from above: a floor with a navmesh and a trigger zone.
+class RendererOverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_Window = SDL_CreateWindow("overlays", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(m_Window, nullptr) << SDL_GetError();
+        m_Context = SDL_GL_CreateContext(m_Window);
+        ASSERT_NE(m_Context, nullptr) << SDL_GetError();
+
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Screen::SetResolution(WIDTH, HEIGHT);
+        Engine::UI::Display::SetSize(WIDTH, HEIGHT);
+        m_Renderer = std::make_unique<Engine::GLRenderer>();
+        std::string error;
+        ASSERT_TRUE(m_Renderer->Init(Engine::Resources::FindFile("Fonts/DejaVuSans.ttf"), error)) << error;
+
+        m_Runtime = std::make_unique<Engine::Runtime>();
+        Engine::SceneFiles::Install(m_Runtime->Scenes());
+        Engine::SceneFiles::AddFile("Overlays", std::string(NIGHTJAR_FIXTURES) + "/window/Overlays.json");
+        auto load = m_Runtime->Scenes().LoadSceneAsync("Overlays");
+        for (int i = 0; i < 30 && !load->IsDone(); ++i)
+            m_Runtime->Tick(1.0f / 60.0f);
+        ASSERT_TRUE(load->IsDone() && !load->Failed());
+    }
+    void TearDown() override
+    {
+        m_Runtime.reset();
+        m_Renderer.reset();
+        if (m_Context) SDL_GL_DeleteContext(m_Context);
+        if (m_Window) SDL_DestroyWindow(m_Window);
+        SDL_Quit();
+    }
+    /// The colour drawn at a world point.
+    Rgb At(const Engine::RenderOverlays& overlays, const Engine::DebugList& debug, Engine::Vector3 world)
+    {
+        m_Renderer->Render(*m_Runtime, WIDTH, HEIGHT, overlays, debug);
+        int w = 0, h = 0;
+        const std::vector<uint8_t> pixels = m_Renderer->ReadPixels(w, h);
+        const Engine::Vector3 screen = Engine::UI::Camera::Main()->WorldToScreenPoint(world);
+        const int x = static_cast<int>(screen.x), row = h - 1 - static_cast<int>(screen.y);
+        EXPECT_TRUE(x >= 0 && x < w && row >= 0 && row < h);
+        const uint8_t* p =
+            &pixels[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    SDL_Window* m_Window = nullptr;
+    SDL_GLContext m_Context = nullptr;
+    std::unique_ptr<Engine::GLRenderer> m_Renderer;
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+};
+
+TEST_F(RendererOverlayTest, EachOverlayShowsOnlyWhenSwitchedOn)
+{
+    const Engine::DebugList none;
+    const Engine::Vector3 onNavMesh{-5, 0, -5}, inZone{5, 0.5f, 5};
+    const Rgb floor = At({}, none, onNavMesh);
+    EXPECT_EQ(floor.r, floor.b) << "the floor is grey without overlays";
+    const Rgb zone = At({}, none, inZone);
+    EXPECT_EQ(zone.r, zone.g) << "a trigger is not drawn without its overlay";
+
+    Engine::RenderOverlays nav;
+    nav.NavMesh = true;
+    const Rgb blue = At(nav, none, onNavMesh);
+    EXPECT_GT(blue.b, blue.r + 20) << "the navmesh tints the floor blue";
+
+    Engine::RenderOverlays triggers;
+    triggers.Triggers = true;
+    const Rgb green = At(triggers, none, inZone);
+    EXPECT_GT(green.g, green.r + 20) << "the trigger zone shows green";
+    EXPECT_EQ(At(triggers, none, onNavMesh).b, floor.b);
+}
+
+TEST_F(RendererOverlayTest, DebugLinesAndLabelsFollowTheirSwitches)
+{
+    Engine::DebugList debug;
+    // A band of lines a few pixels wide, so the sampled pixel lies on one.
+    for (float z = -0.3f; z <= 0.3f; z += 0.05f)
+        debug.AddLine({-8, 0.1f, z}, {8, 0.1f, z}, Engine::Color::Red());
+    const Engine::Vector3 onLine{-4, 0.1f, 0};
+    Engine::RenderOverlays lines;
+    lines.DebugLines = true;
+    const Rgb red = At(lines, debug, onLine);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_NE(At({}, debug, onLine).g, 0) << "lines are drawn only with their overlay";
+
+    // A label of solid blocks, above its world point, drawn only with its overlay.
+    Engine::DebugList labelled;
+    labelled.AddLabel({0, 0, 4}, "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88", Engine::Color::Green());
+    Engine::RenderOverlays labels;
+    labels.DebugLabels = true;
+    const Engine::Vector3 aboveIt{0, 0, 4.6f};
+    const Rgb text = At(labels, labelled, aboveIt);
+    EXPECT_GT(text.g, text.r + 100);
+    const Rgb plain = At({}, labelled, aboveIt);
+    EXPECT_EQ(plain.g, plain.r);
+}
+
+} // namespace
