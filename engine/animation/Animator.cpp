@@ -246,18 +246,37 @@ bool Animator::HasState(int layer, std::string_view stateName) const
     return m_Data && m_Data->FindState(layer, stateName) >= 0;
 }
 
+bool Animator::HasState(int layer, int stateNameHash) const
+{
+    return m_Data && m_Data->FindState(layer, stateNameHash) >= 0;
+}
+
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 {
     if (layer < 0) layer = 0;
     const int s = m_Data ? m_Data->FindState(layer, stateName) : -1;
-    if (s < 0)
+    std::string asked(1, '\'');
+    asked.append(stateName).push_back('\'');
+    PlayState(layer, s, normalizedTime, asked);
+}
+
+void Animator::Play(int stateNameHash, int layer, float normalizedTime)
+{
+    if (layer < 0) layer = 0;
+    const int s = m_Data ? m_Data->FindState(layer, stateNameHash) : -1;
+    PlayState(layer, s, normalizedTime, "with hash " + std::to_string(stateNameHash));
+}
+
+void Animator::PlayState(int layer, int state, float normalizedTime, const std::string& asked)
+{
+    if (state < 0)
     {
-        Log::Warning("Animator on '" + Name() + "': no state '" + std::string(stateName) + "' in layer " +
+        Log::Warning("Animator on '" + Name() + "': no state " + asked + " in layer " +
                      std::to_string(layer));
         return;
     }
     auto& run = m_Layers[static_cast<size_t>(layer)];
-    run.PendingPlay = s;
+    run.PendingPlay = state;
     run.PendingTime = normalizedTime;
 }
 
@@ -415,14 +434,18 @@ void Animator::FireEvents(int layer, double from, double to, bool inclusiveFrom)
                 if (!c || c->IsDestroyed()) continue;
                 const OperationInfo* op = OperationRegistry::Instance().Find(*c, e->m_Function);
                 if (!op) continue;
+                // An event carries one basic value: operations that take several or a reference are left out.
+                if (op->Params.size() > 1) continue;
                 WireValue arg;
-                switch (op->Param)
+                switch (op->Param())
                 {
                 case EOperationParam::None: break;
                 case EOperationParam::Bool: arg = WireValue(e->m_Int != 0); break;
                 case EOperationParam::Int: arg = WireValue(e->m_Int); break;
                 case EOperationParam::Float: arg = WireValue(e->m_Float); break;
                 case EOperationParam::String: arg = WireValue(e->m_String); break;
+                case EOperationParam::Object:
+                case EOperationParam::Component: continue;
                 }
                 Detail::CallHook(c, e->m_Function.c_str(), [&] { op->Invoke(*c, arg); });
             }

@@ -83,9 +83,13 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
-    /// Switches a layer (-1: the first) to a state at the next evaluation, at a normalised time.
+    /// Switches a layer (-1: the first) to a state at the next evaluation, at a normalised time (0: its
+    /// start, also when it is the current state). An unknown state is reported and changes nothing.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0);
+    /// The same, by the hash of the state's name (StringToHash).
+    void Play(int stateNameHash, int layer = -1, float normalizedTime = 0);
     bool HasState(int layer, std::string_view stateName) const;
+    bool HasState(int layer, int stateNameHash) const;
     /// The layer's current state; a default info when the layer has not started.
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
 
@@ -160,6 +164,7 @@ private:
     void SetValue(int index, EAnimatorControllerParameterType type, ParamValue v);
     void ResetParameters();
     void ResetLayers();
+    void PlayState(int layer, int state, float normalizedTime, const std::string& asked);
     AnimatorStateInfo MakeInfo(int layer) const;
     void EnterState(int layer, int state, float normalizedTime);
     void ExitState(int layer);

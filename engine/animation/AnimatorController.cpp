@@ -99,6 +99,15 @@ int AnimatorController::FindState(int layer, std::string_view name) const
     return -1;
 }
 
+int AnimatorController::FindState(int layer, int nameHash) const
+{
+    if (layer < 0 || layer >= static_cast<int>(m_Layers.size())) return -1;
+    const auto& states = m_Layers[static_cast<size_t>(layer)].m_States;
+    for (size_t i = 0; i < states.size(); ++i)
+        if (AnimatorStringToHash(states[i].m_Name) == nameHash) return static_cast<int>(i);
+    return -1;
+}
+
 std::vector<std::string> AnimatorController::Prepare(std::string_view file)
 {
     std::vector<std::string> faults;

@@ -212,6 +212,7 @@ public:
     int FindParameter(std::string_view name) const;
     int FindParameter(int nameHash) const;
     int FindState(int layer, std::string_view name) const;
+    int FindState(int layer, int nameHash) const;
 
 private:
     bool m_Prepared = false;

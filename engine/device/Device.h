@@ -9,6 +9,16 @@
 namespace Engine
 {
 
+/// The graphics interface the device renders through.
+enum class EGraphicsDeviceType : int
+{
+    /// Nothing is drawn (headless).
+    Null = 0,
+    OpenGLES2 = 1,
+    OpenGLES3 = 2,
+    Vulkan = 3
+};
+
 /// Facts the device reports about itself.
 struct DeviceFacts
 {
@@ -21,6 +31,7 @@ struct DeviceFacts
     std::string GraphicsDeviceName = "Headless";
     std::string GraphicsDeviceVendor = "nightjar";
     std::string GraphicsDeviceVersion = "none";
+    EGraphicsDeviceType GraphicsDeviceType = EGraphicsDeviceType::Null;
     int GraphicsMemoryMB = 1024;
     std::string AppVersion = "1.0.0";
     std::string AppIdentifier = "com.nightjar.game";
@@ -42,6 +53,7 @@ public:
     static std::optional<int> QueryApiLevel() { return Facts().ApiLevel; }
     static const std::string& OperatingSystem() { return Facts().OperatingSystem; }
     static const std::string& GraphicsDeviceName() { return Facts().GraphicsDeviceName; }
+    static EGraphicsDeviceType GraphicsDeviceType() { return Facts().GraphicsDeviceType; }
     static const std::string& AppVersion() { return Facts().AppVersion; }
     static const std::string& AppIdentifier() { return Facts().AppIdentifier; }
 

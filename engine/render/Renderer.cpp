@@ -153,4 +153,6 @@ void TrailRenderer::Sample()
 
 void TrailRenderer::OnLateFrame(float) { Sample(); }
 
+void TrailRenderer::OnDisable() { Clear(); }
+
 } // namespace Engine

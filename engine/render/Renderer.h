@@ -118,7 +118,8 @@ private:
     ELineTextureMode m_TextureMode = ELineTextureMode::Stretch;
 };
 
-/// Leaves points behind its object as it moves; each point lives m_Time seconds.
+/// Leaves points behind its object as it moves; each point lives m_Time seconds. Switching the
+/// renderer or its object off drops the points, so a trail switched off and on starts afresh.
 class TrailRenderer : public Renderer
 {
 public:
@@ -137,6 +138,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     void OnLateFrame(float dt) override;
+    void OnDisable() override;
 
 private:
     struct Point

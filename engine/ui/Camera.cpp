@@ -21,11 +21,20 @@ std::vector<Ref<Camera>>& Cameras()
     return list;
 }
 constexpr float MIN_DEPTH = 1e-6f;
+/// The widest angle the projection uses: at 180 degrees the view's tangent is infinite, so a camera
+/// held there (the teleport flash) projects as at this angle, everything near the centre.
+constexpr float MAX_PROJECTED_FOV = 179.9f;
+
+/// Tangent of half the vertical field of view.
+float HalfViewTan(float fov) { return std::tan(std::min(fov, MAX_PROJECTED_FOV) * 0.5f * Mathf::Deg2Rad); }
 } // namespace
+
+float Camera::ClampFieldOfView(float deg) { return Mathf::Clamp(deg, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW); }
 
 void Camera::Reflect(FieldVisitor& v)
 {
     NJ_FIELD(v, m_FieldOfView);
+    m_FieldOfView = ClampFieldOfView(m_FieldOfView);
     NJ_FIELD(v, m_NearClipPlane);
     NJ_FIELD(v, m_FarClipPlane);
     NJ_FIELD(v, m_Rect);
@@ -93,7 +102,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const
     // the camera plane is taken a hair in front instead of dividing by zero.
     float z = l.z;
     if (std::fabs(z) < MIN_DEPTH) z = z < 0 ? -MIN_DEPTH : MIN_DEPTH;
-    const float t = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float t = HalfViewTan(m_FieldOfView);
     return {0.5f + 0.5f * l.x / (z * t * aspect), 0.5f + 0.5f * l.y / (z * t), l.z};
 }
 
@@ -120,7 +129,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const
     const float aspect = Aspect();
     if (m_Orthographic)
         return FromCameraSpace({nx * m_OrthographicSize * aspect, ny * m_OrthographicSize, v.z});
-    const float t = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float t = HalfViewTan(m_FieldOfView);
     return FromCameraSpace({nx * t * aspect * v.z, ny * t * v.z, v.z});
 }
 
@@ -139,7 +148,7 @@ Ray Camera::ViewportPointToRay(Vector2 v) const
         r.Direction = tr.Rotation() * Vector3::Forward();
         return r;
     }
-    const float t = std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float t = HalfViewTan(m_FieldOfView);
     const Vector3 dir{nx * t * aspect, ny * t, 1.0f};
     r.Origin = FromCameraSpace(dir * m_NearClipPlane);
     r.Direction = (tr.Rotation() * dir).Normalized();

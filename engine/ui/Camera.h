@@ -25,9 +25,12 @@ public:
     /// The first enabled camera on an active object marked main (or tagged "MainCamera"), or null.
     static Camera* Main();
 
-    /// Vertical field of view in degrees.
+    static constexpr float MIN_FIELD_OF_VIEW = 1e-5f;
+    static constexpr float MAX_FIELD_OF_VIEW = 180.0f;
+    /// Vertical field of view in degrees, held to MIN_FIELD_OF_VIEW..MAX_FIELD_OF_VIEW (also when read
+    /// from a scene file).
     float FieldOfView() const { return m_FieldOfView; }
-    void SetFieldOfView(float deg) { m_FieldOfView = Mathf::Clamp(deg, 1e-5f, 179.0f); }
+    void SetFieldOfView(float deg) { m_FieldOfView = ClampFieldOfView(deg); }
     float NearClipPlane() const { return m_NearClipPlane; }
     void SetNearClipPlane(float d) { m_NearClipPlane = d; }
     float FarClipPlane() const { return m_FarClipPlane; }
@@ -64,6 +67,7 @@ public:
     Ray ViewportPointToRay(Vector2 viewport) const;
 
 private:
+    static float ClampFieldOfView(float deg);
     Vector3 ToCameraSpace(Vector3 world) const;
     Vector3 FromCameraSpace(Vector3 local) const;
 

@@ -8,9 +8,40 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace Engine
 {
+
+WireValue WireValue::ScenePath(std::string path)
+{
+    WireValue v;
+    v.m_Kind = EKind::ScenePath;
+    v.m_String = std::move(path);
+    return v;
+}
+
+WireValue WireValue::FromEvent()
+{
+    WireValue v;
+    v.m_Kind = EKind::FromEvent;
+    return v;
+}
+
+WireValue WireValue::List(std::vector<WireValue> values)
+{
+    WireValue v;
+    v.m_Kind = EKind::List;
+    v.m_Items = std::move(values);
+    return v;
+}
+
+const WireValue& WireValue::At(size_t i) const
+{
+    static const WireValue none;
+    if (m_Kind == EKind::List) return i < m_Items.size() ? m_Items[i] : none;
+    return i == 0 ? *this : none;
+}
 
 std::string WireValue::Describe() const
 {
@@ -25,24 +56,64 @@ std::string WireValue::Describe() const
         return std::string(buf, r.ptr);
     }
     case EKind::String: return "\"" + m_String + "\"";
+    case EKind::Reference:
+    {
+        Object* t = Target();
+        const SceneObject* o = dynamic_cast<const SceneObject*>(t);
+        if (const auto* c = dynamic_cast<const Component*>(t)) o = c->GetSceneObject();
+        return o ? "object '" + o->Path() + "'" : std::string("a destroyed object");
+    }
+    case EKind::ScenePath: return "object '" + m_String + "'";
+    case EKind::FromEvent: return "the event's object";
+    case EKind::List:
+    {
+        std::string out = "[";
+        for (size_t i = 0; i < m_Items.size(); ++i) out += (i ? ", " : "") + m_Items[i].Describe();
+        return out + "]";
+    }
     }
     return "none";
 }
 
+std::string OperationParam::TypeName() const
+{
+    if (const TypeInfo* t = TypeRegistry::Instance().Find(Type)) return t->Name;
+    return Kind == EOperationParam::Object ? std::string("scene object") : std::string(Type.name());
+}
+
+namespace
+{
+bool Fits(const OperationParam& p, const WireValue& arg)
+{
+    using K = WireValue::EKind;
+    if (arg.IsNone()) return true;
+    switch (p.Kind)
+    {
+    case EOperationParam::None: return false;
+    case EOperationParam::Bool: return arg.Kind() == K::Bool;
+    case EOperationParam::Int:
+        return arg.Kind() == K::Number && std::floor(arg.Number()) == arg.Number() &&
+               std::fabs(arg.Number()) <= 2147483647.0;
+    case EOperationParam::Float: return arg.Kind() == K::Number;
+    case EOperationParam::String: return arg.Kind() == K::String;
+    case EOperationParam::Object:
+    case EOperationParam::Component:
+        if (arg.Kind() == K::ScenePath || arg.Kind() == K::FromEvent) return true;
+        // A reference given in code must already hold an argument of the parameter's type.
+        return arg.Kind() == K::Reference && arg.Target() && p.Fits(*arg.Target());
+    }
+    return false;
+}
+} // namespace
+
 bool OperationInfo::Accepts(const WireValue& arg) const
 {
     if (arg.IsNone()) return true;
-    switch (Param)
-    {
-    case EOperationParam::None: return false;
-    case EOperationParam::Bool: return arg.Kind() == WireValue::EKind::Bool;
-    case EOperationParam::Int:
-        return arg.Kind() == WireValue::EKind::Number && std::floor(arg.Number()) == arg.Number() &&
-               std::fabs(arg.Number()) <= 2147483647.0;
-    case EOperationParam::Float: return arg.Kind() == WireValue::EKind::Number;
-    case EOperationParam::String: return arg.Kind() == WireValue::EKind::String;
-    }
-    return false;
+    if (arg.Kind() != WireValue::EKind::List) return Params.size() == 1 && Fits(Params[0], arg);
+    if (arg.Items().size() != Params.size()) return false;
+    for (size_t i = 0; i < Params.size(); ++i)
+        if (arg.Items()[i].Kind() == WireValue::EKind::List || !Fits(Params[i], arg.Items()[i])) return false;
+    return true;
 }
 
 struct OperationRegistry::Impl

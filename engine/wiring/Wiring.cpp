@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
 
 namespace Engine
 {
@@ -25,6 +26,26 @@ std::string Where(const std::string& file) { return file.empty() ? std::string("
 void CallOperation(Component& c, const OperationInfo& op, const WireValue& arg)
 {
     Detail::CallHook(&c, op.Name.c_str(), [&] { op.Invoke(c, arg); });
+}
+
+bool IsReferenceRequest(const WireValue& v)
+{
+    return v.Kind() == WireValue::EKind::ScenePath || v.Kind() == WireValue::EKind::FromEvent;
+}
+
+/// A scene path or the event's object, which only a binding can turn into a reference.
+bool NeedsBinding(const WireValue& v)
+{
+    if (IsReferenceRequest(v)) return true;
+    for (const WireValue& item : v.Items())
+        if (IsReferenceRequest(item)) return true;
+    return false;
+}
+
+std::string Prefix(const EventBinding& b, const SceneObject* source)
+{
+    return Where(b.File) + ": binding of '" + b.Event + "' on '" + (source ? source->Path() : std::string()) +
+           "': ";
 }
 } // namespace
 
@@ -48,14 +69,69 @@ Component* EventBindings::Resolve(EventBinding& b)
     if (!found && !b.Reported)
     {
         b.Reported = true;
-        Log::Error(Where(b.File) + ": binding of '" + b.Event + "' on '" + (self ? self->Path() : "") +
-                   "': " + (target ? "no component " + b.ComponentType + " on '" + b.TargetPath + "'"
-                                   : "no object '" + b.TargetPath + "'"));
+        Log::Error(Prefix(b, self) + (target
+                                          ? "no component " + b.ComponentType + " on '" + b.TargetPath + "'"
+                                          : "no object '" + b.TargetPath + "'"));
     }
     return found;
 }
 
-size_t EventBindings::Raise(std::string_view event)
+bool EventBindings::MakeReference(EventBinding& b, size_t param, const WireValue& given,
+                                  const WireValue& carried, WireValue& out)
+{
+    const OperationParam& p = b.Op->Params[param];
+    SceneObject* self = GetSceneObject();
+    if (given.Kind() == WireValue::EKind::FromEvent)
+    {
+        Object* t = carried.Target();
+        if (!t && carried.IsNone() && !b.ArgumentReported)
+        {
+            b.ArgumentReported = true;
+            Log::Error(Prefix(b, self) + "the event carries no object for operation '" + b.Operation + "'");
+        }
+        // Whatever else the event carries (a collider of something that is not a p.Type) calls nothing.
+        if (!t || !p.Fits(*t)) return false;
+        out = WireValue(t);
+        return true;
+    }
+    const std::string& path = given.String();
+    SceneObject* t =
+        path.empty() ? self : (self && self->GetScene() ? self->GetScene()->FindByPath(path) : nullptr);
+    if (!t || !p.Fits(*t))
+    {
+        if (!b.ArgumentReported)
+        {
+            b.ArgumentReported = true;
+            Log::Error(Prefix(b, self) + "argument of '" + b.Operation + "': " +
+                       (t ? "no " + p.TypeName() + " on '" + path + "'" : "no object '" + path + "'"));
+        }
+        return false;
+    }
+    out = WireValue(t);
+    return true;
+}
+
+bool EventBindings::MakeArgument(EventBinding& b, const WireValue& carried, WireValue& out)
+{
+    const WireValue& given = b.Argument;
+    if (!NeedsBinding(given))
+    {
+        out = given;
+        return true;
+    }
+    if (given.Kind() != WireValue::EKind::List) return MakeReference(b, 0, given, carried, out);
+    std::vector<WireValue> items;
+    for (size_t i = 0; i < given.Items().size(); ++i)
+    {
+        WireValue item = given.Items()[i];
+        if (IsReferenceRequest(item) && !MakeReference(b, i, given.Items()[i], carried, item)) return false;
+        items.push_back(std::move(item));
+    }
+    out = WireValue::List(std::move(items));
+    return true;
+}
+
+size_t EventBindings::Raise(std::string_view event, const WireValue& carried)
 {
     // Bindings may be added by the operations called; only those present now are raised.
     size_t calls = 0;
@@ -66,8 +142,9 @@ size_t EventBindings::Raise(std::string_view event)
         Component* c = Resolve(m_Bindings[i]);
         if (!c) continue;
         // Copies: the call may add bindings and move the list.
+        WireValue arg;
+        if (!MakeArgument(m_Bindings[i], carried, arg)) continue;
         const OperationInfo* op = m_Bindings[i].Op;
-        WireValue arg = m_Bindings[i].Argument;
         CallOperation(*c, *op, arg);
         ++calls;
     }
@@ -78,12 +155,23 @@ size_t EventBindings::ResolveAll()
 {
     size_t missing = 0;
     for (auto& b : m_Bindings)
-        if (!Resolve(b)) ++missing;
+    {
+        bool found = Resolve(b) != nullptr;
+        // Named arguments are checked now too; the event's object can only be checked when it comes.
+        for (size_t i = 0; i < b.Op->Params.size(); ++i)
+        {
+            const WireValue& item = b.Argument.At(i);
+            WireValue ignored;
+            if (item.Kind() == WireValue::EKind::ScenePath && !MakeReference(b, i, item, {}, ignored))
+                found = false;
+        }
+        if (!found) ++missing;
+    }
     return missing;
 }
 
-void EventBindings::OnTriggerEnter(Collider*) { Raise(WireEvents::TRIGGER_ENTER); }
-void EventBindings::OnTriggerExit(Collider*) { Raise(WireEvents::TRIGGER_EXIT); }
+void EventBindings::OnTriggerEnter(Collider* other) { Raise(WireEvents::TRIGGER_ENTER, WireValue(other)); }
+void EventBindings::OnTriggerExit(Collider* other) { Raise(WireEvents::TRIGGER_EXIT, WireValue(other)); }
 
 namespace Wiring
 {
@@ -130,13 +218,14 @@ bool Bind(SceneObject& source, std::string_view event, std::string_view targetPa
     return true;
 }
 
-size_t Raise(SceneObject* source, std::string_view event)
+size_t Raise(SceneObject* source, std::string_view event, const WireValue& carried)
 {
     if (!source || source->IsDestroyed()) return 0;
     std::vector<EventBindings*> holders;
     source->GetComponents(holders);
     size_t calls = 0;
-    for (EventBindings* h : holders) calls += h->Raise(event);
+    for (EventBindings* h : holders)
+        calls += h->Raise(event, carried);
     return calls;
 }
 
@@ -151,7 +240,7 @@ size_t ResolveScene(Scene& scene)
 bool Invoke(Component& component, std::string_view operation, const WireValue& argument)
 {
     const OperationInfo* op = OperationRegistry::Instance().Find(component, operation);
-    if (!op || !op->Accepts(argument)) return false;
+    if (!op || NeedsBinding(argument) || !op->Accepts(argument)) return false;
     CallOperation(component, *op, argument);
     return true;
 }

@@ -44,10 +44,14 @@ public:
     std::vector<std::string> Calls;
     void Step() { Calls.push_back("Step@" + std::to_string(Time::FrameCount())); }
     void Say(std::string text) { Calls.push_back("Say " + text); }
+    void Aim(SceneObject* at) { Calls.push_back("Aim " + at->Name()); }
+    void Show(int a, int b) { Calls.push_back("Show " + std::to_string(a) + " " + std::to_string(b)); }
 };
 NJ_REGISTER_TYPE(EventListener, "Tests.EventListener");
 NJ_REGISTER_OPERATION(EventListener, "Step", &EventListener::Step);
 NJ_REGISTER_OPERATION(EventListener, "Say", &EventListener::Say);
+NJ_REGISTER_OPERATION(EventListener, "Aim", &EventListener::Aim);
+NJ_REGISTER_OPERATION(EventListener, "Show", &EventListener::Show);
 
 class IKListener : public Component, public IAnimatorIKListener
 {
@@ -254,7 +258,9 @@ TEST_F(AnimatorFixture, EventsFireWhenAFrameJumpsPastThem)
     AnimatorLayer layer;
     layer.m_States.push_back(State("Swing", 1));
     layer.m_States.push_back(State("Spin", 1, true));
-    for (auto [fn, t] : {std::pair{"Say", 0.75f}, std::pair{"Step", 0.25f}})
+    // An event carries one basic value: operations taking a reference or several values are not called.
+    for (auto [fn, t] : {std::pair{"Say", 0.75f}, std::pair{"Step", 0.25f}, std::pair{"Aim", 0.5f},
+                         std::pair{"Show", 0.5f}})
     {
         AnimatorEvent e;
         e.m_Function = fn;
@@ -366,6 +372,43 @@ TEST_F(AnimatorFixture, PlaySwitchesAtTheNextEvaluation)
     LogCapture log;
     a->Play("Nowhere");
     EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(AnimatorFixture, PlayByHashRestartsTheStateFromItsStart)
+{
+    AnimatorController c = TwoStates(PT::Bool, {When("p", CM::If)});
+    c.m_Layers[0].m_States[1].m_Behaviours.push_back(Labelled("b"));
+    Animator* a = Make(std::move(c));
+    const int next = Animator::StringToHash("Next");
+    EXPECT_TRUE(a->HasState(0, next));
+    EXPECT_FALSE(a->HasState(0, Animator::StringToHash("next"))) << "names are case-sensitive";
+    EXPECT_FALSE(a->HasState(1, next));
+
+    Frames(1);
+    a->Play(next);
+    Frames(31); // half a second into the one-second state
+    EXPECT_EQ(Current(a), "Next");
+    EXPECT_NEAR(a->GetCurrentStateInfo(0).NormalizedTime, 0.5f, 1e-4f);
+
+    // Playing the current state again starts it over: it is exited and entered anew.
+    Journal().clear();
+    a->Play(next);
+    Frames(1);
+    EXPECT_EQ(Current(a), "Next");
+    EXPECT_FLOAT_EQ(a->GetCurrentStateInfo(0).NormalizedTime, 0.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"exit b Next", "enter b Next"}));
+
+    // An unknown hash or layer is reported and leaves the state running.
+    Frames(6);
+    for (int layer : {0, 3})
+    {
+        LogCapture log;
+        a->Play(layer == 0 ? Animator::StringToHash("Nowhere") : next, layer);
+        EXPECT_TRUE(log.Contains("no state with hash")) << layer;
+    }
+    Frames(1);
+    EXPECT_EQ(Current(a), "Next");
+    EXPECT_NEAR(a->GetCurrentStateInfo(0).NormalizedTime, 7.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(AnimatorFixture, AnyStateTransitionsAndLayersRunIndependently)

@@ -115,6 +115,12 @@ TEST(Device, FactsScreenQualityAndLinksAreSettable)
     EXPECT_EQ(Device::SystemMemorySize(), 1999);
     EXPECT_FALSE(Device::QueryApiLevel().has_value());
     EXPECT_EQ(Device::OperatingSystem(), "Android OS 9 / API-28");
+    EXPECT_EQ(Device::GraphicsDeviceType(), EGraphicsDeviceType::Null) << "headless draws nothing";
+    facts.GraphicsDeviceType = EGraphicsDeviceType::OpenGLES2;
+    facts.GraphicsDeviceName = "Adreno (TM) 306";
+    Device::SetFacts(facts);
+    EXPECT_EQ(Device::GraphicsDeviceType(), EGraphicsDeviceType::OpenGLES2);
+    EXPECT_EQ(Device::GraphicsDeviceName(), "Adreno (TM) 306");
     for (const char* bad : {"", "english", "EN", "e1"})
     {
         facts.Language = bad;
@@ -143,4 +149,5 @@ TEST(Device, FactsScreenQualityAndLinksAreSettable)
     EXPECT_EQ(Device::OpenedUrls()[0], "market://details?id=com.nightjar.game");
     Device::Reset();
     EXPECT_TRUE(Device::OpenedUrls().empty());
+    EXPECT_EQ(Device::GraphicsDeviceType(), EGraphicsDeviceType::Null);
 }

@@ -108,6 +108,42 @@ TEST_F(RenderFixture, TrailKeepsPointsForItsTime)
     EXPECT_EQ(trail->PositionCount(), 0u);
 }
 
+TEST_F(RenderFixture, TrailStartsAfreshWhenItsObjectIsSwitchedOffAndOn)
+{
+    auto* guide = m_Scene->CreateObject("Guide");
+    auto* trail = guide->CreateChild("Trail")->AddComponent<TrailRenderer>();
+    trail->SetMinVertexDistance(0.5f);
+    auto run = [&](float fromX) {
+        for (int i = 0; i < 4; ++i)
+        {
+            guide->GetTransform().SetPosition({fromX + static_cast<float>(i), 0, 0});
+            m_Runtime.Tick(FRAME);
+        }
+    };
+    run(0);
+    ASSERT_EQ(trail->PositionCount(), 4u);
+
+    // Activating an object that is already on, or moving it far, keeps the trail.
+    guide->SetActive(true);
+    run(100);
+    EXPECT_EQ(trail->PositionCount(), 8u);
+
+    // Off and on within the frame, placed elsewhere: the next point is the first.
+    guide->SetActive(false);
+    guide->SetActive(true);
+    EXPECT_EQ(trail->PositionCount(), 0u);
+    guide->GetTransform().SetPosition({-50, 0, 0});
+    m_Runtime.Tick(FRAME);
+    ASSERT_EQ(trail->PositionCount(), 1u);
+    EXPECT_EQ(trail->GetPosition(0), Vector3(-50, 0, 0));
+
+    // The renderer itself switched off and on clears it the same way.
+    run(0);
+    trail->SetEnabled(false);
+    trail->SetEnabled(true);
+    EXPECT_EQ(trail->PositionCount(), 0u);
+}
+
 TEST_F(RenderFixture, ParticleSystemsPlayStopAndLinger)
 {
     auto* root = m_Scene->CreateObject("Smoke");

@@ -1,4 +1,9 @@
 #include "engine/ui/Camera.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/serialization/SceneFile.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace UiTest
@@ -73,6 +78,55 @@ TEST_F(CameraFixture, ViewportAndMainCamera)
     EXPECT_EQ(Camera::Main(), m_Camera);
     m_CameraObject->SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+struct FieldOfViewCase
+{
+    float set;
+    float held;
+};
+
+TEST_F(CameraFixture, FieldOfViewHoldsUpTo180AndStillProjects)
+{
+    for (const auto& k : std::vector<FieldOfViewCase>{{60, 60},
+                                                      {179.5f, 179.5f},
+                                                      {180, 180},
+                                                      {250, 180},
+                                                      {0, Camera::MIN_FIELD_OF_VIEW},
+                                                      {-5, Camera::MIN_FIELD_OF_VIEW}})
+    {
+        m_Camera->SetFieldOfView(k.set);
+        EXPECT_FLOAT_EQ(m_Camera->FieldOfView(), k.held) << k.set;
+    }
+
+    // At 180 a point ahead and to the right stays ahead and to the right, near the centre, and a ray
+    // through a screen point is finite and points forward.
+    m_Camera->SetFieldOfView(180);
+    const Vector3 s = m_Camera->WorldToScreenPoint({5, 5, 10});
+    EXPECT_GT(s.x, 500.0f);
+    EXPECT_LT(s.x, 510.0f);
+    EXPECT_GT(s.y, 250.0f);
+    EXPECT_LT(s.y, 260.0f);
+    EXPECT_FLOAT_EQ(s.z, 10.0f);
+    const Ray ray = m_Camera->ScreenPointToRay({900, 400});
+    EXPECT_TRUE(std::isfinite(ray.Direction.x) && std::isfinite(ray.Origin.x));
+    EXPECT_GT(ray.Direction.x, 0.9f) << "almost sideways at the edge of a half-sphere view";
+    EXPECT_GT(ray.Direction.z, 0.0f);
+}
+
+TEST(CameraFile, FieldOfViewFromASceneFileIsHeldToTheRange)
+{
+    Runtime runtime;
+    Scene* scene = runtime.Scenes().CreateScene("Cameras");
+    const char* text = R"({"objects": [
+        {"name": "Flash", "components": [{"type": "Engine.UI.Camera", "fields": {"m_FieldOfView": 180}}]},
+        {"name": "Wide", "components": [{"type": "Engine.UI.Camera", "fields": {"m_FieldOfView": 400}}]},
+        {"name": "Shut", "components": [{"type": "Engine.UI.Camera", "fields": {"m_FieldOfView": -1}}]}]})";
+    ASSERT_TRUE(SceneFiles::BuildFromText(text, "Scenes/Cameras.json", *scene));
+    EXPECT_FLOAT_EQ(scene->FindByPath("Flash")->GetComponent<Camera>()->FieldOfView(), 180.0f);
+    EXPECT_FLOAT_EQ(scene->FindByPath("Wide")->GetComponent<Camera>()->FieldOfView(), 180.0f);
+    EXPECT_FLOAT_EQ(scene->FindByPath("Shut")->GetComponent<Camera>()->FieldOfView(),
+                    Camera::MIN_FIELD_OF_VIEW);
 }
 
 } // namespace UiTest

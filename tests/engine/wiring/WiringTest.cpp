@@ -216,7 +216,7 @@ TEST(Operations, InvokeByNameOnAnObject)
     auto ops = OperationRegistry::Instance().OperationsOf(typeid(Door));
     ASSERT_GE(ops.size(), 6u);
     EXPECT_EQ(ops[0]->Name, "Open");
-    EXPECT_EQ(ops[2]->Param, EOperationParam::Int);
+    EXPECT_EQ(ops[2]->Param(), EOperationParam::Int);
 }
 
 TEST_F(WiringFixture, EngineComponentsExposeTheirCommonOperations)
