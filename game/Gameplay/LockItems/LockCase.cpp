@@ -38,16 +38,20 @@ void LockCase::InitializeColumns(int count, EasierLockpickSource easierLockpick)
     Engine::Ref<LockCase> self(this);
     for (int i = 0; i < count; ++i)
     {
-        Engine::SceneObject* copy = Engine::Templates::Clone(*columnTemplate->GetSceneObject(), GetSceneObject());
+        Engine::SceneObject* copy =
+            Engine::Templates::Clone(*columnTemplate->GetSceneObject(), GetSceneObject());
         LockColumn* column = copy ? copy->GetComponent<LockColumn>() : nullptr;
         if (!column) continue;
         copy->SetName("Column" + std::to_string(i));
-        const Engine::Vector3 position{m_FirstLockRiderPositionX - static_cast<float>(i) * m_LockDriverOffsetX, 0, 0};
-        column->Initialize(static_cast<int16_t>(i), position,
-                           [self](LockColumn* c) {
-                               if (LockCase* lockCase = self.Get()) lockCase->OnUnlockColumn(c);
-                           },
-                           easierLockpick);
+        const Engine::Vector3 position{
+            m_FirstLockRiderPositionX - static_cast<float>(i) * m_LockDriverOffsetX, 0, 0};
+        column->Initialize(
+            static_cast<int16_t>(i), position,
+            [self](LockColumn* c)
+            {
+                if (LockCase* lockCase = self.Get()) lockCase->OnUnlockColumn(c);
+            },
+            easierLockpick);
         copy->SetActive(false);
         m_Columns.emplace_back(column);
     }
@@ -58,11 +62,13 @@ LockColumn* LockCase::Column(int index) const
     return index >= 0 && index < ColumnCount() ? m_Columns[static_cast<size_t>(index)].Get() : nullptr;
 }
 
-void LockCase::Activate(const Settings::LockpickBehaviour& behaviour, std::shared_ptr<LockCaseCurrentState> state)
+void LockCase::Activate(const Settings::LockpickBehaviour& behaviour,
+                        std::shared_ptr<LockCaseCurrentState> state)
 {
     m_LockCaseCurrentState = std::move(state);
-    m_LockpickBehaviour =
-        m_LockCaseCurrentState && m_LockCaseCurrentState->CanSaveState ? m_LockCaseCurrentState->LockpickBehaviour : behaviour;
+    m_LockpickBehaviour = m_LockCaseCurrentState && m_LockCaseCurrentState->CanSaveState
+                              ? m_LockCaseCurrentState->LockpickBehaviour
+                              : behaviour;
     SetBySettings(behaviour);
     m_Action = CaseAction::ActivatingAction;
 }
@@ -71,8 +77,8 @@ void LockCase::SetBySettings(const Settings::LockpickBehaviour& behaviour)
 {
     m_ColumnSettings.clear();
     for (const std::string& id : behaviour.ColumnIDs)
-        m_ColumnSettings.emplace_back(id.empty() ? nullptr
-                                                 : Settings::SettingsManager::GetSettings<Settings::ColumnSettings>(id));
+        m_ColumnSettings.emplace_back(
+            id.empty() ? nullptr : Settings::SettingsManager::GetSettings<Settings::ColumnSettings>(id));
     if (!behaviour.IsDisableShuffleColumns) CollectionExtensions::Shuffle(m_ColumnSettings);
 
     const LockCaseCurrentState* state = m_LockCaseCurrentState.get();
@@ -84,8 +90,9 @@ void LockCase::SetBySettings(const Settings::LockpickBehaviour& behaviour)
         if (!column) continue;
         column->SetIsLast(false);
         column->SetIsFirst(false);
-        Settings::ColumnSettings* settings =
-            idx < static_cast<int>(m_ColumnSettings.size()) ? m_ColumnSettings[static_cast<size_t>(idx)].Get() : nullptr;
+        Settings::ColumnSettings* settings = idx < static_cast<int>(m_ColumnSettings.size())
+                                                 ? m_ColumnSettings[static_cast<size_t>(idx)].Get()
+                                                 : nullptr;
         if (!settings)
         {
             column->GetSceneObject()->SetActive(false);
@@ -93,7 +100,8 @@ void LockCase::SetBySettings(const Settings::LockpickBehaviour& behaviour)
         }
         filled.push_back(column->ID());
         column->Configure(settings);
-        if (state && state->CanSaveState && state->IsAnyUnlockedColumns && state->IsColumnUnlocked(column->ID()))
+        if (state && state->CanSaveState && state->IsAnyUnlockedColumns &&
+            state->IsColumnUnlocked(column->ID()))
         {
             column->SetOnInitializeAsUnlockPosition();
             column->GetSceneObject()->SetActive(true);
@@ -114,7 +122,8 @@ void LockCase::SetBySettings(const Settings::LockpickBehaviour& behaviour)
     for (int idx = ColumnCount() - 1; idx >= 0; --idx)
     {
         LockColumn* column = Column(idx);
-        if (column && column->GetSceneObject()->ActiveSelf() && column->LockState() != LockState::StartAsUnlock)
+        if (column && column->GetSceneObject()->ActiveSelf() &&
+            column->LockState() != LockState::StartAsUnlock)
         {
             column->SetIsLast(true);
             break;
@@ -124,7 +133,8 @@ void LockCase::SetBySettings(const Settings::LockpickBehaviour& behaviour)
 
 void LockCase::OnUnlockColumn(LockColumn* column)
 {
-    if (column->LockState() == LockState::Unlock && m_LockCaseCurrentState && m_LockCaseCurrentState->CanSaveState)
+    if (column->LockState() == LockState::Unlock && m_LockCaseCurrentState &&
+        m_LockCaseCurrentState->CanSaveState)
         m_LockCaseCurrentState->AddUnlockedColumn(column->ID());
     if (OnUnlock) OnUnlock(UnlockResult(IsUnlock(), column->LockState() == LockState::Unlock));
 }
@@ -159,10 +169,17 @@ Engine::Routine LockCase::ExecuteActionWithDelay()
         {
             switch (m_Action)
             {
-            case CaseAction::ActivatingAction: column->Activate(); break;
-            case CaseAction::UnlockingAction: column->Unlock(); break;
-            case CaseAction::LockingAction: column->Lock(); break;
-            default: break;
+            case CaseAction::ActivatingAction:
+                column->Activate();
+                break;
+            case CaseAction::UnlockingAction:
+                column->Unlock();
+                break;
+            case CaseAction::LockingAction:
+                column->Lock();
+                break;
+            default:
+                break;
             }
         }
         if (!m_LockpickBehaviour.IsDisableActiveDelay) co_await Wait(m_BetweenColumnsActiveDelay);

@@ -33,7 +33,10 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
 
     void Initialize(EasierLockpickSource easierLockpick) { Initialize_Internal(std::move(easierLockpick)); }
-    void Initialize_Internal(EasierLockpickSource easierLockpick) { InitializeColumns(5, std::move(easierLockpick)); }
+    void Initialize_Internal(EasierLockpickSource easierLockpick)
+    {
+        InitializeColumns(5, std::move(easierLockpick));
+    }
     /// Builds `count` columns from the template, slot 0 first; nothing for 0 or less.
     void InitializeColumns(int count, EasierLockpickSource easierLockpick);
     /// Starts a game with the behaviour and the lock's saved state.

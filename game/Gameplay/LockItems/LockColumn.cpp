@@ -31,6 +31,7 @@ void LockColumn::Initialize(int16_t index, Engine::Vector3 localPosition, Unlock
     m_StartZone.Reset();
     for (LockZone* zone : GetSceneObject()->GetComponentsInChildren<LockZone>(true))
     {
+        zone->FindParts();
         m_Zones.emplace_back(zone);
         if (dynamic_cast<LockItems::StartZone*>(zone)) m_StartZone.Reset(zone);
     }

@@ -12,7 +12,7 @@ NJ_REGISTER_TYPE(LockZone, "Game.Gameplay.LockItems.LockZone", Engine::Component
 NJ_REGISTER_TYPE(StartZone, "Game.Gameplay.LockItems.StartZone", LockZone);
 NJ_REGISTER_TYPE(UnlockZone, "Game.Gameplay.LockItems.UnlockZone", LockZone);
 
-void LockZone::Awake()
+void LockZone::FindParts()
 {
     m_BoxCollider.Reset(GetSceneObject()->GetComponent<Engine::BoxCollider>());
     m_LockColumn.Reset(GetSceneObject()->GetComponentInParent<LockItems::LockColumn>(true));
@@ -28,7 +28,10 @@ void LockZone::Deactive()
     if (auto* box = m_BoxCollider.Get()) box->SetEnabled(false);
 }
 
-void UnlockZone::OnStart() { m_ColumnParent.Reset(GetSceneObject()->GetComponentInParent<LockItems::LockColumn>(true)); }
+void UnlockZone::OnStart()
+{
+    m_ColumnParent.Reset(GetSceneObject()->GetComponentInParent<LockItems::LockColumn>(true));
+}
 
 LockItems::LockColumn* UnlockZone::ColumnParent()
 {

@@ -17,7 +17,9 @@ class LockColumn;
 class LockZone : public Engine::Component
 {
 public:
-    void Awake() override;
+    void Awake() override { FindParts(); }
+    /// Finds the zone's trigger and column; also done by the column, which may be built inactive.
+    void FindParts();
     void OnFirstRun() override { OnStart(); }
     virtual void OnStart() {}
 

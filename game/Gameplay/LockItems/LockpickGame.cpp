@@ -51,7 +51,8 @@ void LockpickGame::Initialize(GameplayDirector* director, std::function<void(boo
     if (const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings())
         m_Settings = settings->Lockpicking;
     Engine::Ref<LockpickGame> self(this);
-    auto easier = [self] {
+    auto easier = [self]
+    {
         const LockpickGame* game = self.Get();
         return game ? game->GetEasierLockpickModifier() : 0.0f;
     };
@@ -63,12 +64,13 @@ void LockpickGame::Initialize(GameplayDirector* director, std::function<void(boo
         return;
     }
     lockCase->InitializeColumns(5, easier);
-    pick->Initialize(lockCase, m_Settings.PicklockSpeed, m_Settings.PicklockSpeed, m_Settings.Health, m_Settings.Health,
-                     m_LockpickDestroyed, std::move(getQuantity));
+    pick->Initialize(lockCase, m_Settings.PicklockSpeed, m_Settings.PicklockSpeed, m_Settings.Health,
+                     m_Settings.Health, m_LockpickDestroyed, std::move(getQuantity));
     pick->GetSceneObject()->SetParent(GetSceneObject());
     lockCase->GetSceneObject()->SetParent(GetSceneObject());
     GetSceneObject()->SetActive(false);
-    pick->OnChangeGameState = [self](GameState state, PickLock*) {
+    pick->OnChangeGameState = [self](GameState state, PickLock*)
+    {
         if (LockpickGame* game = self.Get()) game->OnChangeGameState(state);
     };
 }
@@ -131,7 +133,8 @@ void LockpickGame::OnChangeGameState(GameState state)
         PlaySound(m_CollisionPickLockSound);
         Messages::Send(MessageID::Lock::Collision, this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

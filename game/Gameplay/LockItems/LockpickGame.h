@@ -46,7 +46,10 @@ public:
     /// The player's easier-lock-picking fraction; 0 without a source.
     float GetEasierLockpickModifier() const;
     /// Where the fraction comes from (the player's attribute in a mission).
-    void SetEasierLockpickSource(std::function<float()> source) { m_EasierLockpickSource = std::move(source); }
+    void SetEasierLockpickSource(std::function<float()> source)
+    {
+        m_EasierLockpickSource = std::move(source);
+    }
 
     Engine::Transform* CameraPosition() const;
     PickLock* Picklock() const { return m_PickLock.Get(); }

@@ -33,8 +33,9 @@ void PickLock::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_MaxDeltaTime);
 }
 
-void PickLock::Initialize(LockCase* lockCase, float speed, float completedMoveSpeed, int health, int maxHealth,
-                          std::function<void()> lockpickDestroyed, std::function<int()> getQuantity)
+void PickLock::Initialize(LockCase* lockCase, float speed, float completedMoveSpeed, int health,
+                          int maxHealth, std::function<void()> lockpickDestroyed,
+                          std::function<int()> getQuantity)
 {
     m_LockCase.Reset(lockCase);
     m_Speed = speed;
@@ -78,7 +79,8 @@ void PickLock::ResetOnCompleted()
 void PickLock::Move()
 {
     if (!m_IsActive) return;
-    if (m_MovingState == MovingState::StayingOnStartLockingPosition || m_MovingState == MovingState::StayingOnBreakPosition)
+    if (m_MovingState == MovingState::StayingOnStartLockingPosition ||
+        m_MovingState == MovingState::StayingOnBreakPosition)
         m_MovingState = MovingState::MovingToUnlockingPositon;
 }
 
@@ -119,19 +121,34 @@ void PickLock::OnFrame(float dt)
     }
     switch (m_MovingState)
     {
-    case MovingState::MovingOnStartGamePositionInvisible: MovingOnStartGamePositionInvisible(); break;
-    case MovingState::StayingOnStartGamePosition: StayingOnStartGamePosition(); break;
+    case MovingState::MovingOnStartGamePositionInvisible:
+        MovingOnStartGamePositionInvisible();
+        break;
+    case MovingState::StayingOnStartGamePosition:
+        StayingOnStartGamePosition();
+        break;
     case MovingState::MovingToStartLockingPosition:
-    case MovingState::MovingToUnlockingPositon: MoveForward(); break;
-    case MovingState::MovingToLastStartLockingPosition: MovingToLastStartLockingPosition(dt); break;
-    case MovingState::StayingOnStartLockingPosition: m_IsImortalState = false; break;
+    case MovingState::MovingToUnlockingPositon:
+        MoveForward();
+        break;
+    case MovingState::MovingToLastStartLockingPosition:
+        MovingToLastStartLockingPosition(dt);
+        break;
+    case MovingState::StayingOnStartLockingPosition:
+        m_IsImortalState = false;
+        break;
     case MovingState::StayingOnUnlockingPosition:
         m_MovingState = MovingState::MovingToStartLockingPosition;
         m_IsImortalState = false;
         break;
-    case MovingState::StayingOnCompletedPosition: StayingOnCompletedPosition(dt); break;
-    case MovingState::MovingToRestartLockingPosition: MovingToRestartLockingPosition(dt); break;
-    default: break;
+    case MovingState::StayingOnCompletedPosition:
+        StayingOnCompletedPosition(dt);
+        break;
+    case MovingState::MovingToRestartLockingPosition:
+        MovingToRestartLockingPosition(dt);
+        break;
+    default:
+        break;
     }
 }
 
@@ -164,8 +181,14 @@ void PickLock::MoveForward()
 
 void PickLock::MovingToLastStartLockingPosition(float dt)
 {
-    if (MoveTowards(m_CurrentStartColumnPosition, 2 * m_Speed * dt))
-        m_MovingState = MovingState::StayingOnStartLockingPosition;
+    if (MoveTowards(m_CurrentStartColumnPosition, 2 * m_Speed * dt)) RestInFrontOfColumn();
+}
+
+void PickLock::RestInFrontOfColumn()
+{
+    // Resting again ends the immunity at once, so a tap in the very next frame meets the riders.
+    m_MovingState = MovingState::StayingOnStartLockingPosition;
+    m_IsImortalState = false;
 }
 
 void PickLock::StayingOnCompletedPosition(float dt)
@@ -180,8 +203,7 @@ void PickLock::StayingOnCompletedPosition(float dt)
 
 void PickLock::MovingToRestartLockingPosition(float dt)
 {
-    if (MoveTowards(m_CurrentStartColumnPosition, m_Speed * dt))
-        m_MovingState = MovingState::StayingOnStartLockingPosition;
+    if (MoveTowards(m_CurrentStartColumnPosition, m_Speed * dt)) RestInFrontOfColumn();
 }
 
 void PickLock::OnTriggerEnter(Engine::Collider* other)

@@ -83,6 +83,7 @@ private:
     void MoveForward();
     void MovingToLastStartLockingPosition(float dt);
     void StayingOnCompletedPosition(float dt);
+    void RestInFrontOfColumn();
     void MovingToRestartLockingPosition(float dt);
 
     Engine::ObjectRef<Engine::SceneObject> m_StartPosition;

@@ -39,7 +39,8 @@ Engine::Vector3 RiderMoveController::WithHeight(float y) const
 }
 
 void RiderMoveController::Initialize(int16_t columnID, Settings::MovePatternSettings* pattern,
-                                     EasierLockpickSource easierLockpick, const RiderDimensionSettings* dimensions)
+                                     EasierLockpickSource easierLockpick,
+                                     const RiderDimensionSettings* dimensions)
 {
     m_ColumnID = columnID;
     m_MovePattern.Reset(pattern);
@@ -98,7 +99,8 @@ void RiderMoveController::OnMovePatternDone()
     m_IsDelayAfterMovePatternDone = false;
     m_PatternPauseStarted = false;
     const Settings::MovePatternSettings* pattern = m_MovePattern.Get();
-    if (pattern && m_CurrentMoveIndex == static_cast<int>(pattern->m_Moves.size()) - 1) ++m_RepeatPatternCount;
+    if (pattern && m_CurrentMoveIndex == static_cast<int>(pattern->m_Moves.size()) - 1)
+        ++m_RepeatPatternCount;
 }
 
 void RiderMoveController::SetNextMove()
@@ -168,7 +170,8 @@ void RiderMoveController::MoveCycle(float dt)
     {
         if (!m_IsDelayAfterMovePatternDone)
         {
-            if (!Pause(m_PatternPauseStarted, m_PatternPauseLeft, m_MovePattern->m_DelayAfterMoves, dt)) return;
+            if (!Pause(m_PatternPauseStarted, m_PatternPauseLeft, m_MovePattern->m_DelayAfterMoves, dt))
+                return;
             m_IsDelayAfterMovePatternDone = true;
         }
         m_IsMovePatternDone = false;

@@ -24,8 +24,8 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
 
     /// Takes the pattern of the current game; `dimensions` replace the editor-set heights when given.
-    void Initialize(int16_t columnID, Settings::MovePatternSettings* pattern, EasierLockpickSource easierLockpick,
-                    const RiderDimensionSettings* dimensions = nullptr);
+    void Initialize(int16_t columnID, Settings::MovePatternSettings* pattern,
+                    EasierLockpickSource easierLockpick, const RiderDimensionSettings* dimensions = nullptr);
     void SetStartPosition();
     void Restart();
     void ResetOnCompleted();
