@@ -48,7 +48,8 @@ protected:
 TEST_F(MissionAudio, TheManifestNamesEveryClipOfTheTemplates)
 {
     Engine::AudioClips::Clear();
-    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u) << "music, stinger, pursuit loop, two ambiences, shaft, event";
+    EXPECT_EQ(TestSupport::LoadAudioManifest(), 12u)
+        << "music, stinger, pursuit loop, two ambiences, shaft, event, five lock-picking sounds";
     TestSupport::LogCapture log;
     Bring();
     Instantiate("Templates/EffectManager")->GetComponent<Game::Gameplay::EffectManager>()->Initialize(Director);

@@ -16,6 +16,7 @@
 #include "game/Localization/LocalizedText.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
+#include "tests/game/GUI/Dialogs/OfferViewBuilder.h"
 #include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/User/ProfileFixture.h"
 
@@ -53,7 +54,7 @@ protected:
         AdsManager::Shutdown();
 
         root = scene->CreateObject("UI");
-        view = BuildOffer(root->CreateChild("Offer"));
+        view = GUITest::BuildOfferView(root->CreateChild("Offer"));
         shop = root->CreateChild("Shop")->AddComponent<InGameShopView>();
         frontend = root->AddComponent<Frontend>();
         fakeScene.SceneData.SetUser(&user);
@@ -68,22 +69,6 @@ protected:
         Game::Marketing::ServiceSettings::Reset();
     }
 
-    static OfferView* BuildOffer(Engine::SceneObject* o)
-    {
-        auto* v = o->AddComponent<OfferView>();
-        Engine::SceneObject* play = o->CreateChild("ButtonPlayAd");
-        play->AddComponent<Engine::UI::Button>();
-        play->CreateChild("ImageDisabled")->AddComponent<Engine::UI::Image>();
-        o->CreateChild("ButtonCancel")->AddComponent<Engine::UI::Button>();
-        o->CreateChild("ButtonPayCurrency")->AddComponent<Engine::UI::Button>();
-        o->CreateChild("TextDescription")->AddComponent<Engine::UI::Text>();
-        o->CreateChild("TextCurrencyAmount")->AddComponent<Engine::UI::Text>();
-        o->CreateChild("TextTitle")->AddComponent<Game::Localization::LocalizedText>();
-        o->CreateChild("TextAdNotAvailable")->AddComponent<Game::Localization::LocalizedText>();
-        o->CreateChild("ImageBoost")->AddComponent<Engine::UI::Image>();
-        o->CreateChild("ImageCurrency")->AddComponent<Engine::UI::Image>();
-        return v;
-    }
     /// Opens the offer the way every opener does.
     void Open(std::optional<Game::Utils::Price> price = Gems(10), bool disabled = false)
     {
