@@ -13,6 +13,7 @@
 #include "game/Analytics/AnalyticsManager.h"
 #include "game/Analytics/MissionStatistics.h"
 #include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/LockpickingView.h"
 #include "game/Gameplay/LockItems/ILockpickMission.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Marketing/AdsManager.h"
@@ -88,6 +89,27 @@ public:
     void Collision(Engine::Object*, const std::any&) { Log->push_back("collision"); }
 };
 
+/// The lock-picking view with the tutorial hints it asks for kept.
+struct RecordingLockpickingView : Game::GUI::LockpickingView
+{
+    std::vector<int> Hints;
+    void ShowTutorialHint(int hintType) override { Hints.push_back(hintType); }
+};
+
+inline RecordingLockpickingView* BuildLockpickingView(Engine::SceneObject* o)
+{
+    auto* view = o->AddComponent<RecordingLockpickingView>();
+    for (const char* name : {"ButtonBack", "ButtonUnlock", "ButtonForceUnlock"})
+        o->CreateChild(name)->AddComponent<Engine::UI::Button>();
+    auto* image = o->CreateChild("ImageHealth")->AddComponent<Engine::UI::Image>();
+    image->SetFillAmount(0.5f);
+    o->CreateChild("TextAmount")->AddComponent<Engine::UI::Text>();
+    Engine::SceneObject* alarm = o->CreateChild("AlarmControl");
+    alarm->AddComponent<Engine::UI::RectTransform>();
+    alarm->SetActive(false);
+    return view;
+}
+
 struct AdvertStepper : Engine::ISystem
 {
     Engine::LocalAdvertService* Service = nullptr;
@@ -136,6 +158,7 @@ protected:
 
         Engine::SceneObject* ui = Scene->CreateObject("UI");
         offer = GUITest::BuildOfferView(ui->CreateChild("OfferView"));
+        view = BuildLockpickingView(ui->CreateChild("LockpickingView"));
         frontend = ui->AddComponent<Game::GUI::Frontend>();
         frontend->Initialize(&fakeScene);
         mission->Hud = frontend;
@@ -145,6 +168,7 @@ protected:
         manager->SetMission(mission);
         manager->Initialize(Director);
         Director->SetLockpickManager(manager);
+        view->SetLockpickManager(manager);
     }
     ~LockpickManagerTest() override
     {
@@ -219,6 +243,7 @@ protected:
     GUITest::FakeScene fakeScene;
     std::shared_ptr<FakeMission> mission = std::make_shared<FakeMission>(&log);
     OfferView* offer = nullptr;
+    RecordingLockpickingView* view = nullptr;
     Game::GUI::Frontend* frontend = nullptr;
     LockpickManager* manager = nullptr;
 };
@@ -453,4 +478,83 @@ TEST_F(LockpickManagerTest, TheManagerGoingFirstLeavesNothingBehind)
     Frames(2);
     Game::Messages::Send(MessageID::Player::Died, nullptr);
     EXPECT_TRUE(log.empty());
+}
+
+namespace
+{
+Engine::SceneObject* Part(const Game::GUI::LockpickingView* v, const char* name)
+{
+    return v->GetSceneObject()->FindChild(name);
+}
+std::string AmountText(const Game::GUI::LockpickingView* v)
+{
+    return Part(v, "TextAmount")->GetComponent<Engine::UI::Text>()->String();
+}
+float Fill(const Game::GUI::LockpickingView* v)
+{
+    return Part(v, "ImageHealth")->GetComponent<Engine::UI::Image>()->FillAmount();
+}
+} // namespace
+
+TEST_F(LockpickManagerTest, TheViewShowsTheLockpicksAndTheHealthAndForwardsTheButtons)
+{
+    mission->Inventory_.Add(LOCKPICK, 3);
+    manager->LaunchGame(2, Callback(), std::make_shared<LockCaseCurrentState>(true));
+    ASSERT_TRUE(Until([&] { return Count("started") == 1; }));
+    view->Show();
+    Frames(1);
+    EXPECT_EQ(AmountText(view), "03x");
+    EXPECT_FLOAT_EQ(Fill(view), 1);
+    EXPECT_FALSE(Part(view, "ButtonForceUnlock")->ActiveSelf()) << "no automatic lockpick";
+
+    ASSERT_TRUE(Until([&] { return Resting(); }));
+    Part(view, "ButtonUnlock")->GetComponent<Engine::UI::Button>()->Press();
+    ASSERT_TRUE(Until([&] { return Count("collision") == 1; }));
+    Frames(1);
+    EXPECT_NEAR(Fill(view), 2.0f / 3.0f, 1e-6f);
+    HitRider(2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Fill(view), 1) << "a break refills the pick";
+    EXPECT_EQ(AmountText(view), "02x");
+
+    mission->Pursuit = true;
+    Frames(1);
+    EXPECT_TRUE(Part(view, "AlarmControl")->ActiveSelf());
+    mission->Pursuit = false;
+    Frames(1);
+    EXPECT_FALSE(Part(view, "AlarmControl")->ActiveSelf());
+
+    Part(view, "ButtonBack")->GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_EQ(Count("ended false"), 1);
+}
+
+TEST_F(LockpickManagerTest, ALockOfDifficultyZeroShowsOneLockpickWhateverTheInventory)
+{
+    mission->Inventory_.Add(LOCKPICK, 5);
+    manager->LaunchGame(0, Callback(), std::make_shared<LockCaseCurrentState>(true));
+    ASSERT_TRUE(Until([&] { return Count("started") == 1; }));
+    view->Show();
+    Frames(1);
+    EXPECT_EQ(AmountText(view), "01x");
+}
+
+TEST_F(LockpickManagerTest, TheTutorialShowsTheHintAndHidesForceUnlockEvenWithTheTool)
+{
+    mission->Tools = {"Tool.AutoLockpick"};
+    view->Show();
+    EXPECT_TRUE(view->Hints.empty());
+    EXPECT_TRUE(Part(view, "ButtonForceUnlock")->ActiveSelf());
+    view->Close();
+
+    mission->Tutorial = true;
+    view->Show();
+    EXPECT_EQ(view->Hints, (std::vector<int>{11}));
+    EXPECT_FALSE(Part(view, "ButtonForceUnlock")->ActiveSelf());
+
+    mission->Inventory_.Add(LOCKPICK, 1);
+    manager->LaunchGame(1, Callback(), std::make_shared<LockCaseCurrentState>(true));
+    ASSERT_TRUE(Until([&] { return Count("started") == 1; }));
+    Part(view, "ButtonForceUnlock")->SetActive(true);
+    Part(view, "ButtonForceUnlock")->GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_EQ(Count("ended true"), 1) << "the button forwards to ForceUnlock";
 }
