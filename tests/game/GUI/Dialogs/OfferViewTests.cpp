@@ -161,7 +161,9 @@ TEST_F(OfferViewTest, EachWayOutSetsItsResultAndResumesTheMission)
         EXPECT_FALSE(view->IsOpened());
         EXPECT_EQ(view->Result(), c.expected);
         EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
-        // A video that was not watched is not loaded again: start the adverts afresh.
+        // A video that was not watched is not loaded again: start the adverts afresh, once the
+        // service has answered every request of the old provider.
+        Run(0.05f);
         AdsManager::Shutdown();
         AdvertReady();
         user.Inventory().Remove("Resource.Gems", 1000);
@@ -248,4 +250,14 @@ TEST_F(OfferViewTest, AnAdvertResultAfterTheOfferClosedOrReopenedIsDropped)
     EXPECT_TRUE(view->IsOpened());
     EXPECT_EQ(view->Result(), Result::Active);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+}
+
+TEST_F(OfferViewTest, AnOfferGoneBeforeItsAdvertEndsIsLeftAlone)
+{
+    AdvertReady();
+    Open();
+    Button("ButtonPlayAd")->Press();
+    Engine::Destroy(view->GetSceneObject());
+    Run(1.0f);
+    EXPECT_TRUE(AdsManager::IsRewardedVideoAvailable()) << "the watched video was answered and reloaded";
 }

@@ -229,3 +229,17 @@ TEST_F(PickTest, AFewerColumnLockCompletesAfterItsLastColumn)
     }
     EXPECT_TRUE(Until([&] { return Count("finished true") == 1; }, 3));
 }
+
+TEST_F(PickTest, TheMinigameGoingFirstEndsItsFinishQuietly)
+{
+    Start(3);
+    for (int column = 0; column < 3; ++column)
+    {
+        ASSERT_TRUE(Until([&] { return Resting(); }));
+        minigame.Game->MakeMove();
+        ASSERT_TRUE(Until([&] { return Count("column") == column + 1; }));
+    }
+    Engine::Destroy(minigame.Root); // while the finish waits on the global runner
+    Frames(120);
+    EXPECT_EQ(Count("finished true"), 0);
+}
