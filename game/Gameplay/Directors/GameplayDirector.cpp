@@ -6,6 +6,7 @@
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Effects/EffectManager.h"
+#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
 
 namespace Game::Gameplay
@@ -20,6 +21,8 @@ void GameplayDirector::SetAudioManager(AudioManager* manager) { m_AudioManager.R
 void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.Reset(manager); }
 
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }
+
+void GameplayDirector::SetLockpickManager(LockpickManager* manager) { m_LockpickManager.Reset(manager); }
 
 const std::vector<Enemy*>& GameplayDirector::Enemies() const
 {

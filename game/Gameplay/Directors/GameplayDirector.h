@@ -19,6 +19,7 @@ namespace Game::Gameplay
 class AudioManager;
 class EffectManager;
 class Enemy;
+class LockpickManager;
 class Player;
 class SpawnManager;
 
@@ -29,12 +30,14 @@ public:
     AudioManager* GetAudioManager() const { return m_AudioManager.Get(); }
     SpawnManager* GetSpawnManager() const { return m_SpawnManager.Get(); }
     Player* GetPlayer() const { return m_Player.Get(); }
+    LockpickManager* GetLockpickManager() const { return m_LockpickManager.Get(); }
 
     // Bound while the director sets the mission up.
     void SetEffectManager(EffectManager* manager);
     void SetAudioManager(AudioManager* manager);
     void SetSpawnManager(SpawnManager* manager);
     void SetPlayer(Player* player);
+    void SetLockpickManager(LockpickManager* manager);
 
     /// The spawn manager's own list of enemies in play (not a copy); empty without a spawn manager.
     const std::vector<Enemy*>& Enemies() const;
@@ -47,6 +50,7 @@ private:
     Engine::Ref<SpawnManager> m_SpawnManager;
     Engine::Ref<EffectManager> m_EffectManager;
     Engine::Ref<Player> m_Player;
+    Engine::Ref<LockpickManager> m_LockpickManager;
 };
 
 } // namespace Game::Gameplay

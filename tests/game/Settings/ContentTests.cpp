@@ -167,6 +167,12 @@ TEST_F(ContentTest, FixedIdentifiersAndTheGlobalSettings)
     EXPECT_NE(SettingsManager::GetSettings<VendorSettings>(game->PremiumCurrencysettings.InGameGemsVendor), nullptr);
     for (const LockpickPreset& preset : game->Lockpicking.Presets)
         EXPECT_NE(game->Lockpicking.GetBehaviour(preset.Difficulty), nullptr) << preset.Difficulty;
+    // Chests lock at the mission's rank: every rank needs a lock-picking preset.
+    std::vector<MissionSettings*> missions;
+    SettingsManager::GetCategory("Mission", missions);
+    ASSERT_FALSE(missions.empty());
+    for (const MissionSettings* mission : missions)
+        EXPECT_NE(game->Lockpicking.GetBehaviour(mission->Rank), nullptr) << mission->ID() << " rank " << mission->Rank;
 }
 
 TEST_F(ContentTest, EveryReferenceResolves)

@@ -1,0 +1,10 @@
+#include "game/GUI/Views/InGameShopView.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Game::GUI
+{
+
+NJ_REGISTER_TYPE(InGameShopView, "Game.GUI.InGameShopView", View);
+
+} // namespace Game::GUI
