@@ -58,6 +58,7 @@ void PerformanceMonitor::Measure(float dt)
     accum = 0;
     timeleft = UPDATE_INTERVAL;
     frames = 0;
+    ++m_WindowCount;
     // A snapshot: a monitor's handler may stop or release monitors while the window is handed out.
     const std::vector<std::shared_ptr<FPSMonitor>> running = fpsMonitors;
     for (size_t i = running.size(); i-- > 0;)

@@ -39,6 +39,8 @@ public:
 
     /// The frame rate of the last closed window.
     float FPS() const { return fps; }
+    /// Windows closed since the meter was made.
+    int WindowCount() const { return m_WindowCount; }
     const std::vector<std::shared_ptr<FPSMonitor>>& RunningMonitors() const { return fpsMonitors; }
     size_t CachedMonitors() const { return monitorCache.size(); }
 
@@ -62,6 +64,7 @@ private:
     float timeleft = 0;
     float fps = 0;
     int frames = 0;
+    int m_WindowCount = 0;
     std::vector<std::shared_ptr<FPSMonitor>> fpsMonitors;
     std::vector<std::shared_ptr<Monitor>> monitorCache;
     // Every monitor handed out, so that the callbacks can find the shared owner again.
