@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -103,8 +105,10 @@ Settings::DailyMissionSettings* DailyMissionManager::GenerateDailyMission()
     if (!history.DailyMissions().empty())
         previousMission = MissionOf(DailySettings(history.DailyMissions().back().ID));
 
-    std::erase_if(candidates, [&history](const Settings::DailyMissionSettings* d)
-                  { return history.HasDailyMissionRecord(d->ID()); });
+    std::unordered_set<std::string_view> offered;
+    for (const auto& record : history.DailyMissions())
+        offered.insert(record.ID);
+    std::erase_if(candidates, [&offered](const Settings::DailyMissionSettings* d) { return offered.count(d->ID()) > 0; });
     if (candidates.empty())
     {
         // Every daily mission was offered: a new cycle begins.

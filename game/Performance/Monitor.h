@@ -7,6 +7,8 @@
 namespace Game::Performance
 {
 
+class PerformanceMonitor;
+
 class Monitor
 {
 public:
@@ -52,6 +54,9 @@ protected:
     float m_Duration = 0;
 
 private:
+    friend class PerformanceMonitor;
+    // Kept by the meter: the monitor is in its running list.
+    bool m_IsRunning = false;
     Callback m_StartCallback;
     Callback m_StopCallback;
     Callback m_ReleaseCallback;

@@ -62,8 +62,7 @@ void PerformanceMonitor::Measure(float dt)
     // A snapshot: a monitor's handler may stop or release monitors while the window is handed out.
     const std::vector<std::shared_ptr<FPSMonitor>> running = fpsMonitors;
     for (size_t i = running.size(); i-- > 0;)
-        if (std::find(fpsMonitors.begin(), fpsMonitors.end(), running[i]) != fpsMonitors.end())
-            running[i]->Update(1, fps);
+        if (running[i]->m_IsRunning) running[i]->Update(1, fps);
 }
 
 void PerformanceMonitor::Wire(const std::shared_ptr<Monitor>& monitor)
@@ -97,13 +96,15 @@ void PerformanceMonitor::StartMonitor(Monitor* monitor)
 {
     auto fpsMonitor = std::dynamic_pointer_cast<FPSMonitor>(Find(monitor));
     if (!fpsMonitor) return;
-    if (std::find(fpsMonitors.begin(), fpsMonitors.end(), fpsMonitor) == fpsMonitors.end())
-        fpsMonitors.push_back(fpsMonitor);
+    if (!fpsMonitor->m_IsRunning) fpsMonitors.push_back(fpsMonitor);
+    fpsMonitor->m_IsRunning = true;
     GameLog::Debug(std::string("Started ") + typeid(*monitor).name());
 }
 
 void PerformanceMonitor::StopMonitor(Monitor* monitor)
 {
+    if (!monitor->m_IsRunning) return;
+    monitor->m_IsRunning = false;
     std::erase_if(fpsMonitors, [monitor](const std::shared_ptr<FPSMonitor>& m) { return m.get() == monitor; });
     GameLog::Debug(std::string("Stopped ") + typeid(*monitor).name());
 }
