@@ -71,16 +71,19 @@ struct DailyCatalogue
     explicit DailyCatalogue(int count)
     {
         Engine::Log::SetLevel(Engine::ELogLevel::Off);
-        Folder = std::filesystem::temp_directory_path() / Name("nightjar-bench-daily-", static_cast<int>(::getpid()));
+        Folder = std::filesystem::temp_directory_path() /
+                 Name("nightjar-bench-daily-", static_cast<int>(::getpid()));
         std::filesystem::create_directories(Folder);
         Engine::Device::SetDataPath(Folder.string());
         for (int scene = 0; scene < 3; ++scene)
-            Content.Add<Game::Settings::MissionSettings>("Mission", Name("M", scene)).Scene = Name("S", scene);
+            Content.Add<Game::Settings::MissionSettings>("Mission", Name("M", scene)).Scene =
+                Name("S", scene);
         const Engine::DateTime start = Engine::DateTime::FromUtc(2020, 1, 1);
         for (int i = 0; i < count; ++i)
         {
             const std::string id = Name("D", i);
-            Content.Add<Game::Settings::DailyMissionSettings>("DailyMission", id).m_MissionID = Name("Mission.M", i % 3);
+            Content.Add<Game::Settings::DailyMissionSettings>("DailyMission", id).m_MissionID =
+                Name("Mission.M", i % 3);
             // Every daily mission but the last was offered on an earlier day.
             if (i + 1 < count) History.push_back({Name("DailyMission.D", i), start.AddDays(i), false});
         }

@@ -10,8 +10,9 @@ NJ_REGISTER_TYPE(CollectItemsMissionAnalytics, "Assets.Scripts.Analytics.Collect
 
 void CollectItemsMissionAnalytics::OnCollectChanged(int collected, int toCollect)
 {
-    const float progress =
-        collected == 0 || toCollect == 0 ? 0.0f : static_cast<float>(collected) / static_cast<float>(toCollect);
+    const float progress = collected == 0 || toCollect == 0
+                               ? 0.0f
+                               : static_cast<float>(collected) / static_cast<float>(toCollect);
     ReportProgress(progress);
 }
 

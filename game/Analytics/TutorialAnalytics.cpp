@@ -28,7 +28,8 @@ void TutorialAnalytics::OnInitialize()
 
 void TutorialAnalytics::SendTutorialEvent(int tutorialEvent)
 {
-    Analytics::AnalyticsManager::Instance().TutorialEvent(static_cast<Analytics::ETutorialEvent>(tutorialEvent));
+    Analytics::AnalyticsManager::Instance().TutorialEvent(
+        static_cast<Analytics::ETutorialEvent>(tutorialEvent));
 }
 
 } // namespace Game::Gameplay

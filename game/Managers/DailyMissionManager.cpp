@@ -28,7 +28,8 @@ Settings::DailyMissionSettings* DailySettings(const std::string& id)
 
 Settings::MissionSettings* MissionOf(const Settings::DailyMissionSettings* daily)
 {
-    return daily ? Settings::SettingsManager::GetSettings<Settings::MissionSettings>(daily->MissionID()) : nullptr;
+    return daily ? Settings::SettingsManager::GetSettings<Settings::MissionSettings>(daily->MissionID())
+                 : nullptr;
 }
 } // namespace
 
@@ -108,7 +109,8 @@ Settings::DailyMissionSettings* DailyMissionManager::GenerateDailyMission()
     std::unordered_set<std::string_view> offered;
     for (const auto& record : history.DailyMissions())
         offered.insert(record.ID);
-    std::erase_if(candidates, [&offered](const Settings::DailyMissionSettings* d) { return offered.count(d->ID()) > 0; });
+    std::erase_if(candidates,
+                  [&offered](const Settings::DailyMissionSettings* d) { return offered.count(d->ID()) > 0; });
     if (candidates.empty())
     {
         // Every daily mission was offered: a new cycle begins.
@@ -120,14 +122,16 @@ Settings::DailyMissionSettings* DailyMissionManager::GenerateDailyMission()
     {
         std::vector<Settings::DailyMissionSettings*> otherScene;
         for (Settings::DailyMissionSettings* d : candidates)
-            if (const Settings::MissionSettings* mission = MissionOf(d); mission && mission->Scene != previousMission->Scene)
+            if (const Settings::MissionSettings* mission = MissionOf(d);
+                mission && mission->Scene != previousMission->Scene)
                 otherScene.push_back(d);
         if (!otherScene.empty()) candidates = std::move(otherScene);
     }
 
     Settings::DailyMissionSettings* picked =
-        candidates.size() == 1 ? candidates.front()
-                               : candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+        candidates.size() == 1
+            ? candidates.front()
+            : candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
     history.AddDailyMissionRecord(picked->ID(), Engine::Clock::UtcNow());
     return picked;
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "game/Misc/GameLog.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::Performance
 {
@@ -105,7 +105,8 @@ void PerformanceMonitor::StopMonitor(Monitor* monitor)
 {
     if (!monitor->m_IsRunning) return;
     monitor->m_IsRunning = false;
-    std::erase_if(fpsMonitors, [monitor](const std::shared_ptr<FPSMonitor>& m) { return m.get() == monitor; });
+    std::erase_if(fpsMonitors,
+                  [monitor](const std::shared_ptr<FPSMonitor>& m) { return m.get() == monitor; });
     GameLog::Debug(std::string("Stopped ") + typeid(*monitor).name());
 }
 

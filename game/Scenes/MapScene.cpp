@@ -96,15 +96,17 @@ void MapScene::StartMission(Settings::MissionSettings* mission, bool practice)
 
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     // The catalogue's records are handed on as they are; the loaded scene only reads them.
-    auto* difficulty = settings ? const_cast<Settings::DifficultySettings*>(
-                                      settings->GetDificultySettings(mission->Difficulty))
-                                : nullptr;
+    auto* difficulty =
+        settings
+            ? const_cast<Settings::DifficultySettings*>(settings->GetDificultySettings(mission->Difficulty))
+            : nullptr;
     if (!m_SceneManager)
     {
         GameLog::Error("MapScene: no scene manager to load '" + mission->ID() + "'");
         return;
     }
-    m_SceneManager->LoadScene(mission, difficulty, practice, m_SceneData.User(), daily, m_Settings, false, false);
+    m_SceneManager->LoadScene(mission, difficulty, practice, m_SceneData.User(), daily, m_Settings, false,
+                              false);
 }
 
 } // namespace Game

@@ -38,10 +38,9 @@ bool IsLearned(EGameplayHintType type)
     }
 }
 
-constexpr EGameplayHintType TAUGHT[] = {EGameplayHintType::WeaponControl,
-                                        EGameplayHintType::InteractionFailedItemRequired,
-                                        EGameplayHintType::InteractionFailedToolRequired,
-                                        EGameplayHintType::InteractionBlocked};
+constexpr EGameplayHintType TAUGHT[] = {
+    EGameplayHintType::WeaponControl, EGameplayHintType::InteractionFailedItemRequired,
+    EGameplayHintType::InteractionFailedToolRequired, EGameplayHintType::InteractionBlocked};
 } // namespace
 
 void TutorialManager::OnInitialize(Gameplay::GameplayDirector* director)

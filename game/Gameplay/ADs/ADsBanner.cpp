@@ -21,7 +21,8 @@ void ADsBanner::Awake()
 void ADsBanner::CollectBanners()
 {
     m_Banners.clear();
-    for (Engine::AdPlacement* placement : GetSceneObject()->GetComponentsInChildren<Engine::AdPlacement>(true))
+    for (Engine::AdPlacement* placement :
+         GetSceneObject()->GetComponentsInChildren<Engine::AdPlacement>(true))
         m_Banners.emplace_back(placement);
 }
 

@@ -29,7 +29,10 @@ public:
     void DisableBanners();
 
     const std::vector<std::string>& UnsupportedMissions() const { return m_UnsupportedMissions; }
-    void SetUnsupportedMissions(std::vector<std::string> missions) { m_UnsupportedMissions = std::move(missions); }
+    void SetUnsupportedMissions(std::vector<std::string> missions)
+    {
+        m_UnsupportedMissions = std::move(missions);
+    }
     std::vector<Engine::AdPlacement*> Banners() const;
 
     void Reflect(Engine::FieldVisitor& v) override { NJ_FIELD(v, m_UnsupportedMissions); }

@@ -21,7 +21,8 @@ bool Benchmark::IsAvailable(IScene* scene) const
 {
     const SceneData* data = scene ? scene->Data() : nullptr;
     const Settings::MissionSettings* mission = data ? data->Settings() : nullptr;
-    return mission && mission->ID() == Settings::MissionSettings::Tutorial && UserSettings::GetQualityLevel() < 0;
+    return mission && mission->ID() == Settings::MissionSettings::Tutorial &&
+           UserSettings::GetQualityLevel() < 0;
 }
 
 void Benchmark::Initialize(IScene*)
@@ -81,7 +82,8 @@ Engine::Routine Benchmark::MeasureRoutine()
             co_await Engine::NextFrame{};
             continue;
         }
-        result = m_LastFPS < MIN_FPS ? static_cast<int>(EQualityLevel::Medium) : static_cast<int>(EQualityLevel::High);
+        result = m_LastFPS < MIN_FPS ? static_cast<int>(EQualityLevel::Medium)
+                                     : static_cast<int>(EQualityLevel::High);
         break;
     }
     if (result != Engine::QualitySettings::GetQualityLevel()) SetQualityLevel(result, m_LastFPS);

@@ -7,7 +7,8 @@ namespace Game::Gameplay
 {
 
 NJ_REGISTER_TYPE(CameraEffects, "Game.Gameplay.CameraEffects", BaseBehaviour);
-NJ_REGISTER_OPERATION(CameraEffects, "SetActiveProfile", [](CameraEffects& c, int type) { c.SetActiveProfile(type); });
+NJ_REGISTER_OPERATION(CameraEffects, "SetActiveProfile",
+                      [](CameraEffects& c, int type) { c.SetActiveProfile(type); });
 NJ_REGISTER_OPERATION(CameraEffects, "TrySetProfile", &CameraEffects::TrySetProfile);
 NJ_REGISTER_OPERATION(CameraEffects, "SetDefaultProfile", &CameraEffects::SetDefaultProfile);
 

@@ -108,9 +108,11 @@ TEST_F(GameplayADsTest, DevicesAndFlagsThatKeepEveryBillboardHidden)
         {"API level 20", [](Engine::DeviceFacts& f) { f.ApiLevel = 20; }, false, false},
         {"API level 21", [](Engine::DeviceFacts& f) { f.ApiLevel = 21; }, false, true},
         {"OpenGL ES 2.0",
-         [](Engine::DeviceFacts& f) { f.GraphicsDeviceType = Engine::EGraphicsDeviceType::OpenGLES2; }, false, false},
+         [](Engine::DeviceFacts& f) { f.GraphicsDeviceType = Engine::EGraphicsDeviceType::OpenGLES2; }, false,
+         false},
         {"OpenGL ES 3.0",
-         [](Engine::DeviceFacts& f) { f.GraphicsDeviceType = Engine::EGraphicsDeviceType::OpenGLES3; }, false, true},
+         [](Engine::DeviceFacts& f) { f.GraphicsDeviceType = Engine::EGraphicsDeviceType::OpenGLES3; }, false,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -161,8 +163,8 @@ TEST_F(GameplayADsTest, AMissionAtSixteenFramesKeepsThem)
 TEST_F(GameplayADsTest, TheManagerDestroyedBeforeTheMeterLeavesNoHandler)
 {
     GameplayADsManager* manager = StartMission();
-    std::shared_ptr<Game::Performance::MinFPSMonitor> held = Game::Performance::PerformanceMonitor::GetMonitor<
-        Game::Performance::MinFPSMonitor>();
+    std::shared_ptr<Game::Performance::MinFPSMonitor> held =
+        Game::Performance::PerformanceMonitor::GetMonitor<Game::Performance::MinFPSMonitor>();
     (void)held;
     Engine::Destroy(manager->GetSceneObject());
     RunAt(10, 8);

@@ -70,7 +70,8 @@ class MapSceneTest : public ProfileTest::ProfileFixture
 protected:
     MapSceneTest()
     {
-        for (auto [id, difficulty] : {std::pair{"Docks", EDifficulty::Hard}, std::pair{"Bank", EDifficulty::Normal}})
+        for (auto [id, difficulty] :
+             {std::pair{"Docks", EDifficulty::Hard}, std::pair{"Bank", EDifficulty::Normal}})
         {
             auto& mission = Content.Add<MissionSettings>("Mission", id);
             mission.Scene = id;
@@ -86,8 +87,9 @@ protected:
             settings.Type = d;
             Content.GameAsset().Dificulties.push_back(settings);
         }
-        Runtime.Scenes().AddSource({[](std::string_view name) { return name == "CityMap" || name == "Docks" || name == "Bank"; },
-                                    [this](std::string_view name, Engine::Scene& scene) { return Build(name, scene); }});
+        Runtime.Scenes().AddSource(
+            {[](std::string_view name) { return name == "CityMap" || name == "Docks" || name == "Bank"; },
+             [this](std::string_view name, Engine::Scene& scene) { return Build(name, scene); }});
         Runtime.Scenes().SetActiveScene(Runtime.Scenes().CreateScene("Boot"));
         Profile = std::make_unique<Game::User::User>();
         Manager = Game::SceneManager::GetOrCreateInstance();
@@ -118,15 +120,16 @@ protected:
     }
     /// Loads a scene through the scene manager and runs until its root has started.
     template <class Root>
-    Root* Load(MissionSettings* mission, DailyMissionSettings* daily = nullptr, MissionSettings* previous = nullptr,
-               bool success = false)
+    Root* Load(MissionSettings* mission, DailyMissionSettings* daily = nullptr,
+               MissionSettings* previous = nullptr, bool success = false)
     {
         Manager->LoadScene(mission, nullptr, false, Profile.get(), daily, previous, success, false);
         for (int i = 0; i < 300; ++i)
         {
             Runtime.Tick(1.0f / 60);
             Engine::Scene* active = Runtime.Scenes().ActiveScene();
-            if (!active || active->Name() != mission->Scene || Manager->LoadingScreen()->IsLoading()) continue;
+            if (!active || active->Name() != mission->Scene || Manager->LoadingScreen()->IsLoading())
+                continue;
             auto* root = active->FindRoot(mission->Scene)->GetComponent<Root>();
             if constexpr (std::is_same_v<Root, MapScene>)
                 return root->IsStarted() ? root : nullptr;
@@ -182,8 +185,8 @@ TEST_F(MapSceneTest, StartMissionPassesDifficultyPracticeAndTheDailyMission)
         ASSERT_NE(mission, nullptr);
         const Game::SceneData& record = mission->Record;
         EXPECT_EQ(record.Settings(), Mission(c.mission));
-        EXPECT_EQ(record.Difficulty(),
-                  Game::Settings::SettingsManager::GameSettings()->GetDificultySettings(Mission(c.mission)->Difficulty));
+        EXPECT_EQ(record.Difficulty(), Game::Settings::SettingsManager::GameSettings()->GetDificultySettings(
+                                           Mission(c.mission)->Difficulty));
         ASSERT_NE(record.Difficulty(), nullptr);
         EXPECT_EQ(record.IsPracticeMode(), c.practice);
         EXPECT_EQ(record.DailyMissionSettings(), c.daily ? today : nullptr);

@@ -51,7 +51,8 @@ protected:
         Service.Update(0);
         std::vector<std::string> ids;
         for (size_t i = m_Seen; i < Service.Events().size(); ++i)
-            if (Service.Events()[i].Type == Engine::EAnalyticsEventType::Design) ids.push_back(Service.Events()[i].Id);
+            if (Service.Events()[i].Type == Engine::EAnalyticsEventType::Design)
+                ids.push_back(Service.Events()[i].Id);
         m_Seen = Service.Events().size();
         return ids;
     }
@@ -115,7 +116,8 @@ TEST_F(MissionAnalyticsTest, TutorialStepsGoThroughTheWiring)
 {
     auto* analytics = Make<Game::Gameplay::TutorialAnalytics>();
     EXPECT_TRUE(analytics->IsAnalyticsEnabled()) << "no profile has won the tutorial";
-    const Engine::OperationInfo* op = Engine::OperationRegistry::Instance().Find(*analytics, "SendTutorialEvent");
+    const Engine::OperationInfo* op =
+        Engine::OperationRegistry::Instance().Find(*analytics, "SendTutorialEvent");
     ASSERT_NE(op, nullptr);
     ASSERT_TRUE(op->Accepts(Engine::WireValue(4)));
     op->Invoke(*analytics, Engine::WireValue(4));

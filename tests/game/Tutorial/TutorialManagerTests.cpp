@@ -105,11 +105,13 @@ TEST_F(TutorialManagerTest, TwoDueHintsShowOldestFirstOnePerPoll)
     Game::Messages::Send(Player::InteractionFailedToolRequired);
     Game::Messages::Send(Player::InteractionFailedItemRequired);
     ASSERT_EQ(manager->Requests().size(), 2u);
-    EXPECT_EQ(manager->Requests().front().Type, EGameplayHintType::InteractionFailedItemRequired) << "newest first";
+    EXPECT_EQ(manager->Requests().front().Type, EGameplayHintType::InteractionFailedItemRequired)
+        << "newest first";
     ASSERT_GT(RunUntilShown(2), 0);
     EXPECT_EQ(Hint->HintType(), EGameplayHintType::InteractionFailedToolRequired);
     Run(1, DT);
-    EXPECT_EQ(Hint->HintType(), EGameplayHintType::InteractionFailedToolRequired) << "the next waits for the view";
+    EXPECT_EQ(Hint->HintType(), EGameplayHintType::InteractionFailedToolRequired)
+        << "the next waits for the view";
     Hint->Close();
     ASSERT_GT(RunUntilShown(0.25f + DT), 0);
     EXPECT_EQ(Hint->HintType(), EGameplayHintType::InteractionFailedItemRequired);
