@@ -163,12 +163,9 @@ TEST_F(GameplayADsTest, AMissionAtSixteenFramesKeepsThem)
 TEST_F(GameplayADsTest, TheManagerDestroyedBeforeTheMeterLeavesNoHandler)
 {
     GameplayADsManager* manager = StartMission();
-    std::shared_ptr<Game::Performance::MinFPSMonitor> held =
-        Game::Performance::PerformanceMonitor::GetMonitor<Game::Performance::MinFPSMonitor>();
-    (void)held;
     Engine::Destroy(manager->GetSceneObject());
     RunAt(10, 8);
-    SUCCEED() << "the monitor's handler found its manager gone";
+    EXPECT_EQ(Visible(Shown), 2) << "the monitor's handler found its manager gone";
 }
 
 } // namespace

@@ -147,4 +147,14 @@ TEST_F(TutorialManagerTest, ShowTutorialFromTheWiringShowsNowWithoutLearning)
     EXPECT_LT(RunUntilShown(2), 0) << "not shown again by the poll";
 }
 
+TEST_F(TutorialManagerTest, AManagerDestroyedWhileListeningHearsNothing)
+{
+    TutorialManager* manager = MakeManager();
+    Engine::Destroy(manager->GetSceneObject());
+    Runtime.Tick(DT);
+    Game::Messages::Send(Player::WeaponAdded);
+    Run(2, DT);
+    EXPECT_FALSE(Hint->IsOpened());
+}
+
 } // namespace
