@@ -3,6 +3,7 @@
 // time and feeds each window's value to the running monitors. Made on first use and kept across scene
 // loads; it owns every monitor it has handed out, so a released one can be handed out again.
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,8 +28,9 @@ public:
         PerformanceMonitor* meter = GetOrCreateInstance();
         if (!meter) return nullptr;
         for (size_t i = meter->monitorCache.size(); i-- > 0;)
-            if (auto typed = std::dynamic_pointer_cast<T>(meter->monitorCache[i]))
+            if (Monitor& cached = *meter->monitorCache[i]; typeid(cached) == typeid(T))
             {
+                auto typed = std::static_pointer_cast<T>(meter->monitorCache[i]);
                 meter->monitorCache.erase(meter->monitorCache.begin() + static_cast<long>(i));
                 return typed;
             }

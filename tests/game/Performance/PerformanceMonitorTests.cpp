@@ -117,6 +117,10 @@ TEST_F(PerformanceMonitorTest, AReleasedMonitorComesBackCleaned)
     EXPECT_EQ(again->MinFPSThreshold, 0);
     EXPECT_EQ(again->Duration(), 0);
     EXPECT_NE(PerformanceMonitor::GetMonitor<MinFPSMonitor>(), first) << "a running one is not handed out";
+    again->Release();
+    auto plain = PerformanceMonitor::GetMonitor<Game::Performance::FPSMonitor>();
+    EXPECT_NE(plain.get(), first.get()) << "only a cached monitor of the very kind is reused";
+    EXPECT_EQ(meter->CachedMonitors(), 1u);
 }
 
 TEST_F(PerformanceMonitorTest, ASecondMeterDestroysItself)
