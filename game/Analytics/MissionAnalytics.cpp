@@ -23,7 +23,7 @@ void MissionAnalytics::ReportProgress(float progress)
 {
     Gameplay::GameplayDirector* director = m_GameplayDirector.Get();
     if (!director) return;
-    Analytics::MissionStatistics& statistics = director->GetMissionStatistics();
+    Analytics::MissionStatistics& statistics = director->MissionStatistics();
     struct Step
     {
         float Threshold;

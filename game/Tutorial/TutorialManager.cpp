@@ -146,7 +146,7 @@ void TutorialManager::ShowTutorial(int type)
 void TutorialManager::ShowHint(EGameplayHintType type)
 {
     Gameplay::GameplayDirector* director = Director();
-    GUI::Frontend* frontend = director ? director->GetFrontend() : nullptr;
+    GUI::Frontend* frontend = director ? director->Frontend() : nullptr;
     if (!frontend || !frontend->ShowDialog<GUI::TutorialHintView>(type))
         GameLog::Warning("TutorialManager: no tutorial-hint view to show hint " +
                          std::to_string(static_cast<int>(type)));

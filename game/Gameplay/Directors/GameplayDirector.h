@@ -60,13 +60,14 @@ public:
     /// The mission scene that initialised the director, or none.
     IScene* Scene() const { return m_Scene; }
     void SetScene(IScene* scene) { m_Scene = scene; }
-    Analytics::MissionStatistics& GetMissionStatistics() { return m_MissionStatistics; }
+    Analytics::MissionStatistics& MissionStatistics() { return m_MissionStatistics; }
+    const Analytics::MissionStatistics& MissionStatistics() const { return m_MissionStatistics; }
     int MinLootPrice() const { return m_MinLootPrice; }
     void SetMinLootPrice(int price) { m_MinLootPrice = price; }
     bool IsGameRunning() const { return m_IsGameRunning; }
     void SetIsGameRunning(bool running) { m_IsGameRunning = running; }
     /// The mission's frontend, on which views open; none without one.
-    GUI::Frontend* GetFrontend() const { return m_Frontend.Get(); }
+    GUI::Frontend* Frontend() const { return m_Frontend.Get(); }
     void SetFrontend(GUI::Frontend* frontend);
     /// Whether the mission's frontend has any view open.
     bool IsAnyViewOpened() const;

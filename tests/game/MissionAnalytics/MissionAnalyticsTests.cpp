@@ -78,7 +78,7 @@ TEST_F(MissionAnalyticsTest, LootPastTheMinimumInOneChangeReportsEveryStepInOrde
     EXPECT_EQ(analytics->MissionSettings(), &Mission);
     analytics->OnLootChanged(240);
     EXPECT_EQ(Sent(), Steps({"25", "50", "75", "100"}));
-    EXPECT_FLOAT_EQ(Director->GetMissionStatistics().Progress, 1.2f);
+    EXPECT_FLOAT_EQ(Director->MissionStatistics().Progress, 1.2f);
     analytics->OnLootChanged(260);
     EXPECT_TRUE(Sent().empty());
 }
@@ -86,12 +86,12 @@ TEST_F(MissionAnalyticsTest, LootPastTheMinimumInOneChangeReportsEveryStepInOrde
 TEST_F(MissionAnalyticsTest, NoLootOrNoMinimumReportsNothing)
 {
     auto* analytics = Make<EarnMoneyMissionAnalytics>();
-    Director->GetMissionStatistics().Progress = 0.4f;
+    Director->MissionStatistics().Progress = 0.4f;
     analytics->OnLootChanged(100);
     Director->SetMinLootPrice(200);
     analytics->OnLootChanged(0);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_FLOAT_EQ(Director->GetMissionStatistics().Progress, 0.4f) << "left as it was";
+    EXPECT_FLOAT_EQ(Director->MissionStatistics().Progress, 0.4f) << "left as it was";
 }
 
 TEST_F(MissionAnalyticsTest, CollectedItemsReportEachQuarterOnceWhateverLivesAreLost)
@@ -102,14 +102,14 @@ TEST_F(MissionAnalyticsTest, CollectedItemsReportEachQuarterOnceWhateverLivesAre
     analytics->OnCollectChanged(2, 4);
     analytics->OnCollectChanged(3, 4);
     EXPECT_EQ(Sent(), Steps({"50", "75"}));
-    EXPECT_FLOAT_EQ(Director->GetMissionStatistics().Progress, 0.75f);
+    EXPECT_FLOAT_EQ(Director->MissionStatistics().Progress, 0.75f);
 
     // A lost life resets the mission's objects, not what was reported.
     analytics->OnCollectChanged(0, 4);
     analytics->OnCollectChanged(3, 4);
     EXPECT_TRUE(Sent().empty());
     analytics->OnCollectChanged(2, 0);
-    EXPECT_FLOAT_EQ(Director->GetMissionStatistics().Progress, 0) << "nothing wanted yet";
+    EXPECT_FLOAT_EQ(Director->MissionStatistics().Progress, 0) << "nothing wanted yet";
 }
 
 TEST_F(MissionAnalyticsTest, TutorialStepsGoThroughTheWiring)
