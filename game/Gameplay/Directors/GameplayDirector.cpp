@@ -1,7 +1,9 @@
 #include "game/Gameplay/Directors/GameplayDirector.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GUI/BaseLogic/Frontend.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Audio/AudioManager.h"
@@ -23,6 +25,16 @@ void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.R
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }
 
 void GameplayDirector::SetLockpickManager(LockpickManager* manager) { m_LockpickManager.Reset(manager); }
+
+void GameplayDirector::SetFrontend(GUI::Frontend* frontend) { m_Frontend.Reset(frontend); }
+
+void GameplayDirector::SetPlayerCameraObject(Engine::SceneObject* camera) { m_PlayerCameraObject.Reset(camera); }
+
+bool GameplayDirector::IsAnyViewOpened() const
+{
+    const GUI::Frontend* frontend = m_Frontend.Get();
+    return frontend && frontend->IsAnyViewOpened();
+}
 
 const std::vector<Enemy*>& GameplayDirector::Enemies() const
 {

@@ -22,7 +22,9 @@
 #include "game/Messages/Messages.h"
 #include "game/Misc/GameLog.h"
 #include "game/Misc/PlatformUtils.h"
+#include "game/Saves/LocalSaveManager.h"
 #include "game/Scenes/FatalFault.h"
+#include "game/Scenes/MapScene.h"
 #include "game/Scenes/PlaceholderScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/SettingsManager.h"
@@ -113,12 +115,14 @@ protected:
         ASSERT_NE(o, nullptr) << path;
         o->GetComponent<Engine::UI::Button>()->Press();
     }
-    Game::PlaceholderScene* Started(const std::string& scene) const
+    const Game::IScene* Started(const std::string& scene) const
     {
         Engine::Scene* active = Runtime->Scenes().ActiveScene();
         if (!active || active->Name() != scene) return nullptr;
         Engine::SceneObject* root = active->FindRoot(scene);
-        auto* placeholder = root ? root->GetComponent<Game::PlaceholderScene>() : nullptr;
+        if (!root) return nullptr;
+        if (auto* map = root->GetComponent<Game::MapScene>()) return map->IsStarted() ? map : nullptr;
+        auto* placeholder = root->GetComponent<Game::PlaceholderScene>();
         return placeholder && placeholder->IsStarted() ? placeholder : nullptr;
     }
     /// Accepts the terms and answers the consent dialog.
@@ -158,7 +162,7 @@ TEST_F(BootTest, FirstLaunchAsksBothQuestionsThenLoadsTheTutorial)
     EXPECT_EQ(UserSettings::GetQualityLevel(), -1) << "a new device with enough memory is measured later";
     EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
 
-    Game::PlaceholderScene* tutorial = Started("Tutorial");
+    const Game::IScene* tutorial = Started("Tutorial");
     ASSERT_NE(tutorial->Data(), nullptr);
     EXPECT_EQ(tutorial->Data()->User(), Game::StartScene::Profile());
     EXPECT_EQ(tutorial->Data()->PreviousMissionSettings(), nullptr);
@@ -213,6 +217,14 @@ TEST_F(BootTest, LaterLaunchShowsNoDialogAndAWonTutorialGoesToTheMap)
     EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2)
         << "a stored level is applied, not measured again";
     EXPECT_EQ(UserSettings::GetQualityLevel(), 2);
+
+    // The map picked today's daily mission and the profile file holds its record.
+    const auto* map = dynamic_cast<const Game::MapScene*>(Started("CityMap"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->DailyMission(), nullptr);
+    RunUntil([] { return false; }, 30);
+    std::string json = Game::LocalSaveManager().LoadData((Data.Path / "user.dat").string());
+    EXPECT_NE(json.find("\"" + map->DailyMission()->ID() + "\""), std::string::npos) << json;
 }
 
 TEST_F(BootTest, MissingMissionSettingsAreAFatalFaultAfterTheDialogs)
