@@ -1,4 +1,4 @@
-#include "app/GUISample.h"
+#include "tests/host/GUISample.h"
 
 #include <cstdio>
 #include <string>
