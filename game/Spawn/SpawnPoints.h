@@ -10,6 +10,7 @@
 #include "engine/core/ObjectRef.h"
 #include "game/Agents/NPC.h"
 #include "game/Gameplay/Effects/GameplayEffect.h"
+#include "game/Gameplay/Waypoints/Waypoint.h"
 #include "game/Spawn/SpawnPoint.h"
 #include "game/Utils/IntRange.h"
 
@@ -21,7 +22,6 @@ class Transform;
 namespace Game::Gameplay
 {
 
-class PatrolWaypoint;
 
 class EnemySpawnPoint : public AgentSpawnPoint
 {

@@ -64,7 +64,7 @@ void GameOverView::Revive()
 {
     const Engine::Ref<GameOverView> self(this);
     Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::Revive, [self](Marketing::EAdResult result) {
-        if (GameOverView* view = self.Get(); view && result == Marketing::EAdResult::Finished) view->m_Result = EResult::Revive;
+        if (GameOverView* view = self.Get(); view && result == Marketing::EAdResult::Finished) view->OnReviveAdvertFinished();
     });
 }
 

@@ -135,6 +135,8 @@ public:
     EResult Result() const { return m_Result; }
     /// The revive button: a rewarded advert watched to its end revives.
     void Revive();
+    /// The revive advert was watched to its end.
+    void OnReviveAdvertFinished() { m_Result = EResult::Revive; }
     void Exit() { m_Result = EResult::Exit; }
 
 protected:

@@ -4,8 +4,16 @@
 // chest records pointed at the stand-in templates for the length of a test.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "game/User/User.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -43,6 +51,13 @@ class MissionSetup : public MissionTest
 protected:
     MissionSetup()
     {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Folder = std::filesystem::temp_directory_path() /
+                 ("nightjar-mission-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        Engine::Device::SetDataPath(Folder.string());
+        Engine::Time::SetTimeScale(1);
         Game::Settings::SettingsManager::Shutdown();
         Game::Settings::SettingsManager::Initialize();
         Game::Messages::Initialize();
@@ -53,8 +68,20 @@ protected:
     }
     ~MissionSetup() override
     {
+        Profile.reset();
         Game::Messages::Deinitialize();
         Game::Settings::SettingsManager::Shutdown();
+        Engine::Time::SetTimeScale(1);
+        std::error_code ec;
+        std::filesystem::remove_all(Folder, ec);
+    }
+
+    /// A fresh profile in the test's data folder, handed over in the mission record.
+    Game::User::User* MakeProfile()
+    {
+        Profile = std::make_unique<Game::User::User>();
+        Root.Record.SetUser(Profile.get());
+        return Profile.get();
     }
 
     /// Points an item record at the stand-in pickup template.
@@ -93,8 +120,10 @@ protected:
     void SetUp() override {}
     void InitializeDirector() { Director->Initialize(&Root); }
 
+    std::filesystem::path Folder;
     Game::Settings::MissionSettings Mission;
     RecordScene Root;
+    std::unique_ptr<Game::User::User> Profile;
 };
 
 } // namespace TestSupport
