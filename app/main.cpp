@@ -8,11 +8,13 @@
 #include "app/FrameLoop.h"
 #include "app/HostLog.h"
 #include "app/HostOptions.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/InputScript.h"
+#include "engine/serialization/Json.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 
@@ -39,6 +41,28 @@ std::string ResolveScene(const std::string& argument)
         Engine::SceneFiles::AddFile(name, argument);
     return name;
 }
+
+/// The clips scenes name, known once the content folder is set. Content without a manifest has no
+/// clips; a manifest that cannot be read fails the run.
+bool LoadAudioManifest()
+{
+    if (!Engine::Resources::Exists("Audio/manifest")) return true;
+    std::string text, why;
+    Engine::AudioClipManifest manifest;
+    Engine::JsonError error;
+    if (!Engine::Resources::ReadText("Audio/manifest", text, &why))
+    {
+        Host::Error("nightjar: the audio manifest cannot be read: " + why);
+        return false;
+    }
+    if (!Engine::Json::Read(text, manifest, &error, "Audio/manifest.json"))
+    {
+        Host::Error("nightjar: the audio manifest cannot be read: " + error.ToString());
+        return false;
+    }
+    Engine::AudioClips::Load(manifest, "Audio/manifest.json");
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +82,7 @@ int main(int argc, char** argv)
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(options.Content);
+    if (!LoadAudioManifest()) return Host::EXIT_FAILED;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -80,6 +80,8 @@ Engine::Routine GameScene::StartSceneRoutine()
 
 void GameScene::Initialize(const SceneData* data)
 {
+    // The loading screen may hand the record over before the root's first frame made the bus.
+    Messages::Initialize();
     m_HasData = data != nullptr;
     if (data) m_SceneData = *data;
     StartRoutine(InitializeSceneRoutine());
