@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FRAMES ?=
 RUN_ARGS ?=
 
-.PHONY: deps build run test asan bench fuzz clean
+.PHONY: deps build run test asan bench fuzz clean levels
 
 deps:
 	@bash tools/install-deps.sh
@@ -32,6 +32,10 @@ fuzz:
 	@bash tools/install-deps.sh --fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+
+# make levels: rewrites content/Scenes/{Scene}.json from every content/Levels/{Scene}.json.
+levels: build
+	@for l in content/Levels/*.json; do ./build/$(PRESET)/levelgen content $$(basename $$l .json) || exit 1; done
 
 clean:
 	rm -rf build
