@@ -27,7 +27,10 @@ public:
     /// False for none; otherwise appends it and announces it.
     bool AddGameplayItem(const Game::Settings::InventoryItemSettings* item);
     int GetGameplayInventoryItemsCount(const std::string& itemID) const;
-    bool HasGameplayInventoryItem(const std::string& itemID) const { return GetGameplayInventoryItemsCount(itemID) > 0; }
+    bool HasGameplayInventoryItem(const std::string& itemID) const
+    {
+        return GetGameplayInventoryItemsCount(itemID) > 0;
+    }
 
 private:
     std::vector<const Game::Settings::LootItem*> m_Loot;

@@ -59,7 +59,8 @@ bool GameScene::BuildStandaloneData(const std::string& sceneName, SceneData& dat
     data = SceneData();
     data.SetSettings(mission);
     if (Game::Settings::GameSettings* game = SettingsManager::GameSettings())
-        data.SetDifficulty(const_cast<Game::Settings::DifficultySettings*>(game->GetDificultySettings(mission->Difficulty)));
+        data.SetDifficulty(
+            const_cast<Game::Settings::DifficultySettings*>(game->GetDificultySettings(mission->Difficulty)));
     data.SetUser(StartScene::EnsureProfile());
     return true;
 }
@@ -90,13 +91,15 @@ void GameScene::Initialize(const SceneData* data)
 Engine::Routine GameScene::InitializeSceneRoutine()
 {
     Localization::LocalizationManager::LoadSystemLanguage();
-    if (Engine::Runtime* runtime = Engine::Runtime::Current(); runtime && runtime->Scenes().HasScene(HUD_SCENE))
+    if (Engine::Runtime* runtime = Engine::Runtime::Current();
+        runtime && runtime->Scenes().HasScene(HUD_SCENE))
         m_HudLoad = runtime->Scenes().LoadSceneAsync(HUD_SCENE, Engine::ELoadSceneMode::Additive);
     while (m_HudLoad && !m_HudLoad->IsDone())
         co_await Engine::NextFrame{};
     if (Engine::Runtime* runtime = Engine::Runtime::Current())
         if (Engine::Scene* hud = runtime->Scenes().GetSceneByName(HUD_SCENE))
-            if (Engine::SceneObject* screen = hud->FindRoot(HUD_ROOT)) screen->SetParent(GetSceneObject(), true);
+            if (Engine::SceneObject* screen = hud->FindRoot(HUD_ROOT))
+                screen->SetParent(GetSceneObject(), true);
     GatherSceneObjects();
     m_IsSceneInitialized = true;
 }
@@ -109,9 +112,11 @@ void GameScene::GatherSceneObjects()
     {
         ISceneObject* object = m_SceneObjects.At(i);
         if (!m_InputController.Get())
-            if (auto* input = dynamic_cast<::Game::InputModule::InputController*>(object)) m_InputController.Reset(input);
+            if (auto* input = dynamic_cast<::Game::InputModule::InputController*>(object))
+                m_InputController.Reset(input);
         if (!m_GameplayDirector.Get())
-            if (auto* director = dynamic_cast<Gameplay::GameplayDirector*>(object)) m_GameplayDirector.Reset(director);
+            if (auto* director = dynamic_cast<Gameplay::GameplayDirector*>(object))
+                m_GameplayDirector.Reset(director);
         if (!m_Frontend.Get())
             if (auto* frontend = dynamic_cast<GUI::Frontend*>(object)) m_Frontend.Reset(frontend);
     }
@@ -172,7 +177,8 @@ void GameScene::FinishGame(EExitGameReason reason)
     const int attempts = director ? director->MissionStatistics().Attempts : 0;
     Marketing::RateUsManager::SetIsSafeToDisplayRateUs(success && attempts < 5 && !tutorial);
 
-    if (user && !id.empty() && (tutorial || CanMarkFinishedMission())) user->Missions().FinishMission(id, success);
+    if (user && !id.empty() && (tutorial || CanMarkFinishedMission()))
+        user->Missions().FinishMission(id, success);
 
     if (director)
     {
@@ -190,9 +196,15 @@ void GameScene::FinishGame(EExitGameReason reason)
         Analytics::EMissionEvent event = Analytics::EMissionEvent::Unknown;
         switch (reason)
         {
-        case EExitGameReason::Exit: event = Analytics::EMissionEvent::Abandoned; break;
-        case EExitGameReason::GameOver: event = Analytics::EMissionEvent::Failed; break;
-        case EExitGameReason::Succes: event = Analytics::EMissionEvent::Completed; break;
+        case EExitGameReason::Exit:
+            event = Analytics::EMissionEvent::Abandoned;
+            break;
+        case EExitGameReason::GameOver:
+            event = Analytics::EMissionEvent::Failed;
+            break;
+        case EExitGameReason::Succes:
+            event = Analytics::EMissionEvent::Completed;
+            break;
         }
         if (event != Analytics::EMissionEvent::Unknown)
             Analytics::AnalyticsManager::Instance().MissionEvent(event, mission, &statistics);
@@ -200,7 +212,8 @@ void GameScene::FinishGame(EExitGameReason reason)
 
     SceneManager* manager = m_SceneData.SceneManager();
     if (!manager) manager = SceneManager::Instance();
-    auto* map = SettingsManager::GetSettings<Game::Settings::MissionSettings>(Game::Settings::MissionSettings::CityMap);
+    auto* map = SettingsManager::GetSettings<Game::Settings::MissionSettings>(
+        Game::Settings::MissionSettings::CityMap);
     if (!manager || !map)
     {
         GameLog::Warning("The city map cannot be loaded: no scene manager or map mission.");
@@ -208,7 +221,8 @@ void GameScene::FinishGame(EExitGameReason reason)
     }
     const bool previousSuccess = reason == EExitGameReason::Succes || (director && director->IsTutorial());
     const bool adApplied = director && director->IsFinalAdBonusApplied();
-    manager->LoadScene(map, nullptr, false, user, m_SceneData.DailyMissionSettings(), mission, previousSuccess, !adApplied);
+    manager->LoadScene(map, nullptr, false, user, m_SceneData.DailyMissionSettings(), mission,
+                       previousSuccess, !adApplied);
 }
 
 } // namespace Game

@@ -13,7 +13,8 @@ namespace Detail
 
 Pickup* CreatePickup(const std::string& itemID, GameplayDirector* director)
 {
-    const Game::Settings::ItemSettings* settings = Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>(itemID);
+    const Game::Settings::ItemSettings* settings =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>(itemID);
     if (!settings || settings->TemplatePath.IsEmpty()) return nullptr;
     Engine::SceneTemplate* source = settings->TemplatePath.Get();
     if (!source) return nullptr;
@@ -38,7 +39,8 @@ void PlacePickup(Pickup* pickup, ItemSpawnPointBase* point, Engine::SceneObject*
     Engine::Transform& own = object->GetTransform();
     const Engine::Transform& at = point->GetTransform();
     own.SetPositionAndRotation(at.Position(), at.Rotation());
-    if ((at.LocalScale() - Engine::Vector3::One()).SqrMagnitude() >= 1e-10f) own.SetLocalScale(at.LocalScale());
+    if ((at.LocalScale() - Engine::Vector3::One()).SqrMagnitude() >= 1e-10f)
+        own.SetLocalScale(at.LocalScale());
     pickup->Spawn(point);
     point->Use();
 }
@@ -65,7 +67,8 @@ void ChestSpawnManager::Spawn(const std::vector<ChestSpawnData>* spawnData)
     for (const ChestSpawnData& entry : *spawnData)
     {
         if (entry.Amount <= 0) continue;
-        const auto* settings = Game::Settings::SettingsManager::GetSettings<Game::Settings::LootChestSettings>(entry.ItemID);
+        const auto* settings =
+            Game::Settings::SettingsManager::GetSettings<Game::Settings::LootChestSettings>(entry.ItemID);
         if (!settings) continue;
         Engine::SceneTemplate* chest = settings->TemplatePath().Get();
         if (!chest) continue;
@@ -85,20 +88,23 @@ void ChestSpawnManager::Spawn(const std::vector<ChestSpawnData>* spawnData)
     }
 }
 
-void ChestSpawnManager::SpawnChests(const Game::Settings::LootChestSettings& settings, Engine::SceneTemplate& chest,
-                                    std::vector<ChestSpawnPoint*>& points, int amount)
+void ChestSpawnManager::SpawnChests(const Game::Settings::LootChestSettings& settings,
+                                    Engine::SceneTemplate& chest, std::vector<ChestSpawnPoint*>& points,
+                                    int amount)
 {
     GameplayDirector* director = m_Director.Get();
     const Game::Settings::MissionSettings* mission = director ? director->MissionSettings() : nullptr;
     for (int i = 0; i < amount && !points.empty(); ++i)
     {
         ChestSpawnPoint* point = points.back();
-        Engine::SceneObject* parent = point->ParentRemains() ? point->GetSceneObject()->Parent() : m_Parent.Get();
+        Engine::SceneObject* parent =
+            point->ParentRemains() ? point->GetSceneObject()->Parent() : m_Parent.Get();
         Engine::SceneObject* copy = Engine::Templates::Instantiate(chest, parent);
         points.pop_back();
         std::erase(m_AllSpawnPoints, point);
         if (!copy) continue;
-        copy->GetTransform().SetPositionAndRotation(point->GetTransform().Position(), point->GetTransform().Rotation());
+        copy->GetTransform().SetPositionAndRotation(point->GetTransform().Position(),
+                                                    point->GetTransform().Rotation());
         auto* object = copy->GetComponent<LootChestInteractiveObject>();
         if (!object) continue;
         object->Initialize(director);

@@ -33,11 +33,11 @@ Pickup* CreatePickup(const std::string& itemID, GameplayDirector* director);
 void PlacePickup(Pickup* pickup, ItemSpawnPointBase* point, Engine::SceneObject* holder);
 } // namespace Detail
 
-template <class T>
-class ItemSpawnManager
+template <class T> class ItemSpawnManager
 {
 public:
-    ItemSpawnManager(GameplayDirector* director, Engine::SceneObject* holder) : m_Director(director), m_Parent(holder)
+    ItemSpawnManager(GameplayDirector* director, Engine::SceneObject* holder)
+        : m_Director(director), m_Parent(holder)
     {
         m_AvailableSpawnPoints.reserve(64);
         m_PrefferedSpawnPoints.reserve(64);
@@ -48,8 +48,7 @@ public:
     const std::vector<T*>& SpawnPoints() const { return m_AllSpawnPoints; }
 
     /// Appends every point of this kind, walking the list from its end.
-    template <class P>
-    void LoadSpawnPoints(const std::vector<P*>& points)
+    template <class P> void LoadSpawnPoints(const std::vector<P*>& points)
     {
         for (size_t i = points.size(); i-- > 0;)
             if (T* point = dynamic_cast<T*>(points[i])) m_AllSpawnPoints.push_back(point);
@@ -71,7 +70,9 @@ public:
             candidates = &m_AvailableSpawnPoints;
         }
         if (candidates->empty()) return nullptr;
-        T* point = (*candidates)[candidates->size() == 1 ? 0 : static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates->size())))];
+        T* point = (*candidates)[candidates->size() == 1 ? 0
+                                                         : static_cast<size_t>(Engine::Random::Range(
+                                                               0, static_cast<int>(candidates->size())))];
         std::erase(m_AllSpawnPoints, point);
         return SpawnItem_Internal(itemID, point);
     }

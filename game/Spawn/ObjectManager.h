@@ -20,8 +20,7 @@ namespace Game::Gameplay
 
 class GameplayDirector;
 
-template <class T, class TSettings>
-class ObjectManager
+template <class T, class TSettings> class ObjectManager
 {
 public:
     static constexpr int GROWTH = 5;

@@ -22,7 +22,6 @@ class Transform;
 namespace Game::Gameplay
 {
 
-
 class EnemySpawnPoint : public AgentSpawnPoint
 {
 public:
@@ -32,7 +31,10 @@ public:
     bool IsOnDemand() const { return m_IsOnDemand; }
     void SetIsOnDemand(bool onDemand) { m_IsOnDemand = onDemand; }
     bool IsRandomPatrol() const { return m_IsRandomPatrol; }
-    const std::vector<Engine::ObjectRef<PatrolWaypoint>>& PatrolWaypoints() const { return m_PatrolWaypoints; }
+    const std::vector<Engine::ObjectRef<PatrolWaypoint>>& PatrolWaypoints() const
+    {
+        return m_PatrolWaypoints;
+    }
     std::vector<Engine::ObjectRef<PatrolWaypoint>>& PatrolWaypoints() { return m_PatrolWaypoints; }
 
 private:

@@ -128,10 +128,18 @@ void Escape(std::string& out, const std::string& s)
     {
         switch (ch)
         {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(ch) < 0x20)
             {
@@ -151,8 +159,12 @@ void Write(std::string& out, const Node& n, int depth)
     const std::string pad(static_cast<size_t>(depth + 1), ' '), end(static_cast<size_t>(depth), ' ');
     switch (n.K)
     {
-    case Node::Kind::Null: out += "null"; break;
-    case Node::Kind::Bool: out += n.B ? "true" : "false"; break;
+    case Node::Kind::Null:
+        out += "null";
+        break;
+    case Node::Kind::Bool:
+        out += n.B ? "true" : "false";
+        break;
     case Node::Kind::Number:
     {
         char buf[32];
@@ -162,7 +174,9 @@ void Write(std::string& out, const Node& n, int depth)
         out.append(buf, r.ptr);
         break;
     }
-    case Node::Kind::Text: Escape(out, n.S); break;
+    case Node::Kind::Text:
+        Escape(out, n.S);
+        break;
     case Node::Kind::Array:
         if (n.Items.empty())
         {
@@ -230,7 +244,10 @@ public:
     void VisitRecord(const char* n, const Engine::RecordRef&) override { Names.insert(n); }
     void VisitList(const char* n, Engine::ListAdapter&) override { Names.insert(n); }
     void VisitPolymorphic(const char* n, Engine::PolymorphicAdapter&) override { Names.insert(n); }
-    void VisitReference(const char* n, std::string&, const char*, const Engine::TypeInfo*) override { Names.insert(n); }
+    void VisitReference(const char* n, std::string&, const char*, const Engine::TypeInfo*) override
+    {
+        Names.insert(n);
+    }
 };
 
 struct Generator
@@ -259,7 +276,8 @@ struct Generator
             return c;
         }
         std::unique_ptr<Engine::Object> probe = info->Create();
-        if (!dynamic_cast<Engine::Component*>(probe.get())) Fault(where + ": '" + type + "' is not a component");
+        if (!dynamic_cast<Engine::Component*>(probe.get()))
+            Fault(where + ": '" + type + "' is not a component");
         if (info->IsA("Game.Gameplay.PlayerSpawnPoint")) HasPlayerPoint = true;
         if (entry.Has("fields"))
         {
@@ -281,7 +299,10 @@ struct Generator
         v.Set("z", Node::Num(z));
         return v;
     }
-    static Node Vec(const Engine::JsonValue& v) { return Vec(v.Get("x").AsNumber(), v.Get("y").AsNumber(), v.Get("z").AsNumber()); }
+    static Node Vec(const Engine::JsonValue& v)
+    {
+        return Vec(v.Get("x").AsNumber(), v.Get("y").AsNumber(), v.Get("z").AsNumber());
+    }
 
     static Node Object(const std::string& name)
     {
@@ -293,8 +314,10 @@ struct Generator
     {
         Node t = Node::Obj();
         t.Set("position", std::move(position));
-        if (euler.K == Node::Kind::Object) t.Set("euler", std::move(euler));
-        else if (yaw != 0) t.Set("euler", Vec(0, yaw, 0));
+        if (euler.K == Node::Kind::Object)
+            t.Set("euler", std::move(euler));
+        else if (yaw != 0)
+            t.Set("euler", Vec(0, yaw, 0));
         o.Set("transform", std::move(t));
     }
     static Node Box(const std::string& name, double x, double y, double z, double sx, double sy, double sz)
@@ -351,8 +374,10 @@ struct Generator
             {
                 if (e - s <= 1e-6) return;
                 const std::string n = "Wall" + side + std::to_string(part++);
-                if (alongX) parts.Add(Box(n, (s + e) / 2, h / 2, fixed, e - s, h, t));
-                else parts.Add(Box(n, fixed, h / 2, (s + e) / 2, t, h, e - s));
+                if (alongX)
+                    parts.Add(Box(n, (s + e) / 2, h / 2, fixed, e - s, h, t));
+                else
+                    parts.Add(Box(n, fixed, h / 2, (s + e) / 2, t, h, e - s));
             };
             for (const auto& g : open)
             {
@@ -378,7 +403,8 @@ struct Generator
         if (p.Has("template"))
         {
             const std::string path = p.Get("template").AsString();
-            if (!Engine::Resources::Exists(path)) Fault("placement '" + name + "': no template '" + path + "'");
+            if (!Engine::Resources::Exists(path))
+                Fault("placement '" + name + "': no template '" + path + "'");
             o.Set("template", Node::Str(path));
         }
         Node comps = Node::Arr();
@@ -425,10 +451,11 @@ struct Generator
         audio.Set("template", Node::Str("Templates/MissionAudio"));
         managed.Add(std::move(audio));
         managed.Add(Simple("Spawn", "Game.Gameplay.SpawnManager"));
-        for (const char* m : {"WaypointsManager", "MoneyManager", "EmotesManager", "ObjectivesManager", "LockpickManager",
-                              "FragmentableObjectManager", "TeleportManager", "SecurityManager",
-                              "AttractiveObjectManager", "SurfaceManager", "NavigationManager", "HintManager",
-                              "TutorialManager", "GameplayADsManager", "PlayerMapManager"})
+        for (const char* m :
+             {"WaypointsManager", "MoneyManager", "EmotesManager", "ObjectivesManager", "LockpickManager",
+              "FragmentableObjectManager", "TeleportManager", "SecurityManager", "AttractiveObjectManager",
+              "SurfaceManager", "NavigationManager", "HintManager", "TutorialManager", "GameplayADsManager",
+              "PlayerMapManager"})
             managed.Add(Simple(m, std::string("Game.Gameplay.") + m));
 
         // Placements are grouped under the director by their parent; a parent may itself be a group
@@ -441,9 +468,11 @@ struct Generator
         for (size_t i = 0; i < placements.Size(); ++i)
         {
             const Engine::JsonValue p = placements.At(i);
-            const std::string name = p.Get("name").AsString(), parent = p.Get("parent").AsString("Placements");
+            const std::string name = p.Get("name").AsString(),
+                              parent = p.Get("parent").AsString("Placements");
             if (name.empty()) Fault("a placement without a name");
-            if (!names.insert(parent + "/" + name).second) Fault("placement '" + name + "' twice under '" + parent + "'");
+            if (!names.insert(parent + "/" + name).second)
+                Fault("placement '" + name + "' twice under '" + parent + "'");
             if (!byParent.count(parent)) order.push_back(parent);
             byParent[parent].push_back(Placement(p));
             parentOf[name] = parent;
@@ -487,8 +516,9 @@ struct Generator
         {
             const Engine::JsonValue s = solids.At(i);
             const Engine::JsonValue pos = s.Get("position"), size = s.Get("size");
-            Node box = Box(s.Get("name").AsString(), pos.Get("x").AsNumber(), pos.Get("y").AsNumber(), pos.Get("z").AsNumber(),
-                           size.Get("x").AsNumber(1), size.Get("y").AsNumber(1), size.Get("z").AsNumber(1));
+            Node box = Box(s.Get("name").AsString(), pos.Get("x").AsNumber(), pos.Get("y").AsNumber(),
+                           pos.Get("z").AsNumber(), size.Get("x").AsNumber(1), size.Get("y").AsNumber(1),
+                           size.Get("z").AsNumber(1));
             if (s.Has("euler"))
                 for (auto& f : box.Fields)
                     if (f.first == "transform") f.second.Set("euler", Vec(s.Get("euler")));
@@ -611,8 +641,8 @@ int main(int argc, char** argv)
     if (check)
     {
         if (same) return 0;
-        std::fprintf(stderr, "levelgen: %s is not what %s gives; run make levels\n", sceneFile.string().c_str(),
-                     levelFile.string().c_str());
+        std::fprintf(stderr, "levelgen: %s is not what %s gives; run make levels\n",
+                     sceneFile.string().c_str(), levelFile.string().c_str());
         return 1;
     }
     if (same) return 0;
@@ -631,7 +661,8 @@ int main(int argc, char** argv)
     std::filesystem::rename(temp, sceneFile, ec);
     if (ec)
     {
-        std::fprintf(stderr, "levelgen: cannot replace %s: %s\n", sceneFile.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "levelgen: cannot replace %s: %s\n", sceneFile.string().c_str(),
+                     ec.message().c_str());
         return 1;
     }
     std::printf("levelgen: wrote %s\n", sceneFile.string().c_str());

@@ -46,12 +46,17 @@ void CompletedViewBase::OnOpen()
 void MissionCompletedView::WatchBonusAdvert()
 {
     const Engine::Ref<MissionCompletedView> self(this);
-    Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::MissionBonusReward, [self](Marketing::EAdResult result) {
-        MissionCompletedView* view = self.Get();
-        if (!view || result != Marketing::EAdResult::Finished) return;
-        if (GUI::Frontend* frontend = view->Frontend())
-            if (Gameplay::GameplayDirector* director = frontend->GameplayDirector()) director->SetIsFinalAdBonusApplied(true);
-    });
+    Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::MissionBonusReward,
+                                             [self](Marketing::EAdResult result)
+                                             {
+                                                 MissionCompletedView* view = self.Get();
+                                                 if (!view || result != Marketing::EAdResult::Finished)
+                                                     return;
+                                                 if (GUI::Frontend* frontend = view->Frontend())
+                                                     if (Gameplay::GameplayDirector* director =
+                                                             frontend->GameplayDirector())
+                                                         director->SetIsFinalAdBonusApplied(true);
+                                             });
 }
 
 void GameOverView::OnOpen()
@@ -63,9 +68,13 @@ void GameOverView::OnOpen()
 void GameOverView::Revive()
 {
     const Engine::Ref<GameOverView> self(this);
-    Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::Revive, [self](Marketing::EAdResult result) {
-        if (GameOverView* view = self.Get(); view && result == Marketing::EAdResult::Finished) view->OnReviveAdvertFinished();
-    });
+    Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::Revive,
+                                             [self](Marketing::EAdResult result)
+                                             {
+                                                 if (GameOverView* view = self.Get();
+                                                     view && result == Marketing::EAdResult::Finished)
+                                                     view->OnReviveAdvertFinished();
+                                             });
 }
 
 void TutorialHintPage::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_HintType); }

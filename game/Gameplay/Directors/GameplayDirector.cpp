@@ -56,6 +56,7 @@ NJ_REGISTER_OPERATION(GameplayDirector, "HideCountdown", &GameplayDirector::Hide
 NJ_REGISTER_OPERATION(GameplayDirector, "RestartTutorialPhase", &GameplayDirector::RestartTutorialPhase);
 NJ_REGISTER_OPERATION(GameplayDirector, "DebugSpawnAllItems", &GameplayDirector::DebugSpawnAllItems);
 NJ_REGISTER_OPERATION(GameplayDirector, "SpawnCoins", &GameplayDirector::SpawnCoins);
+NJ_REGISTER_OPERATION(GameplayDirector, "CustomPlayerSpawnPoint", &GameplayDirector::CustomPlayerSpawnPoint);
 
 using Game::Settings::SettingsManager;
 
@@ -89,7 +90,10 @@ void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.R
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }
 void GameplayDirector::SetFrontend(GUI::Frontend* frontend) { m_Frontend.Reset(frontend); }
 
-::Game::GameScene* GameplayDirector::GetGameScene() const { return dynamic_cast<::Game::GameScene*>(m_Scene); }
+::Game::GameScene* GameplayDirector::GetGameScene() const
+{
+    return dynamic_cast<::Game::GameScene*>(m_Scene);
+}
 
 GUI::Frontend* GameplayDirector::Frontend() const
 {
@@ -229,15 +233,13 @@ void GameplayDirector::Initialize(IScene* scene)
     if (LightsController* lights = m_LightController.Get()) lights->Initialize();
 
     // The fixed order; a manager the level lacks is skipped.
-    GameplayManager* order[] = {m_EffectManager.Get(),     m_SpawnManager.Get(),
-                                m_WaypointsManager.Get(),  m_AudioManager.Get(),
-                                m_MoneyManager.Get(),      m_EmotesManager.Get(),
-                                m_ObjectivesManager.Get(), m_LockpickManager.Get(),
-                                m_FragmentableObjects.Get(), m_TeleportManager.Get(),
-                                m_SecurityManager.Get(),   m_AttractiveObjectManager.Get(),
-                                m_SurfaceManager.Get(),    m_NavigationManager.Get(),
-                                m_HintManager.Get(),       m_TutorialManager.Get(),
-                                m_GameplayAdsManager.Get(), m_PlayerMapManager.Get()};
+    GameplayManager* order[] = {
+        m_EffectManager.Get(),     m_SpawnManager.Get(),       m_WaypointsManager.Get(),
+        m_AudioManager.Get(),      m_MoneyManager.Get(),       m_EmotesManager.Get(),
+        m_ObjectivesManager.Get(), m_LockpickManager.Get(),    m_FragmentableObjects.Get(),
+        m_TeleportManager.Get(),   m_SecurityManager.Get(),    m_AttractiveObjectManager.Get(),
+        m_SurfaceManager.Get(),    m_NavigationManager.Get(),  m_HintManager.Get(),
+        m_TutorialManager.Get(),   m_GameplayAdsManager.Get(), m_PlayerMapManager.Get()};
     for (GameplayManager* manager : order)
         if (manager) manager->Initialize(this);
 
@@ -251,7 +253,8 @@ void GameplayDirector::Initialize(IScene* scene)
         if (MissionAnalytics* analytics = m_MissionAnalytics[i].Get()) analytics->Initialize(this);
 
     SpawnLoot();
-    if (SpawnManager* spawn = m_SpawnManager.Get()) spawn->SpawnChests(mission ? &mission->ChestSpawnData : nullptr);
+    if (SpawnManager* spawn = m_SpawnManager.Get())
+        spawn->SpawnChests(mission ? &mission->ChestSpawnData : nullptr);
     if (AudioManager* audio = m_AudioManager.Get())
         if (Engine::AudioSource* music = audio->Music()) music->Play();
 
@@ -264,11 +267,13 @@ void GameplayDirector::Initialize(IScene* scene)
 void GameplayDirector::LoadGameplayObjects()
 {
     m_GameplayObjects.clear();
-    const std::vector<IGameplayObject*> objects = GetSceneObject()->GetComponentsInChildren<IGameplayObject>(true);
+    const std::vector<IGameplayObject*> objects =
+        GetSceneObject()->GetComponentsInChildren<IGameplayObject>(true);
     for (IGameplayObject* object : objects)
     {
         m_GameplayObjects.emplace_back(object);
-        if (auto* interactive = dynamic_cast<InteractiveObject*>(object)) m_InteractiveObjects.emplace_back(interactive);
+        if (auto* interactive = dynamic_cast<InteractiveObject*>(object))
+            m_InteractiveObjects.emplace_back(interactive);
         if (auto* security = dynamic_cast<SecurityObject*>(object)) m_SecurityObjects.push_back(security);
         if (auto* secret = dynamic_cast<ISecret*>(object)) m_Secrets.push_back(secret);
     }
@@ -295,8 +300,9 @@ void GameplayDirector::SpawnLoot()
 void GameplayDirector::RegisterGameplayObject(IGameplayObject* object)
 {
     if (!object) return;
-    const bool listed = std::any_of(m_GameplayObjects.begin(), m_GameplayObjects.end(),
-                                    [object](const Engine::Ref<IGameplayObject>& o) { return o.Get() == object; });
+    const bool listed =
+        std::any_of(m_GameplayObjects.begin(), m_GameplayObjects.end(),
+                    [object](const Engine::Ref<IGameplayObject>& o) { return o.Get() == object; });
     if (!listed)
     {
         m_GameplayObjects.emplace_back(object);
@@ -304,16 +310,18 @@ void GameplayDirector::RegisterGameplayObject(IGameplayObject* object)
     }
     if (auto* interactive = dynamic_cast<InteractiveObject*>(object))
         if (std::none_of(m_InteractiveObjects.begin(), m_InteractiveObjects.end(),
-                         [interactive](const Engine::Ref<InteractiveObject>& o) { return o.Get() == interactive; }))
+                         [interactive](const Engine::Ref<InteractiveObject>& o)
+                         { return o.Get() == interactive; }))
             m_InteractiveObjects.emplace_back(interactive);
 }
 
 void GameplayDirector::UnregisterGameplayObject(IGameplayObject* object)
 {
-    std::erase_if(m_GameplayObjects, [object](const Engine::Ref<IGameplayObject>& o) { return o.Get() == object; });
+    std::erase_if(m_GameplayObjects,
+                  [object](const Engine::Ref<IGameplayObject>& o) { return o.Get() == object; });
     if (auto* interactive = dynamic_cast<InteractiveObject*>(object))
-        std::erase_if(m_InteractiveObjects,
-                      [interactive](const Engine::Ref<InteractiveObject>& o) { return o.Get() == interactive; });
+        std::erase_if(m_InteractiveObjects, [interactive](const Engine::Ref<InteractiveObject>& o)
+                      { return o.Get() == interactive; });
 }
 
 void GameplayDirector::Start(IScene* scene)
@@ -400,8 +408,10 @@ void GameplayDirector::SetPursuit(bool pursuit)
 {
     if (AudioManager* audio = m_AudioManager.Get())
     {
-        if (pursuit) audio->ActivatePursuit();
-        else audio->StopPursuit(false);
+        if (pursuit)
+            audio->ActivatePursuit();
+        else
+            audio->StopPursuit(false);
     }
     m_IsPursuit = pursuit;
 }
@@ -428,15 +438,18 @@ Engine::Routine GameplayDirector::FinishGameSuccessfulRoutine()
     GUI::EMissionCompletedResult result = GUI::EMissionCompletedResult::FinishGame;
     if (firstTutorial)
     {
-        Engine::Ref<GUI::TutorialCompletedView> view(frontend ? frontend->Show<GUI::TutorialCompletedView>() : nullptr);
-        if (!view.Get()) GameLog::Warning("The mission has no tutorial-completed view; the mission finishes.");
+        Engine::Ref<GUI::TutorialCompletedView> view(frontend ? frontend->Show<GUI::TutorialCompletedView>()
+                                                              : nullptr);
+        if (!view.Get())
+            GameLog::Warning("The mission has no tutorial-completed view; the mission finishes.");
         while (view.Get() && view->Result() == GUI::EMissionCompletedResult::None)
             co_await Engine::NextFrame{};
         if (view.Get()) result = view->Result();
     }
     else
     {
-        Engine::Ref<GUI::MissionCompletedView> view(frontend ? frontend->Show<GUI::MissionCompletedView>() : nullptr);
+        Engine::Ref<GUI::MissionCompletedView> view(frontend ? frontend->Show<GUI::MissionCompletedView>()
+                                                             : nullptr);
         if (!view.Get()) GameLog::Warning("The mission has no mission-completed view; the mission finishes.");
         while (view.Get() && view->Result() == GUI::EMissionCompletedResult::None)
             co_await Engine::NextFrame{};
@@ -464,8 +477,10 @@ Engine::Routine GameplayDirector::FinishGameSuccessfulRoutine()
 
 void GameplayDirector::FinishScene(int reason)
 {
-    if (::Game::GameScene* scene = GetGameScene()) scene->FinishGame(static_cast<EExitGameReason>(reason));
-    else GameLog::Warning("The mission has no mission root to finish it.");
+    if (::Game::GameScene* scene = GetGameScene())
+        scene->FinishGame(static_cast<EExitGameReason>(reason));
+    else
+        GameLog::Warning("The mission has no mission root to finish it.");
 }
 
 void GameplayDirector::OnPlayerFailed(Engine::Object* sender, const std::any& param)
@@ -482,8 +497,8 @@ void GameplayDirector::OnPlayerFailed(Engine::Object* sender, const std::any& pa
 Engine::Routine GameplayDirector::GameOverRoutine()
 {
     Game::Settings::MissionSettings* mission = MissionSettings();
-    Analytics::AnalyticsManager::Instance().PlayerEvent(Analytics::EPlayerEvent::Died, mission ? mission->ID() : "",
-                                                        &m_MissionStatistics);
+    Analytics::AnalyticsManager::Instance().PlayerEvent(Analytics::EPlayerEvent::Died,
+                                                        mission ? mission->ID() : "", &m_MissionStatistics);
     GUI::Frontend* frontend = Frontend();
     Engine::Ref<GUI::DefeatedView> defeated(frontend ? frontend->Push<GUI::DefeatedView>() : nullptr);
     if (!defeated.Get()) GameLog::Warning("The mission has no defeated view.");
@@ -501,9 +516,11 @@ Engine::Routine GameplayDirector::GameOverRoutine()
         if (!over.Get()) GameLog::Warning("The mission has no game-over view; the mission ends.");
         while (over.Get() && over->Result() == GUI::GameOverView::EResult::None)
             co_await Engine::NextFrame{};
-        const GUI::GameOverView::EResult result = over.Get() ? over->Result() : GUI::GameOverView::EResult::Exit;
+        const GUI::GameOverView::EResult result =
+            over.Get() ? over->Result() : GUI::GameOverView::EResult::Exit;
         if (GUI::GameOverView* view = over.Get(); view && view->IsOpened()) view->Close();
-        if (result == GUI::GameOverView::EResult::Revive) ++m_Lives;
+        if (result == GUI::GameOverView::EResult::Revive)
+            ++m_Lives;
         else
         {
             FinishScene(static_cast<int>(EExitGameReason::GameOver));
@@ -652,7 +669,10 @@ void GameplayDirector::HideHUdControl(std::string typeName)
     Messages::Send(MessageID::HUD::HideControl, this, std::any(std::move(typeName)));
 }
 
-void GameplayDirector::ShowCountdown(float seconds) { Messages::Send(MessageID::HUD::ShowCountdown, this, std::any(seconds)); }
+void GameplayDirector::ShowCountdown(float seconds)
+{
+    Messages::Send(MessageID::HUD::ShowCountdown, this, std::any(seconds));
+}
 
 void GameplayDirector::HideCountdown() { Messages::Send(MessageID::HUD::HideCountdown, this); }
 
@@ -664,6 +684,11 @@ void GameplayDirector::DebugSpawnAllItems()
     const std::vector<SpawnPoint*> points = m_SpawnPoints;
     for (SpawnPoint* point : points)
         spawn->SpawnDebugItems(point, m_Pickups);
+}
+
+void GameplayDirector::CustomPlayerSpawnPoint(PlayerSpawnPoint* point)
+{
+    if (SpawnManager* spawn = m_SpawnManager.Get()) spawn->SetCustomPlayerSpawnPoint(point);
 }
 
 void GameplayDirector::SpawnCoins()

@@ -76,6 +76,7 @@ class Pickup;
 class Player;
 class PlayerCamera;
 class PlayerMapManager;
+class PlayerSpawnPoint;
 class ProjectileManager;
 class QualityControlledItem;
 class SecurityManager;
@@ -158,8 +159,7 @@ public:
     const std::vector<Waypoint*>& Waypoints() const { return m_Waypoints; }
 
     /// The first manager of kind T in the order found, or none.
-    template <class T>
-    T* GetGameplayManager() const
+    template <class T> T* GetGameplayManager() const
     {
         for (const Engine::Ref<GameplayManager>& m : m_GameplayManagers)
             if (T* t = dynamic_cast<T*>(m.Get())) return t;
@@ -185,7 +185,10 @@ public:
     /// While a failure sequence runs.
     bool IsFailing() const { return m_FailureRoutine.IsRunning(); }
     /// Listeners of the end of every gameplay reset; each is called with no argument.
-    void AddGameplayResetListener(std::function<void()> listener) { m_GameplayReset.push_back(std::move(listener)); }
+    void AddGameplayResetListener(std::function<void()> listener)
+    {
+        m_GameplayReset.push_back(std::move(listener));
+    }
 
     // ---- services ----
     bool CanFinishGame() const;
@@ -208,6 +211,8 @@ public:
     void RestartTutorialPhase(int tutorialEvent);
     void DebugSpawnAllItems();
     void SpawnCoins();
+    /// The point the player always spawns at from now on; none goes back to the attempt ranges.
+    void CustomPlayerSpawnPoint(PlayerSpawnPoint* point);
 
 private:
     void LoadGameplayObjects();

@@ -20,7 +20,8 @@ public:
     ItemsGenerator() { m_LootItems.reserve(128); }
 
     /// Appends the drawn entries to `results`, filling their settings and real price; does not clear it.
-    void GenerateItems(Game::Settings::MissionSettings& mission, std::vector<Game::Settings::LootItem*>& results);
+    void GenerateItems(Game::Settings::MissionSettings& mission,
+                       std::vector<Game::Settings::LootItem*>& results);
     /// `itemID` is not empty and some entry of the list has it.
     static bool IsConflict(const std::string& itemID, const std::vector<Game::Settings::LootItem*>& list);
 

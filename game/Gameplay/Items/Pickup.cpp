@@ -38,7 +38,8 @@ void Pickup::Spawn(ItemSpawnPointBase* point)
     m_SpawnPoint.Reset(point);
     if (!point) return;
     m_PickupDelay = point->PickupDelay();
-    if (Engine::Transform* parent = point->Parent()) GetSceneObject()->SetParent(parent->GetSceneObject(), true);
+    if (Engine::Transform* parent = point->Parent())
+        GetSceneObject()->SetParent(parent->GetSceneObject(), true);
 }
 
 bool Pickup::Take(Agent* agent)

@@ -19,24 +19,60 @@ class ProjectileSettings;
 namespace Game::Gameplay
 {
 
-class WaypointsManager : public GameplayManager {};
-class MoneyManager : public GameplayManager {};
-class EmotesManager : public GameplayManager {};
-class ObjectivesManager : public GameplayManager {};
-class LockpickManager : public GameplayManager {};
-class FragmentableObjectManager : public GameplayManager {};
-class TeleportManager : public GameplayManager {};
-class SecurityManager : public GameplayManager {};
-class AttractiveObjectManager : public GameplayManager {};
-class SurfaceManager : public GameplayManager {};
-class NavigationManager : public GameplayManager {};
-class HintManager : public GameplayManager {};
-class TutorialManager : public GameplayManager {};
-class GameplayADsManager : public GameplayManager {};
-class PlayerMapManager : public GameplayManager {};
-class TrapsManager : public GameplayManager {};
-class PickupReplacementManager : public GameplayManager {};
-class MissionMapManager : public GameplayManager {};
+class WaypointsManager : public GameplayManager
+{
+};
+class MoneyManager : public GameplayManager
+{
+};
+class EmotesManager : public GameplayManager
+{
+};
+class ObjectivesManager : public GameplayManager
+{
+};
+class LockpickManager : public GameplayManager
+{
+};
+class FragmentableObjectManager : public GameplayManager
+{
+};
+class TeleportManager : public GameplayManager
+{
+};
+class SecurityManager : public GameplayManager
+{
+};
+class AttractiveObjectManager : public GameplayManager
+{
+};
+class SurfaceManager : public GameplayManager
+{
+};
+class NavigationManager : public GameplayManager
+{
+};
+class HintManager : public GameplayManager
+{
+};
+class TutorialManager : public GameplayManager
+{
+};
+class GameplayADsManager : public GameplayManager
+{
+};
+class PlayerMapManager : public GameplayManager
+{
+};
+class TrapsManager : public GameplayManager
+{
+};
+class PickupReplacementManager : public GameplayManager
+{
+};
+class MissionMapManager : public GameplayManager
+{
+};
 
 class Projectile;
 class Explosion;

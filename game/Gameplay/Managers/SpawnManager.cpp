@@ -62,8 +62,10 @@ Engine::SceneObject* SpawnManager::MakeHolder(const char* name)
 void SpawnManager::OnInitialize(GameplayDirector* director)
 {
     m_ItemSpawner = std::make_unique<ItemSpawnManager<ItemSpawnPoint>>(director, MakeHolder("Loot"));
-    m_InventoryItemSpawner = std::make_unique<ItemSpawnManager<InventoryItemSpawnPoint>>(director, MakeHolder("InventoryItems"));
-    m_BoosterSpawner = std::make_unique<ItemSpawnManager<BoosterSpawnPoint>>(director, MakeHolder("Boosters"));
+    m_InventoryItemSpawner =
+        std::make_unique<ItemSpawnManager<InventoryItemSpawnPoint>>(director, MakeHolder("InventoryItems"));
+    m_BoosterSpawner =
+        std::make_unique<ItemSpawnManager<BoosterSpawnPoint>>(director, MakeHolder("Boosters"));
     m_AmmoSpawner = std::make_unique<ItemSpawnManager<AmmoSpawnPoint>>(director, MakeHolder("Ammo"));
     m_ChestSpawner = std::make_unique<ChestSpawnManager>(director, MakeHolder("Chests"));
     m_WeaponSpawner = std::make_unique<ItemSpawnManager<WeaponSpawnPoint>>(director, MakeHolder("Weapons"));
@@ -87,9 +89,12 @@ void SpawnManager::OnInitialize(GameplayDirector* director)
             if (!point->SpawnEffect().IsEmpty()) effects->RegisterEffect(point->SpawnEffect());
             if (!point->DespawnEffect().IsEmpty()) effects->RegisterEffect(point->DespawnEffect());
         }
-        if (auto* enemy = dynamic_cast<EnemySpawnPoint*>(point)) m_EnemySpawnPoints.push_back(enemy);
-        else if (auto* player = dynamic_cast<PlayerSpawnPoint*>(point)) m_PlayerSpawnPoints.push_back(player);
-        else if (auto* npc = dynamic_cast<NPCSpawnPoint*>(point)) m_NPCSpawnPoints.push_back(npc);
+        if (auto* enemy = dynamic_cast<EnemySpawnPoint*>(point))
+            m_EnemySpawnPoints.push_back(enemy);
+        else if (auto* player = dynamic_cast<PlayerSpawnPoint*>(point))
+            m_PlayerSpawnPoints.push_back(player);
+        else if (auto* npc = dynamic_cast<NPCSpawnPoint*>(point))
+            m_NPCSpawnPoints.push_back(npc);
     }
 
     Engine::SceneObject* enemies = MakeHolder("Enemies");
@@ -117,13 +122,15 @@ void SpawnManager::InitializeAgent(const std::string& agentID, Engine::SceneObje
 void SpawnManager::InitializePlayer()
 {
     const Game::Settings::GameSettings* game = SettingsManager::GameSettings();
-    auto* settings = game ? SettingsManager::GetSettings<Game::Settings::PlayerAgentSettings>(game->Player.DefaultPlayerID)
-                          : nullptr;
+    auto* settings =
+        game ? SettingsManager::GetSettings<Game::Settings::PlayerAgentSettings>(game->Player.DefaultPlayerID)
+             : nullptr;
     if (GameplayDirector* director = Director())
         if (Game::User::User* user = director->User())
             if (const Game::Settings::GearSetSettings* set = user->Equipment().GetEquippedGearSet())
                 if (!set->m_OverridePlayerID.empty())
-                    if (auto* other = SettingsManager::GetSettings<Game::Settings::PlayerAgentSettings>(set->m_OverridePlayerID))
+                    if (auto* other = SettingsManager::GetSettings<Game::Settings::PlayerAgentSettings>(
+                            set->m_OverridePlayerID))
                         settings = other;
     Engine::SceneTemplate* source = settings ? settings->TemplatePath.Get() : nullptr;
     if (!source)
@@ -131,7 +138,8 @@ void SpawnManager::InitializePlayer()
         GameLog::Error("The player cannot be built: no player settings or template.");
         return;
     }
-    Engine::SceneObject* copy = Engine::Templates::Instantiate(*source, nullptr, GetSceneObject()->GetScene());
+    Engine::SceneObject* copy =
+        Engine::Templates::Instantiate(*source, nullptr, GetSceneObject()->GetScene());
     Player* player = copy ? copy->GetComponent<Player>() : nullptr;
     if (!player) return;
     m_Player.Reset(player);
@@ -270,7 +278,8 @@ void SpawnManager::DespawnAgent(Agent* agent)
     if (AgentSpawnPoint* point = agent->SpawnPoint(); point && !point->DespawnEffect().IsEmpty())
     {
         Engine::Vector3 position = agent->Position();
-        if (Gameplay::Ragdoll* ragdoll = agent->Ragdoll(); ragdoll && ragdoll->IsRagdolled() && ragdoll->Pelvis())
+        if (Gameplay::Ragdoll* ragdoll = agent->Ragdoll();
+            ragdoll && ragdoll->IsRagdolled() && ragdoll->Pelvis())
             position = ragdoll->Pelvis()->GetTransform().Position();
         if (CanSpawnEffect(position)) ShowEffect(point->DespawnEffect(), position);
     }
@@ -339,8 +348,10 @@ Pickup* SpawnManager::SpawnItem(const Game::Settings::LootItem* item)
 {
     if (!item || !item->Settings || !m_ItemSpawner) return nullptr;
     const Game::Settings::ItemSettings* settings = item->Settings;
-    if (dynamic_cast<const Game::Settings::InventoryItemSettings*>(settings)) return m_InventoryItemSpawner->SpawnItem(settings);
-    if (dynamic_cast<const Game::Settings::AmmoSettings*>(settings)) return m_AmmoSpawner->SpawnItem(settings);
+    if (dynamic_cast<const Game::Settings::InventoryItemSettings*>(settings))
+        return m_InventoryItemSpawner->SpawnItem(settings);
+    if (dynamic_cast<const Game::Settings::AmmoSettings*>(settings))
+        return m_AmmoSpawner->SpawnItem(settings);
     return m_ItemSpawner->SpawnItem(settings);
 }
 
@@ -358,7 +369,8 @@ void SpawnManager::SpawnInventoryItems(std::vector<Pickup*>& pickups)
     std::vector<std::string> gathered;
     auto gather = [&gathered](const std::string& id)
     {
-        if (!id.empty() && std::find(gathered.begin(), gathered.end(), id) == gathered.end()) gathered.push_back(id);
+        if (!id.empty() && std::find(gathered.begin(), gathered.end(), id) == gathered.end())
+            gathered.push_back(id);
     };
     for (InteractiveObject* object : director->InteractiveObjects())
         if (object)
@@ -369,9 +381,9 @@ void SpawnManager::SpawnInventoryItems(std::vector<Pickup*>& pickups)
             for (const std::string& id : point->RequiredItems())
                 gather(id);
 
-    auto spawn = [this](const std::string& id) -> Pickup*
-    {
-        return m_InventoryItemSpawner->SpawnItem(SettingsManager::GetSettings<Game::Settings::ItemSettings>(id));
+    auto spawn = [this](const std::string& id) -> Pickup* {
+        return m_InventoryItemSpawner->SpawnItem(
+            SettingsManager::GetSettings<Game::Settings::ItemSettings>(id));
     };
     for (const std::string& id : gathered)
     {
@@ -383,8 +395,10 @@ void SpawnManager::SpawnInventoryItems(std::vector<Pickup*>& pickups)
         const std::vector<std::string> required = point->RequiredItems();
         for (const std::string& second : required)
         {
-            if (second.empty() || std::find(gathered.begin(), gathered.end(), second) != gathered.end()) continue;
-            const bool listed = std::any_of(pickups.begin(), pickups.end(), [&second](const Pickup* p)
+            if (second.empty() || std::find(gathered.begin(), gathered.end(), second) != gathered.end())
+                continue;
+            const bool listed = std::any_of(pickups.begin(), pickups.end(),
+                                            [&second](const Pickup* p)
                                             { return p->Settings() && p->Settings()->ID() == second; });
             if (listed || !SettingsManager::GetSettings<Game::Settings::ItemSettings>(second)) continue;
             if (Pickup* extra = spawn(second)) pickups.push_back(extra);
@@ -400,7 +414,8 @@ void SpawnManager::SpawnWeapons(std::vector<Pickup*>& pickups)
     {
         const int count = entry.Amount.GetRandomValue();
         for (int i = 0; i < count; ++i)
-            if (auto* settings = SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(entry.ItemID))
+            if (auto* settings =
+                    SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(entry.ItemID))
                 if (Pickup* pickup = m_WeaponSpawner->SpawnItem(settings)) pickups.push_back(pickup);
     }
 }

@@ -80,7 +80,10 @@ public:
     PlayerSpawnPoint* GetPlayerSpawnPoint() const;
 
     ItemSpawnManager<ItemSpawnPoint>* ItemSpawner() const { return m_ItemSpawner.get(); }
-    ItemSpawnManager<InventoryItemSpawnPoint>* InventoryItemSpawner() const { return m_InventoryItemSpawner.get(); }
+    ItemSpawnManager<InventoryItemSpawnPoint>* InventoryItemSpawner() const
+    {
+        return m_InventoryItemSpawner.get();
+    }
     ItemSpawnManager<AmmoSpawnPoint>* AmmoSpawner() const { return m_AmmoSpawner.get(); }
     ChestSpawnManager* ChestSpawner() const { return m_ChestSpawner.get(); }
 

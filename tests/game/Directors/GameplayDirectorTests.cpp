@@ -4,6 +4,8 @@
 
 #include <typeinfo>
 
+#include "engine/serialization/SceneFile.h"
+#include "engine/wiring/Wiring.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentInventory.h"
@@ -34,8 +36,7 @@ std::vector<std::string>& Log()
 }
 
 /// A manager of kind T that writes its initialisation and run to the log.
-template <class T>
-class Logged : public T
+template <class T> class Logged : public T
 {
 protected:
     void OnInitialize(GameplayDirector* director) override
@@ -119,11 +120,7 @@ protected:
         }
         Director->Start(&Root);
     }
-    template <class V>
-    V* View() const
-    {
-        return UI->GetView<V>();
-    }
+    template <class V> V* View() const { return UI->GetView<V>(); }
     Player* ThePlayer() const { return Director->GetPlayer(); }
 
     Listener* Heard = nullptr;
@@ -157,16 +154,24 @@ TEST_F(DirectorTest, ManagersInitialiseInTheFixedOrderAndRunInTheOrderFound)
     InitializeDirector();
 
     auto name = [](const std::type_info& t) { return std::string("init ") + t.name(); };
-    const std::vector<std::string> order = {
-        name(typeid(EffectManager)),      name(typeid(SpawnManager)),
-        name(typeid(WaypointsManager)),   name(typeid(AudioManager)),
-        name(typeid(MoneyManager)),       name(typeid(EmotesManager)),
-        name(typeid(ObjectivesManager)),  name(typeid(LockpickManager)),
-        name(typeid(FragmentableObjectManager)), name(typeid(TeleportManager)),
-        name(typeid(SecurityManager)),    name(typeid(AttractiveObjectManager)),
-        name(typeid(SurfaceManager)),     name(typeid(NavigationManager)),
-        name(typeid(HintManager)),        name(typeid(TutorialManager)),
-        name(typeid(GameplayADsManager)), name(typeid(PlayerMapManager))};
+    const std::vector<std::string> order = {name(typeid(EffectManager)),
+                                            name(typeid(SpawnManager)),
+                                            name(typeid(WaypointsManager)),
+                                            name(typeid(AudioManager)),
+                                            name(typeid(MoneyManager)),
+                                            name(typeid(EmotesManager)),
+                                            name(typeid(ObjectivesManager)),
+                                            name(typeid(LockpickManager)),
+                                            name(typeid(FragmentableObjectManager)),
+                                            name(typeid(TeleportManager)),
+                                            name(typeid(SecurityManager)),
+                                            name(typeid(AttractiveObjectManager)),
+                                            name(typeid(SurfaceManager)),
+                                            name(typeid(NavigationManager)),
+                                            name(typeid(HintManager)),
+                                            name(typeid(TutorialManager)),
+                                            name(typeid(GameplayADsManager)),
+                                            name(typeid(PlayerMapManager))};
     EXPECT_EQ(Log(), order);
     EXPECT_NE(Director->GetPlayer(), nullptr) << "taken from the spawn manager right after the managers";
     EXPECT_NE(Director->GetProjectileManager(), nullptr);
@@ -342,7 +347,8 @@ TEST_F(DirectorTest, LivesGrowToTheMaximumOnly)
     EXPECT_EQ(Director->Lives(), 4);
     Director->AddLife();
     EXPECT_EQ(Director->Lives(), 4);
-    EXPECT_EQ(Heard->Heard, (std::vector<std::string>{"player.lives.changed"})) << "one message, for the one life";
+    EXPECT_EQ(Heard->Heard, (std::vector<std::string>{"player.lives.changed"}))
+        << "one message, for the one life";
 }
 
 TEST_F(DirectorTest, BeingCaughtCostsALifeAndRespawnsEverything)
@@ -394,8 +400,10 @@ TEST_F(DirectorTest, WithoutLivesTheGameOverViewRevivesOrEnds)
         auto* over = View<Game::GUI::GameOverView>();
         ASSERT_TRUE(over->IsOpened());
         EXPECT_EQ(Director->Lives(), 0);
-        if (revive) over->OnReviveAdvertFinished();
-        else over->Exit();
+        if (revive)
+            over->OnReviveAdvertFinished();
+        else
+            over->Exit();
         Run(1.5f);
         EXPECT_FALSE(over->IsOpened());
         if (revive)
@@ -443,7 +451,8 @@ TEST_F(DirectorTest, AFailureEndsASuccessWaitingForThePlayersChoice)
     Run(0.1f);
     View<Game::GUI::MissionCompletedView>()->Finish();
     Run(0.1f);
-    EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - before, 441) << "the next exit pays once, at attempt 2";
+    EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - before, 441)
+        << "the next exit pays once, at attempt 2";
 }
 
 TEST_F(DirectorTest, FailuresAreIgnoredWhileATutorialPhaseRestarts)
@@ -497,6 +506,48 @@ TEST_F(DirectorTest, APickupInitialisesTheGameplayComponentsOfItsObject)
     pickup->Initialize(nullptr, Director);
     EXPECT_EQ(glint->Director, Director) << "inactive parts too";
     EXPECT_EQ(pickup->Director(), Director);
+}
+
+} // namespace
+
+namespace
+{
+
+class Messages3 : public Engine::Component
+{
+public:
+    int Title = -1, Content = -1, Param = -1;
+    void OnShow(Engine::Object*, const std::any& p)
+    {
+        const auto* payload = Game::Messages::ParamObject<Game::Messages::DataContainer>(p);
+        if (!payload) return;
+        Title = payload->GetValue(Game::Messages::DataContainer::Title, -1);
+        Content = payload->GetValue(Game::Messages::DataContainer::Conent, -1);
+        Param = payload->GetValue(Game::Messages::DataContainer::Param, -1);
+    }
+};
+
+TEST_F(DirectorTest, ScenesWireTheDirectorsServicesWithSeveralArgumentsAndObjectReferences)
+{
+    BuildMission(false);
+    Point<PlayerSpawnPoint>("Hideout", {7, 0, 7});
+    InitializeDirector();
+    const std::string text = R"({"objects": [{"name": "Switch", "bindings": [
+        {"event": "Use", "target": "Director", "component": "Game.Gameplay.GameplayDirector",
+         "operation": "ShowMessage", "argument": [12, 34, 5]},
+        {"event": "Use", "target": "Director", "component": "Game.Gameplay.GameplayDirector",
+         "operation": "CustomPlayerSpawnPoint", "argument": {"object": "Director/Hideout"}}]}]})";
+    std::vector<std::string> problems;
+    ASSERT_TRUE(Engine::SceneFiles::BuildFromText(text, "Wired.json", *Scene, &problems));
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+    auto* heard = Scene->CreateObject("Heard")->AddComponent<Messages3>();
+    Game::Messages::Subscribe(Game::MessageID::Game::ShowMessage, heard, &Messages3::OnShow);
+    EXPECT_EQ(Engine::Wiring::Raise(Scene->FindRoot("Switch"), "Use"), 2u);
+    EXPECT_EQ(heard->Title, 12);
+    EXPECT_EQ(heard->Content, 34);
+    EXPECT_EQ(heard->Param, 5);
+    ASSERT_NE(Spawn->CustomPlayerSpawnPoint(), nullptr);
+    EXPECT_EQ(Spawn->CustomPlayerSpawnPoint()->GetSceneObject()->Name(), "Hideout");
 }
 
 } // namespace

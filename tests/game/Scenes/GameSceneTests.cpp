@@ -81,7 +81,8 @@ TEST_F(GameSceneTest, AMissionComesUpWithItsDirectorAndFrontendAndAnnouncesTheSt
     EXPECT_EQ(Heard->Started, 1);
     EXPECT_TRUE(SceneRoot->IsMissionRunning());
     EXPECT_EQ(Director->MissionStatistics().MissionID, "Mission.Test");
-    EXPECT_EQ(RootObject->FindChild("OtherDirector"), nullptr) << "a director of another mission is destroyed";
+    EXPECT_EQ(RootObject->FindChild("OtherDirector"), nullptr)
+        << "a director of another mission is destroyed";
 }
 
 TEST_F(GameSceneTest, FinishingRecordsTheMissionAndAllowsTheRateUsPromptOnlyForEarlyWins)
@@ -109,7 +110,8 @@ TEST_F(GameSceneTest, FinishingRecordsTheMissionAndAllowsTheRateUsPromptOnlyForE
     {
         SCOPED_TRACE(c.Name);
         Game::User::User* user = MakeProfile();
-        auto* mission = Game::Settings::SettingsManager::GetSettings<Game::Settings::MissionSettings>(c.Mission);
+        auto* mission =
+            Game::Settings::SettingsManager::GetSettings<Game::Settings::MissionSettings>(c.Mission);
         ASSERT_NE(mission, nullptr);
         Root.Record.SetSettings(mission);
         Root.Record.SetIsPracticeMode(c.Practice);

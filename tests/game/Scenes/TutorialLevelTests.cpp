@@ -33,7 +33,8 @@ TEST_F(TutorialLevel, OpenedAloneItComesUpSpawnsThePlayerAndJoinsStartAndExit)
     {
         Runtime.Tick(1.0f / 60);
         Engine::Scene* active = Runtime.Scenes().ActiveScene();
-        Engine::SceneObject* root = active && active->Name() == "Tutorial" ? active->FindRoot("Tutorial") : nullptr;
+        Engine::SceneObject* root =
+            active && active->Name() == "Tutorial" ? active->FindRoot("Tutorial") : nullptr;
         auto* mission = root ? root->GetComponent<Game::GameScene>() : nullptr;
         if (mission && mission->GameplayDirector() && mission->GameplayDirector()->GetPlayer() &&
             mission->GameplayDirector()->GetPlayer()->IsSpawned())
@@ -75,9 +76,11 @@ TEST_F(TutorialLevel, OpenedAloneItComesUpSpawnsThePlayerAndJoinsStartAndExit)
     EXPECT_NE(frontend->GetView<Game::GUI::FadingView>(), nullptr);
 
     Engine::NavMeshPath path;
-    ASSERT_TRUE(Engine::Navigation::CalculatePath({0, 0, 4}, {54, 0, 4}, Engine::Navigation::ALL_AREAS, path));
+    ASSERT_TRUE(
+        Engine::Navigation::CalculatePath({0, 0, 4}, {54, 0, 4}, Engine::Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), Engine::ENavMeshPathStatus::PathComplete)
-        << "ends at " << path.Corners().back().x << " " << path.Corners().back().y << " " << path.Corners().back().z;
+        << "ends at " << path.Corners().back().x << " " << path.Corners().back().y << " "
+        << path.Corners().back().z;
 }
 
 } // namespace

@@ -37,9 +37,18 @@ TEST_F(ItemSpawners, ChooseAPreferredPointFirstAndGiveEachPointOneRandomItem)
 {
     const std::string watch = "Item.GoldWatch", jewels = "Item.Jewels";
     const SelectionCase cases[] = {
-        {"preferred first, then the other", {{false, {watch}}, {true, {watch}}}, {watch, watch, watch}, {1, 0, -1}},
-        {"a point without the item is never chosen", {{false, {jewels}}, {false, {watch}}}, {watch, watch}, {1, -1}},
-        {"a preferred point without the item does not count", {{true, {jewels}}, {false, {watch}}}, {watch, jewels}, {1, 0}},
+        {"preferred first, then the other",
+         {{false, {watch}}, {true, {watch}}},
+         {watch, watch, watch},
+         {1, 0, -1}},
+        {"a point without the item is never chosen",
+         {{false, {jewels}}, {false, {watch}}},
+         {watch, watch},
+         {1, -1}},
+        {"a preferred point without the item does not count",
+         {{true, {jewels}}, {false, {watch}}},
+         {watch, jewels},
+         {1, 0}},
         {"no point allows it", {{false, {jewels}}}, {watch}, {-1}},
     };
     for (const SelectionCase& c : cases)
@@ -140,7 +149,8 @@ TEST_F(ItemSpawners, AnItemWithoutATemplateSpawnsNothingButUsesUpItsPoint)
 {
     auto* p = Point<ItemSpawnPoint>("P");
     p->SetAllowedItems({"Item.GoldWatch"});
-    auto* watch = Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("Item.GoldWatch");
+    auto* watch =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("Item.GoldWatch");
     ASSERT_NE(watch, nullptr);
     watch->TemplatePath = {};
     ItemSpawnManager<ItemSpawnPoint> spawner(Director, Scene->CreateObject("Loot"));

@@ -52,8 +52,9 @@ protected:
     MissionSetup()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Folder = std::filesystem::temp_directory_path() /
-                 ("nightjar-mission-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        Folder =
+            std::filesystem::temp_directory_path() / ("nightjar-mission-" + std::to_string(::getpid()) + "-" +
+                                                      info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         Engine::Device::SetDataPath(Folder.string());
@@ -101,14 +102,14 @@ protected:
     }
 
     template <class T>
-    T* Point(const std::string& name, Engine::Vector3 position = Engine::Vector3::Zero(), Engine::SceneObject* parent = nullptr)
+    T* Point(const std::string& name, Engine::Vector3 position = Engine::Vector3::Zero(),
+             Engine::SceneObject* parent = nullptr)
     {
         Engine::SceneObject* o = (parent ? parent : DirectorObject)->CreateChild(name);
         o->GetTransform().SetPosition(position);
         return o->AddComponent<T>();
     }
-    template <class T>
-    T* Manager(const std::string& name)
+    template <class T> T* Manager(const std::string& name)
     {
         return DirectorObject->CreateChild(name)->AddComponent<T>();
     }

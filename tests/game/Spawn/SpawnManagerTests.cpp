@@ -28,7 +28,8 @@ protected:
         p->SetAttempt({from, to});
         return p;
     }
-    EnemySpawnPoint* GuardPoint(const std::string& name, Engine::Vector3 at, Engine::SceneObject* parent = nullptr)
+    EnemySpawnPoint* GuardPoint(const std::string& name, Engine::Vector3 at,
+                                Engine::SceneObject* parent = nullptr)
     {
         auto* p = Point<EnemySpawnPoint>(name, at, parent);
         p->SetAgentID("Agent.Guard");
@@ -170,7 +171,11 @@ TEST_F(SpawnManagerTest, EffectsShowOnlyNearAndInFrontOfTheCamera)
     {
         Engine::Vector3 At;
         bool Shown;
-    } cases[] = {{{0, 0, 30}, true}, {{0, 0, 30.01f}, false}, {{0, 0, -1}, false}, {{0, 0, 0}, true}, {{29, 0, 0}, true}};
+    } cases[] = {{{0, 0, 30}, true},
+                 {{0, 0, 30.01f}, false},
+                 {{0, 0, -1}, false},
+                 {{0, 0, 0}, true},
+                 {{29, 0, 0}, true}};
     for (const auto& c : cases)
         EXPECT_EQ(spawn->CanSpawnEffect(c.At), c.Shown) << c.At.x << " " << c.At.z;
 }
