@@ -39,7 +39,7 @@ void GameScene::OnFirstRun()
     Messages::Initialize();
     // Opened on its own, the scene brings itself up with a record of its own.
     SceneManager* manager = SceneManager::Instance();
-    if (!manager || !manager->LoadingScreen()) StartRoutine(StartSceneRoutine());
+    if (!m_IsInitializeCalled && (!manager || !manager->LoadingScreen())) StartRoutine(StartSceneRoutine());
 }
 
 void GameScene::OnDestroyed() { Messages::Deinitialize(); }
@@ -83,6 +83,7 @@ void GameScene::Initialize(const SceneData* data)
 {
     // The loading screen may hand the record over before the root's first frame made the bus.
     Messages::Initialize();
+    m_IsInitializeCalled = true;
     m_HasData = data != nullptr;
     if (data) m_SceneData = *data;
     StartRoutine(InitializeSceneRoutine());

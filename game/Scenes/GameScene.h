@@ -77,6 +77,8 @@ private:
     bool m_HasData = false;
     bool m_IsMissionRunning = false;
     bool m_IsSceneInitialized = false;
+    /// Something handed the root its record before its first frame (the loading screen, a test).
+    bool m_IsInitializeCalled = false;
     Engine::Ref<::Game::InputModule::InputController> m_InputController;
     SceneObjectList m_SceneObjects{32};
     std::shared_ptr<Engine::SceneLoadOperation> m_HudLoad;
