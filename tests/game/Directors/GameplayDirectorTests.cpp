@@ -551,3 +551,40 @@ TEST_F(DirectorTest, ScenesWireTheDirectorsServicesWithSeveralArgumentsAndObject
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DirectorTest, ADirectorDestroyedDuringAFailureTakesItsRoutineWithIt)
+{
+    BuildMission();
+    StartMission();
+    Run(1.1f);
+    Heard->Heard.clear();
+    Game::Messages::Send(Game::MessageID::Player::Catched, ThePlayer());
+    Run(0.5f);
+    Director->Deinitialize();
+    Engine::DestroyImmediate(DirectorObject);
+    Run(6);
+    EXPECT_TRUE(Heard->Heard.empty()) << "nothing respawns once the director is gone";
+}
+
+TEST_F(DirectorTest, AViewDestroyedWhileTheDirectorWaitsEndsTheWait)
+{
+    BuildMission();
+    StartMission();
+    Run(1.1f);
+    Director->FinishGame();
+    Run(0.1f);
+    Engine::DestroyImmediate(View<Game::GUI::MissionCompletedView>()->GetSceneObject());
+    Run(0.1f);
+    EXPECT_FALSE(Director->IsGameRunning()) << "the wait ended as finished: the mission leaves";
+    Game::Messages::Send(Game::MessageID::Player::Catched, ThePlayer());
+    Run(0.5f);
+    Engine::DestroyImmediate(View<Game::GUI::DefeatedView>()->GetSceneObject());
+    Run(2);
+    EXPECT_FALSE(Director->IsFailing()) << "the sequence goes on without its view";
+    EXPECT_EQ(Director->Lives(), 2);
+}
+
+} // namespace
