@@ -588,3 +588,36 @@ TEST_F(DirectorTest, AViewDestroyedWhileTheDirectorWaitsEndsTheWait)
 }
 
 } // namespace
+
+namespace
+{
+
+class Camera : public SecurityObject
+{
+};
+
+class SecretRoom : public GameplayObject, public ISecret
+{
+public:
+    bool IsDiscovered() const override { return Discovered; }
+    bool Discovered = false;
+};
+
+TEST_F(DirectorTest, SecurityShutsDownEveryDeviceAndSecretsAreCounted)
+{
+    BuildMission(false);
+    auto* a = Point<Camera>("CameraA");
+    auto* b = Point<Camera>("CameraB");
+    auto* found = Point<SecretRoom>("Found");
+    Point<SecretRoom>("Hidden");
+    found->Discovered = true;
+    InitializeDirector();
+    EXPECT_TRUE(Director->InteractiveObjects().empty()) << "a secret is not an interactive object";
+    Director->DisableSecurity();
+    const float duration = Game::Settings::SettingsManager::GameSettings()->Security.DeactivationDuration;
+    EXPECT_EQ(a->DeactivatedFor(), duration);
+    EXPECT_EQ(b->DeactivatedFor(), duration);
+    EXPECT_EQ(Director->GetNumberOfDiscoveredSecrets(), 1);
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 // mission records.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Input/InputController.h"
 #include "game/Marketing/RateUsManager.h"
@@ -137,6 +139,27 @@ TEST_F(GameSceneTest, AMissionSceneOpenedAloneBuildsItsOwnRecord)
     EXPECT_NE(data.User(), nullptr) << "the process-wide profile, made from the data folder";
     EXPECT_EQ(data.User(), Game::StartScene::Profile());
     EXPECT_FALSE(GameScene::BuildStandaloneData("NoSuchScene", data));
+}
+
+TEST_F(GameSceneTest, ATutorialHintPausesTheMissionWhileItIsOpen)
+{
+    Engine::SceneObject* hint = UI->GetSceneObject()->CreateChild("Hint");
+    auto* view = hint->AddComponent<Game::GUI::TutorialHintView>();
+    hint->CreateChild("Crouch")->AddComponent<Game::GUI::TutorialHintPage>()->SetHintType(
+        Game::GUI::EGameplayHintType::Crouch);
+    BringUp();
+    Run(1.1f);
+    Director->ShowTutorialHint(static_cast<int>(Game::GUI::EGameplayHintType::Crouch));
+    EXPECT_TRUE(view->IsOpened());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    const float duration = Director->MissionStatistics().MissionDuration;
+    Run(1);
+    EXPECT_EQ(Director->MissionStatistics().MissionDuration, duration) << "game time stands still";
+    view->Close();
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    Director->ShowTutorialHint(static_cast<int>(Game::GUI::EGameplayHintType::Lean));
+    EXPECT_FALSE(view->IsOpened()) << "no page for the hint: closed at once";
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
 } // namespace
