@@ -1,6 +1,7 @@
 // The loot list a mission draws from its loot table under its price budget.
 #include <gtest/gtest.h>
 
+#include "engine/core/Resources.h"
 #include "game/Gameplay/Items/ItemsGenerator.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/ItemSettings.h"
@@ -19,6 +20,8 @@ class LootList : public ::testing::Test
 protected:
     LootList()
     {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         SettingsManager::Shutdown();
         SettingsManager::Initialize();
         SettingsManager::GameSettings()->Money.RankToMoneyConversionRate = {{1, 1.0f}};
@@ -27,7 +30,11 @@ protected:
         Price("Item.Cash", 50);
         Mission.Rank = 1;
     }
-    ~LootList() override { SettingsManager::Shutdown(); }
+    ~LootList() override
+    {
+        SettingsManager::Shutdown();
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
 
     static void Price(const char* id, int amount)
     {
@@ -59,6 +66,7 @@ protected:
     }
 
     Game::Settings::MissionSettings Mission;
+    std::string m_PreviousRoot;
 };
 
 TEST_F(LootList, DrawsAlwaysSpawnFirstThenWhatTheBudgetAllows)
