@@ -549,9 +549,20 @@ void GameplayDirector::ResetGameplay()
     for (GameplayManager* manager : managers)
         manager->ResetGameplay();
     SetPursuit(false);
-    const std::vector<std::function<void()>> listeners = m_GameplayReset;
-    for (const std::function<void()>& listener : listeners)
-        if (listener) listener();
+    const std::vector<std::pair<int, std::function<void()>>> listeners = m_GameplayReset;
+    for (const auto& listener : listeners)
+        if (listener.second) listener.second();
+}
+
+int GameplayDirector::AddGameplayResetListener(std::function<void()> listener)
+{
+    m_GameplayReset.emplace_back(m_NextListenerID, std::move(listener));
+    return m_NextListenerID++;
+}
+
+void GameplayDirector::RemoveGameplayResetListener(int id)
+{
+    std::erase_if(m_GameplayReset, [id](const auto& listener) { return listener.first == id; });
 }
 
 void GameplayDirector::RestartTutorialPhase(int tutorialEvent)

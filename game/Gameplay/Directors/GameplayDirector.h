@@ -184,11 +184,10 @@ public:
     bool IsRestartingTutorialPhase() const { return m_IsRestartingTutorialPhase; }
     /// While a failure sequence runs.
     bool IsFailing() const { return m_FailureRoutine.IsRunning(); }
-    /// Listeners of the end of every gameplay reset; each is called with no argument.
-    void AddGameplayResetListener(std::function<void()> listener)
-    {
-        m_GameplayReset.push_back(std::move(listener));
-    }
+    /// Listeners of the end of every gameplay reset, called with no argument; the number returned
+    /// removes the listener again. A listener holds what it needs weakly.
+    int AddGameplayResetListener(std::function<void()> listener);
+    void RemoveGameplayResetListener(int id);
 
     // ---- services ----
     bool CanFinishGame() const;
@@ -283,7 +282,8 @@ private:
     bool m_IsInitialized = false;
     bool m_IsSubscribed = false;
     bool m_IsRestartingTutorialPhase = false;
-    std::vector<std::function<void()>> m_GameplayReset;
+    std::vector<std::pair<int, std::function<void()>>> m_GameplayReset;
+    int m_NextListenerID = 1;
     Engine::RoutineHandle m_SuccessRoutine;
     Engine::RoutineHandle m_FailureRoutine;
 };

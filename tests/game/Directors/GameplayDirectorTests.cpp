@@ -357,6 +357,8 @@ TEST_F(DirectorTest, BeingCaughtCostsALifeAndRespawnsEverything)
     StartMission();
     Run(1.1f);
     Heard->Heard.clear();
+    int resets = 0;
+    const int listener = Director->AddGameplayResetListener([&resets] { ++resets; });
     Game::Messages::Send(Game::MessageID::Player::Catched, ThePlayer());
     Run(0.5f);
     auto* defeated = View<Game::GUI::DefeatedView>();
@@ -375,6 +377,8 @@ TEST_F(DirectorTest, BeingCaughtCostsALifeAndRespawnsEverything)
     Run(0.5f);
     EXPECT_TRUE(Director->IsGameRunning());
     EXPECT_FALSE(Director->IsFailing());
+    EXPECT_EQ(resets, 1) << "the gameplay reset announced its end once";
+    Director->RemoveGameplayResetListener(listener);
     Run(1.1f);
     EXPECT_FALSE(defeated->IsOpened());
 }
