@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FRAMES ?=
 RUN_ARGS ?=
 
-.PHONY: deps build run test asan bench fuzz clean window-build play window-test window-bench screenshots
+.PHONY: deps build run test asan bench fuzz clean window-build play window-test window-bench screenshots levels
 
 deps:
 	@bash tools/install-deps.sh
@@ -58,6 +58,10 @@ screenshots: window-build
 	$(XVFB) ./build/window/nightjar tests/fixtures/window/Screenshot.json --window --screen 640x360 \
 		--frames 10 --data build/window/screenshot-data --utc 2024-03-01T08:05:03Z \
 		--screenshot tests/fixtures/window/Screenshot.png
+
+# make levels: rewrites content/Scenes/{Scene}.json from every content/Levels/{Scene}.json.
+levels: build
+	@for l in content/Levels/*.json; do ./build/$(PRESET)/levelgen content $$(basename $$l .json) || exit 1; done
 
 clean:
 	rm -rf build

@@ -6,8 +6,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputScript.h"
+#include "game/Agents/Player.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Scenes/GameScene.h"
 #include "game/Scenes/LoadingScreen.h"
 #include "game/Scenes/SceneManager.h"
 #include "game/Scenes/StartScene.h"
@@ -15,14 +18,29 @@
 namespace Host
 {
 
+namespace
+{
+/// A mission proves its director, spawn manager and player came up: it counts once the player has been
+/// spawned ("player.spawned"). Any other root counts once started.
+bool MissionHasPlayer(Game::IScene* root)
+{
+    auto* mission = dynamic_cast<Game::GameScene*>(root);
+    if (!mission) return true;
+    const Game::Gameplay::GameplayDirector* director = mission->GameplayDirector();
+    const Game::Gameplay::Player* player = director ? director->GetPlayer() : nullptr;
+    return player && player->IsSpawned();
+}
+} // namespace
+
 void BootWatch::AfterFrame(double now)
 {
     if (m_Ended) return;
     Game::SceneManager* manager = Game::SceneManager::Instance();
     const Game::LoadingScreen* loading = manager ? manager->LoadingScreen() : nullptr;
     const Engine::Scene* active = m_Scenes.ActiveScene();
+    Game::IScene* root = active ? Game::LoadingScreen::FindSceneRoot(active) : nullptr;
     if (loading && active && !loading->DesiredScene().empty() && active->Name() == loading->DesiredScene() &&
-        !loading->IsLoading() && Game::LoadingScreen::FindSceneRoot(active))
+        !loading->IsLoading() && root && MissionHasPlayer(root))
     {
         m_Ended = true;
         m_EndedIn = active->Name();

@@ -1,7 +1,10 @@
 #pragma once
 // Follows a boot from the start scene to the first scene after it. The boot has ended once the loading
-// screen has started that scene; until then it can tell where it stands (scene, open views, what
-// start-up waits for, the loading screen, the input script) and whether it has stopped making progress.
+// screen has started that scene and, when it is a mission, once its player has been spawned (the
+// "player.spawned" second after the mission starts), so that a boot proves the director, the spawn
+// manager and the player came up, not only a root. Until then it can tell where it stands (scene, open
+// views, what start-up waits for, the loading screen, the input script) and whether it has stopped
+// making progress.
 #include <string>
 
 namespace Engine
@@ -27,7 +30,7 @@ public:
 
     /// Call after every frame with the run time reached.
     void AfterFrame(double now);
-    /// The first scene after the start scene has started.
+    /// The first scene after the start scene has started (a mission: and spawned its player).
     bool Ended() const { return m_Ended; }
     const std::string& EndedIn() const { return m_EndedIn; }
     /// Nothing has changed for STALL_SECONDS with no input left to play.

@@ -44,6 +44,7 @@ std::string ResolveScene(const std::string& argument)
         Engine::SceneFiles::AddFile(name, argument);
     return name;
 }
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -7,6 +7,9 @@ namespace Game::Gameplay
 
 class Enemy : public Agent
 {
+public:
+    /// Whether the enemy chases the player; the director polls it for the pursuit music.
+    virtual bool IsPursuit() const { return false; }
 };
 
 } // namespace Game::Gameplay

@@ -2,6 +2,7 @@
 #include "game/Components/ComponentActivableItems.h"
 #include "game/Components/ComponentEmotes.h"
 #include "game/Components/ComponentWeapons.h"
+#include "game/Gameplay/Weapons/Weapon.h"
 
 namespace Game::Gameplay
 {
@@ -14,5 +15,7 @@ NJ_REGISTER_TYPE(ComponentEmotes, "Game.Gameplay.ComponentEmotes", AgentComponen
 NJ_REGISTER_TYPE(ComponentSpeaker, "Game.Gameplay.ComponentSpeaker", AgentComponent);
 
 ComponentActivableItemsBase::~ComponentActivableItemsBase() = default;
+
+void ComponentWeapons::AddWeapon(Weapon* weapon) { m_Weapons.emplace_back(weapon); }
 
 } // namespace Game::Gameplay

@@ -1,6 +1,8 @@
 #pragma once
 // The character part that carries weapons: the player's and armed enemies' kinds derive from it.
 // Declared here so that agents can find it; the weapon behaviour comes with the weapons.
+#include <vector>
+
 #include "game/Components/AgentComponent.h"
 
 namespace Game::Gameplay
@@ -13,6 +15,12 @@ class ComponentWeapons : public AgentComponent
 public:
     /// The weapon in the current slot, or null.
     virtual Weapon* CurrentWeapon() const { return nullptr; }
+    /// The weapons held, in slot order; the mission's end reports them.
+    const std::vector<Engine::Ref<Weapon>>& Weapons() const { return m_Weapons; }
+    void AddWeapon(Weapon* weapon);
+
+private:
+    std::vector<Engine::Ref<Weapon>> m_Weapons;
 };
 
 } // namespace Game::Gameplay

@@ -54,6 +54,21 @@ User::User* StartScene::Profile() { return ProfileSlot().get(); }
 
 void StartScene::ReleaseProfile() { ProfileSlot().reset(); }
 
+User::User* StartScene::EnsureProfile()
+{
+    if (ProfileSlot()) return ProfileSlot().get();
+    try
+    {
+        ProfileSlot() = std::make_unique<User::User>();
+    }
+    catch (const std::exception& e)
+    {
+        FatalFault::Raise(std::string("StartScene: the player profile cannot be made: ") + e.what());
+        return nullptr;
+    }
+    return ProfileSlot().get();
+}
+
 void StartScene::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_ProgressBar); }
 
 void StartScene::Awake()
@@ -153,16 +168,9 @@ Engine::Routine StartScene::InitializeRoutine()
 
     Engine::Screen::SetTargetFrameRate(Settings::GameSettings::TARGET_FPS);
 
-    try
-    {
-        ProfileSlot() = std::make_unique<User::User>();
-    }
-    catch (const std::exception& e)
-    {
-        FatalFault::Raise(std::string("StartScene: the player profile cannot be made: ") + e.what());
-        co_return;
-    }
-    m_UserInfo = ProfileSlot().get();
+    ProfileSlot().reset();
+    m_UserInfo = EnsureProfile();
+    if (!m_UserInfo) co_return;
 
     Settings::SettingsManager::Initialize();
     Marketing::AdsManager::Initialize(true);

@@ -37,6 +37,9 @@ public:
     static User::User* Profile();
     /// Drops the profile (a new process, for tests).
     static void ReleaseProfile();
+    /// The profile, read from the data folder into its slot when there is none yet; null (and a fatal
+    /// fault raised) when it cannot be made.
+    static User::User* EnsureProfile();
 
     bool IsReady() const override { return true; }
     const SceneData* Data() const override { return nullptr; }

@@ -62,4 +62,18 @@ public:
     }
 };
 
+/// A loot entry of a mission's older data; nothing spawns from it.
+class ItemSpawnData
+{
+public:
+    std::string ItemID;
+    Game::Utils::IntRange Amount;
+
+    void Reflect(Engine::FieldVisitor& v)
+    {
+        NJ_FIELD(v, ItemID);
+        NJ_FIELD(v, Amount);
+    }
+};
+
 } // namespace Game::Gameplay

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/Spawn/SpawnZone.h"
 
 namespace Game::Gameplay
 {
@@ -34,5 +35,7 @@ void AgentSpawnPoint::Reflect(Engine::FieldVisitor& v)
     SpawnPoint::Reflect(v);
     NJ_FIELD(v, m_AgentID);
 }
+
+void AgentSpawnPoint::SetSpawnZone(Gameplay::SpawnZone* zone) { m_SpawnZone.Reset(zone); }
 
 } // namespace Game::Gameplay

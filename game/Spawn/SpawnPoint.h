@@ -16,6 +16,8 @@ namespace Game::Gameplay
 {
 
 /// Points that are switched off together once one of them is used.
+class SpawnZone;
+
 class SpawnPointGroup : public BaseBehaviour
 {
 public:
@@ -65,6 +67,9 @@ public:
     /// Level time from which a spawn zone may bring this point's agent back.
     float RespawnTime() const { return m_RespawnTime; }
     void SetRespawnTime(float time) { m_RespawnTime = time; }
+    /// The zone that claimed the point at its initialisation; null for a free point.
+    Gameplay::SpawnZone* SpawnZone() const { return m_SpawnZone.Get(); }
+    void SetSpawnZone(Gameplay::SpawnZone* zone);
 
 protected:
     AgentSpawnPoint() = default;
@@ -72,6 +77,7 @@ protected:
 private:
     std::string m_AgentID;
     float m_RespawnTime = 0;
+    Engine::Ref<Gameplay::SpawnZone> m_SpawnZone;
 };
 
 } // namespace Game::Gameplay

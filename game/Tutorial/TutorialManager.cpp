@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/wiring/Operations.h"
 #include "game/GUI/BaseLogic/Frontend.h"
-#include "game/GUI/Views/TutorialHintView.h"
+#include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"

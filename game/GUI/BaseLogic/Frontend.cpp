@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
+#include "game/Scenes/GameScene.h"
 #include "game/Scenes/IScene.h"
 #include "game/Scenes/SceneData.h"
 
@@ -38,8 +39,8 @@ void Frontend::Initialize(IScene* scene)
 {
     Engine::SceneObject* self = GetSceneObject();
     m_Scene = scene;
-    // The mission root is recognised once it exists; until then every scene is a menu scene.
-    m_GameScene = nullptr;
+    // Menu scenes have no mission root.
+    m_GameScene = dynamic_cast<::Game::GameScene*>(scene);
     m_Canvas.Reset(GetComponent<Engine::UI::Canvas>());
 
     self->SetActive(true);
@@ -112,8 +113,7 @@ void Frontend::Destroy() { GetSceneObject()->SetActive(false); }
 
 ::Game::Gameplay::GameplayDirector* Frontend::GameplayDirector() const
 {
-    // Reached through the mission root, which menu scenes do not have.
-    return nullptr;
+    return m_GameScene ? m_GameScene->GameplayDirector() : nullptr;
 }
 
 ::Game::User::User* Frontend::User() const

@@ -25,6 +25,7 @@
 #include "game/Saves/LocalSaveManager.h"
 #include "game/Scenes/FatalFault.h"
 #include "game/Scenes/MapScene.h"
+#include "game/Scenes/GameScene.h"
 #include "game/Scenes/PlaceholderScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/SettingsManager.h"
@@ -115,15 +116,18 @@ protected:
         ASSERT_NE(o, nullptr) << path;
         o->GetComponent<Engine::UI::Button>()->Press();
     }
-    const Game::IScene* Started(const std::string& scene) const
+    /// The scene's root once started: a stand-in root, the map root, or a mission root whose mission runs.
+    Game::IScene* Started(const std::string& scene) const
     {
         Engine::Scene* active = Runtime->Scenes().ActiveScene();
         if (!active || active->Name() != scene) return nullptr;
         Engine::SceneObject* root = active->FindRoot(scene);
         if (!root) return nullptr;
         if (auto* map = root->GetComponent<Game::MapScene>()) return map->IsStarted() ? map : nullptr;
-        auto* placeholder = root->GetComponent<Game::PlaceholderScene>();
-        return placeholder && placeholder->IsStarted() ? placeholder : nullptr;
+        if (auto* placeholder = root->GetComponent<Game::PlaceholderScene>())
+            return placeholder->IsStarted() ? placeholder : nullptr;
+        auto* mission = root->GetComponent<Game::GameScene>();
+        return mission && mission->IsMissionRunning() ? mission : nullptr;
     }
     /// Accepts the terms and answers the consent dialog.
     void AnswerDialogs(bool allowAnalytics)
@@ -162,7 +166,7 @@ TEST_F(BootTest, FirstLaunchAsksBothQuestionsThenLoadsTheTutorial)
     EXPECT_EQ(UserSettings::GetQualityLevel(), -1) << "a new device with enough memory is measured later";
     EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
 
-    const Game::IScene* tutorial = Started("Tutorial");
+    Game::IScene* tutorial = Started("Tutorial");
     ASSERT_NE(tutorial->Data(), nullptr);
     EXPECT_EQ(tutorial->Data()->User(), Game::StartScene::Profile());
     EXPECT_EQ(tutorial->Data()->PreviousMissionSettings(), nullptr);

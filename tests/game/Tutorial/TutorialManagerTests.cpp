@@ -1,10 +1,11 @@
+#include <string>
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/wiring/Operations.h"
 #include "game/GUI/BaseLogic/Frontend.h"
-#include "game/GUI/Views/TutorialHintView.h"
+#include "game/GUI/Views/MissionViews.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Settings/UserSettings.h"
@@ -28,7 +29,13 @@ protected:
     {
         Game::Messages::Initialize();
         Engine::SceneObject* ui = Scene->CreateObject("Screen");
-        Hint = ui->CreateChild("TutorialHintView")->AddComponent<Game::GUI::TutorialHintView>();
+        Engine::SceneObject* hintView = ui->CreateChild("TutorialHintView");
+        Hint = hintView->AddComponent<Game::GUI::TutorialHintView>();
+        // The view shows the page of its hint type and closes at once without one: a page for each.
+        for (int type = 1; type <= static_cast<int>(EGameplayHintType::SpottedByGuard); ++type)
+            hintView->CreateChild("Page" + std::to_string(type))
+                ->AddComponent<Game::GUI::TutorialHintPage>()
+                ->SetHintType(static_cast<EGameplayHintType>(type));
         Frontend = ui->AddComponent<Game::GUI::Frontend>();
         Frontend->Initialize(&Root);
         Director->SetFrontend(Frontend);

@@ -1,0 +1,163 @@
+// A first launch played through: the boot reaches the tutorial, the player is caught twice, then
+// leaves by the exit and finishes; the money is paid, the tutorial recorded and the city map loaded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Selectable.h"
+#include "game/Agents/Player.h"
+#include "game/Analytics/AnalyticsManager.h"
+#include "game/Components/ComponentInventory.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/MissionViews.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Localization/LocalizationManager.h"
+#include "game/Marketing/AdsManager.h"
+#include "game/Marketing/ServiceSettings.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
+#include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/FatalFault.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/MapScene.h"
+#include "game/Scenes/StartScene.h"
+#include "game/Settings/MissionSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Settings/UserSettings.h"
+#include "game/User/InventoryUserData.h"
+#include "game/User/MissionsUserData.h"
+#include "game/User/User.h"
+#include "tests/engine/services/TempFolder.h"
+#include "tests/game/DeviceFixture.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
+
+namespace
+{
+
+class TutorialScenario : public ::testing::Test
+{
+protected:
+    TutorialScenario()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Device::SetDataPath(Data.Path.string());
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        TestSupport::LoadAudioManifest();
+        // A device that has answered the start-up questions already.
+        Game::UserSettings::SetIsLegalAccepted();
+        Game::UserSettings::SetAnalyticsOffered();
+        Game::UserSettings::SetQualityLevel(2);
+    }
+    ~TutorialScenario() override
+    {
+        Services.reset();
+        Runtime.reset();
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        Game::GameLog::SetEnabled(true);
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+    static void ResetProcess()
+    {
+        Game::StartScene::ReleaseProfile();
+        Game::Marketing::AdsManager::Shutdown();
+        Game::Analytics::AnalyticsManager::Shutdown();
+        Game::Marketing::ServiceSettings::Reset();
+        Game::Messages::Deinitialize();
+        Game::Settings::SettingsManager::Shutdown();
+        Game::Localization::LocalizationManager::Shutdown();
+        Game::AndroidUtils::ResetCache();
+        Game::FatalFault::Clear();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (done()) return true;
+            Runtime->Tick(1.0f / 60.0f);
+        }
+        return done();
+    }
+    Game::GameScene* Mission() const
+    {
+        Engine::Scene* active = Runtime->Scenes().ActiveScene();
+        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
+        return root ? root->GetComponent<Game::GameScene>() : nullptr;
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    std::unique_ptr<Engine::LocalServices> Services;
+    std::string m_PreviousRoot;
+};
+
+TEST_F(TutorialScenario, CaughtTwiceThenWonTheTutorialPaysRecordsAndGoesToTheMap)
+{
+    Runtime = std::make_unique<Engine::Runtime>();
+    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
+    Services->SetLatency(0.05f);
+    Engine::SceneFiles::Install(Runtime->Scenes());
+    Runtime->Scenes().LoadSceneAsync("Start");
+
+    Game::Gameplay::GameplayDirector* director = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Game::GameScene* mission = Mission();
+            director = mission ? mission->GameplayDirector() : nullptr;
+            return director && director->IsGameRunning();
+        }));
+    Game::Gameplay::Player* player = director->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        Game::Messages::Send(Game::MessageID::Player::Catched, player);
+        ASSERT_TRUE(RunUntil([&] { return director->IsFailing(); }, 2));
+        ASSERT_TRUE(RunUntil([&] { return !director->IsFailing() && director->IsGameRunning(); }));
+    }
+    EXPECT_EQ(director->Lives(), 1);
+    EXPECT_EQ(director->MissionStatistics().Attempts, 3);
+
+    Game::Settings::LootItem loot;
+    loot.RealPrice = 200;
+    player->Inventory()->CollectLoot(&loot);
+    Game::User::User* user = Game::StartScene::Profile();
+    ASSERT_NE(user, nullptr);
+    const int before = user->Inventory().GetAmount("Resource.Money");
+    ASSERT_TRUE(director->CanFinishGame());
+    director->FinishGame();
+    Game::GUI::Frontend* frontend = Mission()->Frontend();
+    ASSERT_NE(frontend, nullptr);
+    auto* completed = frontend->GetView<Game::GUI::TutorialCompletedView>();
+    ASSERT_TRUE(RunUntil([&] { return completed->IsOpened(); }, 5)) << "the first completion of the tutorial";
+    completed->Finish();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Engine::Scene* active = Runtime->Scenes().ActiveScene();
+            Engine::SceneObject* root =
+                active && active->Name() == "CityMap" ? active->FindRoot("CityMap") : nullptr;
+            auto* map = root ? root->GetComponent<Game::MapScene>() : nullptr;
+            return map && map->IsStarted();
+        }));
+    // The bonus of the third attempt: the first of the default three trophies.
+    const auto* bonuses = &Game::Settings::SettingsManager::GameSettings()->Bonuses;
+    const float bonus = bonuses->GetTrophyBonus(3) + 100;
+    EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - before,
+              200 + static_cast<int>(std::ceil(bonus / 100.0f * 200.0f)));
+    EXPECT_TRUE(user->Missions().IsMissionFinished("Mission.Tutorial"));
+}
+
+} // namespace
