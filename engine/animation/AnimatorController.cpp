@@ -121,6 +121,7 @@ std::vector<std::string> AnimatorController::Prepare(std::string_view file)
     for (auto& p : m_Parameters)
     {
         if (!names.insert(p.m_Name).second) report("parameter '" + p.m_Name + "' is declared twice");
+        p.Hash = AnimatorStringToHash(p.m_Name);
         switch (p.m_Type)
         {
         case EAnimatorControllerParameterType::Float:

@@ -48,7 +48,8 @@ struct AnimatorControllerParameter
     int m_DefaultInt = 0;
     bool m_DefaultBool = false;
 
-    int NameHash() const { return AnimatorStringToHash(m_Name); }
+    /// Kept from `Prepare` on, so a lookup by hash compares numbers; hashed here before that.
+    int NameHash() const { return Hash != 0 ? Hash : AnimatorStringToHash(m_Name); }
     void Reflect(FieldVisitor& v)
     {
         NJ_FIELD(v, m_Name);
@@ -57,6 +58,9 @@ struct AnimatorControllerParameter
         NJ_FIELD(v, m_DefaultInt);
         NJ_FIELD(v, m_DefaultBool);
     }
+
+    /// The name's hash, set by `Prepare` (0 before; prepare again after renaming).
+    int Hash = 0;
 };
 
 struct AnimatorCondition

@@ -30,12 +30,12 @@ void AnimController::ResetParams()
     for (size_t i = m_Params.size(); i-- > 0;)
     {
         const Engine::AnimatorControllerParameter& p = m_Params[i];
-        // By name: the animator finds a name by comparing texts, a hash by hashing every name again.
+        // By hash: the controller keeps each parameter's hash, so a lookup compares numbers.
         switch (p.m_Type)
         {
-        case Type::Float: animator->SetFloat(p.m_Name, p.m_DefaultFloat); break;
-        case Type::Int: animator->SetInteger(p.m_Name, p.m_DefaultInt); break;
-        case Type::Bool: animator->SetBool(p.m_Name, p.m_DefaultBool); break;
+        case Type::Float: animator->SetFloat(p.NameHash(), p.m_DefaultFloat); break;
+        case Type::Int: animator->SetInteger(p.NameHash(), p.m_DefaultInt); break;
+        case Type::Bool: animator->SetBool(p.NameHash(), p.m_DefaultBool); break;
         case Type::Trigger: break;
         }
     }

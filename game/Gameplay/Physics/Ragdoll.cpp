@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Game::Gameplay
@@ -19,8 +20,24 @@ void Ragdoll::OnInitialize(Agent* agent)
         part->Initialize();
         if (Engine::Rigidbody* body = part->Rigidbody()) m_TotalMass += body->Mass();
         m_RagdollParts.emplace_back(part);
+        ConnectJoint(*part);
     }
     m_Pelvis.Reset(GetPart(ERagdollPart::Pelvis));
+}
+
+void Ragdoll::ConnectJoint(RagdollPart& part) const
+{
+    // A template cannot name its bones by scene path (it does not know where it is placed, and every
+    // copy would name the first): a bone's joint that names no body holds it to the nearest body above.
+    Engine::Joint* joint = part.GetSceneObject()->GetComponent<Engine::Joint>();
+    if (!joint || joint->ConnectedBody() || !joint->ConnectedBodyPath().empty()) return;
+    for (Engine::SceneObject* o = part.GetSceneObject()->Parent(); o && o != GetSceneObject()->Parent();
+         o = o->Parent())
+        if (Engine::Rigidbody* body = o->GetComponent<Engine::Rigidbody>())
+        {
+            joint->SetConnectedBody(body);
+            return;
+        }
 }
 
 RagdollPart* Ragdoll::GetPart(ERagdollPart type) const

@@ -1,6 +1,7 @@
 #pragma once
 // A character's body as rigid bodies, one per bone: kinematic and following the animation while the
-// character lives, physical (falling, thrown by explosions) once it is switched on.
+// character lives, physical (falling, thrown by explosions) once it is switched on. A bone's joint that
+// names no connected body is given the nearest body above it, so a template's bones hold together.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -35,6 +36,8 @@ protected:
     void OnInitialize(Agent* agent) override;
 
 private:
+    void ConnectJoint(RagdollPart& part) const;
+
     bool m_IsRagdolled = false;
     float m_TotalMass = 0;
     Engine::Ref<RagdollPart> m_Pelvis;

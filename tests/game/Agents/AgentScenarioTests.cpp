@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Animations/AnimController.h"
 #include "game/Gameplay/Effects/GameplayEffect.h"
@@ -83,8 +84,13 @@ TEST_F(CharacterTemplate, HitInTheHeadStunnedKilledRespawnedAndDespawned)
     Character->Initialize(Director, Settings.get());
     Engine::SceneObject* root = Character->GetSceneObject();
     Engine::Transform& hips = root->FindDescendant("Hips")->GetTransform();
+    Engine::Transform& spine = root->FindDescendant("Spine1")->GetTransform();
     Engine::Transform& head = root->FindDescendant("Head")->GetTransform();
+    auto apart = [](Engine::Transform& a, Engine::Transform& b) {
+        return Vector3::Distance(a.Position(), b.Position());
+    };
     const Vector3 hipsPose = hips.LocalPosition();
+    const Vector3 spinePose = spine.LocalPosition();
     const Vector3 headPose = head.LocalPosition();
 
     Character->Spawn(Point);
@@ -114,13 +120,23 @@ TEST_F(CharacterTemplate, HitInTheHeadStunnedKilledRespawnedAndDespawned)
     EXPECT_FALSE(Character->Animator()->Enabled());
     ZoneOn("Spine1")->RegisterHit(Record(10, 0, EDamageType::Bullet));
     EXPECT_EQ(Character->Health(), 0) << "the dead take no more damage";
-    Run(1);
+    for (const char* bone : {"Spine1", "Head"})
+        EXPECT_TRUE(root->FindDescendant(bone)->GetComponent<Engine::Joint>()->IsConnected()) << bone;
+    // Thrown by a blast beside the head, the bones stay jointed as the body falls.
+    Character->Ragdoll()->SetExplosionForce(head.Position() + Vector3(0.3f, -0.2f, 0), 5, 15, 0);
+    for (int frame = 0; frame < 32; ++frame)
+    {
+        Run(1.0f / 32);
+        EXPECT_NEAR(apart(hips, spine), 0.3f, 0.03f) << frame;
+        EXPECT_NEAR(apart(spine, head), 0.4f, 0.03f) << frame;
+    }
     EXPECT_LT(hips.LocalPosition().y, hipsPose.y - 1) << "the body has fallen";
 
     // Back for another life: pose, health and animator restored.
     Character->Respawn(Point);
     EXPECT_FLOAT_EQ(Character->Health(), 100);
     EXPECT_EQ(hips.LocalPosition(), hipsPose);
+    EXPECT_EQ(spine.LocalPosition(), spinePose);
     EXPECT_EQ(head.LocalPosition(), headPose);
     EXPECT_FALSE(Character->Ragdoll()->IsRagdolled());
     EXPECT_TRUE(Character->Animator()->Enabled());

@@ -12,7 +12,6 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/physics/Collider.h"
 #include "engine/serialization/SceneFile.h"
 #include "game/Gameplay/Navigation/AIUtils.h"
 #include "game/Gameplay/Navigation/NavMeshUtils.h"
@@ -69,23 +68,38 @@ protected:
         EXPECT_TRUE(nav->IsOnOffMeshLink());
         return nav;
     }
-    /// Runs the crossing a frame at a time; the frames it took, or -1 past the limit.
     static void ExpectAtEnd(const Vector3& position, const Vector3& end)
     {
         EXPECT_NEAR(position.x, end.x, 1e-4f);
         EXPECT_NEAR(position.z, end.z, 1e-4f);
         EXPECT_NEAR(position.y, end.y, 0.2f);
     }
-    int Cross(Agent* agent, const Engine::OffMeshLinkData& link, float dt, int limit)
+    /// Runs the crossing a frame at a time, `during` called after each frame it still runs; the frames it
+    /// took, or -1 past the limit. The waiting navigation agent follows the object at every frame: it
+    /// updates before routines run, so it stands where the object stood when the frame began.
+    template <class During>
+    int Cross(Agent* agent, const Engine::OffMeshLinkData& link, float dt, int limit, During during)
     {
+        Engine::NavMeshAgent* nav = agent->NavMeshAgent();
         Engine::RoutineHandle crossing = agent->StartRoutine(AIUtils::TraverseOffMeshLink(agent, link));
         for (int frame = 1; frame <= limit; ++frame)
         {
+            const Vector3 before = agent->Position();
             Runtime.Tick(dt);
             if (!crossing.IsRunning()) return frame;
+            EXPECT_EQ(nav->NextPosition(), before) << "frame " << frame;
+            if (before != link.m_EndPos)
+            {
+                EXPECT_NE(agent->Position(), before) << "the object is not held back, frame " << frame;
+            }
+            during(frame);
         }
         crossing.Stop();
         return -1;
+    }
+    int Cross(Agent* agent, const Engine::OffMeshLinkData& link, float dt, int limit)
+    {
+        return Cross(agent, link, dt, limit, [](int) {});
     }
 };
 
@@ -185,6 +199,33 @@ TEST_F(AgentLevel, AFastCrossingAtALowFrameRateEnds)
     EXPECT_FALSE(nav->IsOnOffMeshLink());
 }
 
+TEST_F(AgentLevel, ACrossingWhoseFarEndIsRebuiltCompletesAndTheAgentArrives)
+{
+    auto* agent = Walker({6, 0, -4}, 3.5f);
+    Engine::NavMeshAgent* nav = ToTheWindow(agent);
+    Engine::OffMeshLinkData link = nav->CurrentOffMeshLinkData();
+    agent->SetPosition(link.m_StartPos);
+    auto* surface = Scene->FindRoot("Navigation")->GetComponent<Engine::NavMeshSurface>();
+    const int generation = surface->Generation();
+    // Halfway over, a crate is put down beside the far end: the mesh there is rebuilt.
+    Engine::SceneObject* crate = Scene->CreateObject("Crate");
+    crate->GetTransform().SetPosition({8, 0.5f, 2.5f});
+    crate->AddComponent<Engine::NavMeshObstacle>()->SetSize({1, 1, 1});
+    crate->SetActive(false);
+    nav->SetSpeed(2);
+    const int frames = Cross(agent, link, 1.0f / 60, 300, [&](int frame) {
+        if (frame == 45) crate->SetActive(true);
+    });
+    ASSERT_GT(frames, 45);
+    EXPECT_NE(surface->Generation(), generation) << "the far end's tile was rebuilt";
+    ExpectAtEnd(agent->Position(), link.m_EndPos);
+    EXPECT_FALSE(nav->IsOnOffMeshLink());
+
+    Run(2, 1.0f / 60);
+    EXPECT_LT(Vector3::Distance(nav->NextPosition(), {6, 0, 4}), 0.3f) << "arrived";
+    EXPECT_LT(nav->RemainingDistance(), 0.05f);
+}
+
 TEST_F(AgentLevel, ACrossingEndsEarlyWhenTheLinkIsLeftOrNothingCanCross)
 {
     auto* agent = Walker({6, 0, -4}, 3.5f);
@@ -222,35 +263,15 @@ TEST_F(AgentLevel, ACrossingWhoseAgentIsDestroyedEnds)
     EXPECT_FALSE(crossing.IsRunning());
 }
 
-/// A corridor with 80 baffles from alternate sides: a path along it turns round each one.
-class Zigzag : public ::testing::Test
+TEST(CornerCap, PathsAreMeasuredOverTheirFirst128Corners)
 {
-protected:
-    Zigzag()
-    {
-        Box({82, -0.5f, 0}, {166, 1, 6});
-        for (int i = 1; i <= 80; ++i)
-            Box({2.0f * static_cast<float>(i), 1.5f, i % 2 ? -0.75f : 0.75f}, {0.3f, 3, 4.5f});
-        scene->CreateObject("Navigation")->AddComponent<Engine::NavMeshSurface>();
-        runtime.Tick(1.0f / 60);
-    }
-    void Box(Vector3 center, Vector3 size)
-    {
-        Engine::SceneObject* o = scene->CreateObject("Box");
-        o->GetTransform().SetPosition(center);
-        o->AddComponent<Engine::BoxCollider>()->SetSize(size);
-    }
-    Engine::Runtime runtime;
-    Engine::Scene* scene = runtime.Scenes().CreateScene("Zigzag");
-};
-
-TEST_F(Zigzag, PathsAreMeasuredOverTheirFirst128Corners)
-{
-    Engine::NavMeshPath path;
-    ASSERT_TRUE(Engine::Navigation::CalculatePath({0.5f, 0, 0}, {163, 0, 0}, ALL, path));
+    // 200 corners zigzagging 1 m sideways at each metre forward.
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 200; ++i)
+        corners.push_back({static_cast<float>(i), 0, i % 2 ? 1.0f : 0.0f});
+    const Engine::NavMeshPath path = Engine::NavMeshPath::FromCorners(corners);
     ASSERT_EQ(path.Status(), Engine::ENavMeshPathStatus::PathComplete);
-    const std::vector<Vector3>& corners = path.Corners();
-    ASSERT_GT(corners.size(), 140u);
+    ASSERT_EQ(path.Corners().size(), 200u);
     float first128 = 0;
     for (size_t i = 1; i < 128; ++i)
         first128 += Vector3::Distance(corners[i - 1], corners[i]);

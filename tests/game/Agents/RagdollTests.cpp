@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Gameplay/Physics/Ragdoll.h"
 #include "game/Gameplay/Physics/RagdollPart.h"
@@ -18,8 +19,8 @@ using Engine::Vector3;
 namespace
 {
 
-/// A body of three bones with masses 10, 8 and 2, a second head, a bone without a body and an inactive
-/// one, on an agent with an animator.
+/// A body of three bones with masses 10, 8 and 2, the spine and head jointed to the bone above without
+/// naming it, a second head, a bone without a body and an inactive one, on an agent with an animator.
 class Ragdolls : public TestSupport::AgentTest
 {
 protected:
@@ -34,6 +35,8 @@ protected:
         Hips = Bone(model, "Hips", ERagdollPart::Pelvis, 10, {0, 1, 0});
         Spine = Bone(Hips, "Spine1", ERagdollPart::Chest, 8, {0, 0.3f, 0});
         Head = Bone(Spine, "Head", ERagdollPart::Head, 2, {0, 0.4f, 0});
+        for (Engine::SceneObject* bone : {Spine, Head})
+            bone->AddComponent<Engine::Joint>()->SetAxis({0, 1, 0});
         Bone(Head, "HeadTop", ERagdollPart::Head, 0, {0, 0.2f, 0});
         Engine::SceneObject* off = Bone(model, "Spare", ERagdollPart::Chest, 50, {0, 0, 0});
         off->SetActive(false);
@@ -55,6 +58,10 @@ protected:
         return bone;
     }
     Engine::Rigidbody* BodyOf(Engine::SceneObject* bone) { return bone->GetComponent<Engine::Rigidbody>(); }
+    static float Apart(Engine::SceneObject* a, Engine::SceneObject* b)
+    {
+        return Vector3::Distance(a->GetTransform().Position(), b->GetTransform().Position());
+    }
 
     TestSupport::JournalAgent* Agent = nullptr;
     Ragdoll* Body = nullptr;
@@ -92,6 +99,9 @@ TEST_F(Ragdolls, TheSwitchMakesBodiesPhysicalAndRestoresThePose)
     EXPECT_FALSE(Body->IsRagdolled()) << "spawned with the ragdoll off";
     EXPECT_TRUE(Animator->Enabled());
 
+    EXPECT_EQ(Spine->GetComponent<Engine::Joint>()->ConnectedBody(), BodyOf(Hips)) << "the body above";
+    EXPECT_EQ(Head->GetComponent<Engine::Joint>()->ConnectedBody(), BodyOf(Spine));
+    Agent->Kill();
     Agent->EnableRagdoll(true);
     EXPECT_TRUE(Body->IsRagdolled());
     EXPECT_FALSE(Animator->Enabled()) << "the animator is off while the body is physical";
@@ -102,7 +112,14 @@ TEST_F(Ragdolls, TheSwitchMakesBodiesPhysicalAndRestoresThePose)
     }
     const Vector3 headBefore = Head->GetTransform().Position();
     top->GetTransform().SetLocalPosition({0.5f, 0.5f, 0.5f});
-    Run(1);
+    // Thrown apart by a blast under the head, the bones stay jointed while they fall.
+    Body->SetExplosionForce(Head->GetTransform().Position() + Vector3(0.3f, -0.2f, 0), 5, 15, 0);
+    for (int frame = 0; frame < 32; ++frame)
+    {
+        Run(1.0f / 32);
+        EXPECT_NEAR(Apart(Hips, Spine), 0.3f, 0.03f) << frame;
+        EXPECT_NEAR(Apart(Spine, Head), 0.4f, 0.03f) << frame;
+    }
     EXPECT_LT(Head->GetTransform().Position().y, headBefore.y - 1) << "the body falls";
 
     Agent->EnableRagdoll(false);
