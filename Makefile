@@ -1,7 +1,11 @@
 # Thin wrapper over CMake presets; the README's two commands are `make run` and `make test`.
 PRESET ?= release
 JOBS ?= $(shell nproc)
-FRAMES ?= 120
+# make run: the boot ends on its own once the first mission scene has started, and a boot that stalls or
+# fails fails the target. FRAMES adds a frame limit (a boot not ended by then fails too); RUN_ARGS adds
+# host arguments (nightjar --help lists them and the exit codes).
+FRAMES ?=
+RUN_ARGS ?=
 
 .PHONY: deps build run test asan bench fuzz clean
 
@@ -13,7 +17,7 @@ build: deps
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
-	./build/$(PRESET)/nightjar --frames $(FRAMES)
+	./build/$(PRESET)/nightjar --log info $(if $(FRAMES),--frames $(FRAMES)) $(RUN_ARGS)
 
 test: build
 	ctest --preset $(PRESET)

@@ -1,8 +1,9 @@
 #include "app/BusTrace.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "app/HostLog.h"
 #include "engine/core/Component.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -20,8 +21,8 @@ const std::array<std::string_view, 7>& BusTrace::Ids()
 template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any&)
 {
     const auto* component = dynamic_cast<const Engine::Component*>(sender);
-    std::printf("nightjar: message '%.*s' from '%s'\n", static_cast<int>(Ids()[I].size()), Ids()[I].data(),
-                component ? component->Name().c_str() : "none");
+    Host::Info("nightjar: message '" + std::string(Ids()[I]) + "' from '" +
+               (component ? component->Name() : std::string("none")) + "'");
 }
 
 template <size_t... I> void BusTrace::SubscribeAll(std::index_sequence<I...>)

@@ -1,159 +1,76 @@
 // nightjar: runs the game headless at a fixed 60 frames a second.
 #include <atomic>
-#include <charconv>
-#include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
-#include "app/BusTrace.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "app/DeviceSetup.h"
+#include "app/FrameLoop.h"
+#include "app/HostLog.h"
+#include "app/HostOptions.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/device/DataFolderLock.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/InputScript.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
-#include "engine/ui/Canvas.h"
-#include "game/Scenes/IScene.h"
-#include "game/Scenes/LoadingScreen.h"
-#include "game/Scenes/SceneManager.h"
+#include "game/User/User.h"
 
 namespace
 {
 std::atomic<bool> g_StopSignal{false};
 void OnSignal(int) { g_StopSignal = true; }
 
-/// The per-user data folder: $XDG_DATA_HOME/nightjar, else ~/.local/share/nightjar, else ./data.
-std::string DefaultDataFolder()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nightjar";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/nightjar";
-    return "data";
-}
-
-Engine::DateTime WallClockUtc()
-{
-    using namespace std::chrono;
-    auto since = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-    return Engine::DateTime::FromUtc(1970, 1, 1).AddSeconds(static_cast<double>(since));
-}
-
-bool ParseScreen(const std::string& text, int& w, int& h)
-{
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    auto parse = [](std::string_view s, int& out) {
-        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-        return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0;
-    };
-    std::string_view all(text);
-    return parse(all.substr(0, x), w) && parse(all.substr(x + 1), h);
-}
-
+/// The scene that makes the boot, by name and by its file in the content.
+constexpr const char* START_SCENE = "Start";
 /// The script the boot plays when no --input is given: accepts the terms and answers the consent dialog.
 constexpr const char* BOOT_INPUT = "Input/Boot.txt";
 
-/// The scene root of a loaded scene, or none.
-Game::IScene* SceneRoot(const Engine::Scene* scene)
+/// The scene name a scene argument runs; a file outside the content is added under its stem.
+std::string ResolveScene(const std::string& argument)
 {
-    if (!scene) return nullptr;
-    for (Engine::SceneObject* root : scene->Roots())
-        if (Game::IScene* found = root->GetComponent<Game::IScene>()) return found;
-    return nullptr;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "nightjar: %s\n", message.c_str());
-    return 2;
+    if (argument.empty()) return START_SCENE;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(argument, ec)) return argument;
+    const std::string name = std::filesystem::path(argument).stem().string();
+    const std::string contentFile =
+        Engine::Resources::FindFile(std::string(Engine::SceneFiles::FOLDER) + "/" + name);
+    if (contentFile.empty() || !std::filesystem::equivalent(contentFile, argument, ec))
+        Engine::SceneFiles::AddFile(name, argument);
+    return name;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App cli{"nightjar - a first-person stealth game, run headless"};
-    long long frames = -1;
-    std::string content = std::string(NIGHTJAR_SOURCE_DIR) + "/content";
-    std::string data = DefaultDataFolder();
-    uint64_t seed = 1;
-    std::string utc, logLevel = "warning", language, screen, scene;
-    int memoryMB = 0, apiLevel = 0;
-    cli.add_option("--frames", frames, "Stop after this many frames (default: run until asked to quit)");
-    cli.add_option("--content", content, "Content folder")->capture_default_str();
-    cli.add_option("--data", data, "Data folder for the profile and preferences")->capture_default_str();
-    cli.add_option("--seed", seed, "Seed of the random generator")->capture_default_str();
-    cli.add_option("--utc", utc, "UTC start time, yyyy-MM-ddTHH:mm:ssZ (default: now)");
-    cli.add_option("--log", logLevel, "Log level: debug, info, warning, error or off")->capture_default_str();
-    auto* languageOpt = cli.add_option("--language", language, "System language (ISO 639-1 code)");
-    auto* memoryOpt = cli.add_option("--memory-mb", memoryMB, "System memory in MB");
-    auto* apiOpt = cli.add_option("--api-level", apiLevel, "Operating-system API level; negative: the query fails");
-    cli.add_option("--screen", screen, "Screen size WxH");
-    std::string dumpNav;
-    cli.add_option("--dump-nav", dumpNav, "Once the scene is loaded, write its colliders and navmesh to this OBJ file");
-    cli.add_option("scene", scene, "Scene file or scene name to run (default: Start)");
-    std::string inputScript, recordFile;
-    cli.add_option("--input", inputScript,
-                   "Play the timed input events of this script (default for the start scene: content's Input/Boot.txt)");
-    cli.add_option("--record", recordFile, "Write the run's input events to this file as a script");
-    CLI11_PARSE(cli, argc, argv);
+    Host::HostOptions options;
+    if (auto exitCode = Host::ParseCommandLine(argc, argv, options)) return *exitCode;
+    Host::SetUpDevice(options);
 
-    Engine::ELogLevel level;
-    if (!Engine::Log::ParseLevel(logLevel, level)) return Fail("unknown log level '" + logLevel + "'");
-    Engine::Log::SetLevel(level);
-
-    Engine::Random::InitState(seed);
-    if (utc.empty())
-        Engine::Clock::SetUtcNow(WallClockUtc());
-    else if (auto when = Engine::DateTime::Parse(utc))
-        Engine::Clock::SetUtcNow(*when);
-    else
-        return Fail("--utc: '" + utc + "' is not a UTC time");
-
-    Engine::DeviceFacts facts;
-    if (*languageOpt) facts.Language = language;
-    if (*memoryOpt)
-    {
-        if (memoryMB <= 0) return Fail("--memory-mb must be positive");
-        facts.SystemMemoryMB = memoryMB;
-    }
-    if (*apiOpt)
-    {
-        if (apiLevel < 0)
-        {
-            facts.ApiLevel.reset();
-            facts.OperatingSystem = "Android OS (headless)";
-        }
-        else
-        {
-            facts.ApiLevel = apiLevel;
-            facts.OperatingSystem = "Android OS / API-" + std::to_string(apiLevel) + " (headless)";
-        }
-    }
-    Engine::Device::SetFacts(facts);
-    if (!screen.empty())
-    {
-        int w = 0, h = 0;
-        if (!ParseScreen(screen, w, h)) return Fail("--screen: '" + screen + "' is not WxH");
-        Engine::Screen::SetResolution(w, h);
-    }
-    Engine::UI::Display::SetSize(Engine::Screen::Width(), Engine::Screen::Height());
-
+    const std::string& data = options.Data;
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
-    if (ec) return Fail("cannot make the data folder '" + data + "': " + ec.message());
+    if (ec)
+    {
+        Host::Error("nightjar: cannot make the data folder '" + data + "': " + ec.message());
+        return Host::EXIT_FAILED;
+    }
+    // One process owns a data folder; a second one stops before it reads anything there.
+    Engine::DataFolderLock folderLock;
+    if (std::string why; !folderLock.Acquire(data, &why))
+    {
+        Host::Error("nightjar: " + why);
+        return Host::EXIT_FAILED;
+    }
+    // A file-size limit makes a save fail as an error instead of killing the process mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    Game::User::User::SetReportSink(
+        [](std::string_view m) { Host::Error(m); });
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
-    Engine::Resources::SetContentRoot(content);
+    Engine::Resources::SetContentRoot(options.Content);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -161,77 +78,37 @@ int main(int argc, char** argv)
     Engine::Runtime runtime;
     Engine::LocalServices services(runtime, data, data + "/cloud");
     Engine::SceneFiles::Install(runtime.Scenes());
-    // The host's trace is its own channel: the game switches the engine's logger off at start-up.
-    runtime.Scenes().SceneLoaded.push_back([](Engine::Scene& loaded, Engine::ELoadSceneMode mode) {
-        std::printf("nightjar: scene '%s' loaded%s\n", loaded.Name().c_str(),
-                    mode == Engine::ELoadSceneMode::Additive ? " (additive)" : "");
-    });
-    const bool boot = scene.empty();
-    BusTrace busTrace;
-    std::string sceneName = scene.empty() ? std::string("Start") : scene;
-    if (!scene.empty() && std::filesystem::is_regular_file(scene, ec))
+    runtime.Scenes().SceneLoaded.push_back(
+        [](Engine::Scene& loaded, Engine::ELoadSceneMode mode)
+        {
+            Host::Info("nightjar: scene '" + loaded.Name() + "' loaded" +
+                       (mode == Engine::ELoadSceneMode::Additive ? " (additive)" : ""));
+        });
+
+    Host::RunSettings run;
+    run.SceneName = ResolveScene(options.Scene);
+    // The start scene, named or not, runs the boot: its bundled script and the rule that ends it.
+    run.Boot = run.SceneName == START_SCENE;
+    run.Frames = options.Frames;
+    run.DumpNav = options.DumpNav;
+    run.StopSignal = &g_StopSignal;
+    if (!runtime.Scenes().HasScene(run.SceneName))
     {
-        sceneName = std::filesystem::path(scene).stem().string();
-        Engine::SceneFiles::AddFile(sceneName, scene);
+        Host::Error("nightjar: no scene '" + run.SceneName + "' (content: " + options.Content + ")");
+        return Host::EXIT_FAILED;
     }
-    if (!runtime.Scenes().HasScene(sceneName))
-    {
-        std::fprintf(stderr, "nightjar: no scene '%s' (content: %s)\n", sceneName.c_str(), content.c_str());
-        return 1;
-    }
-    auto load = runtime.Scenes().LoadSceneAsync(sceneName);
+    run.Load = runtime.Scenes().LoadSceneAsync(run.SceneName);
 
     Engine::InputHost input;
-    if (inputScript.empty() && boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
-    if (!inputScript.empty() && !input.PlayScript(inputScript)) return 1;
-    if (!recordFile.empty() && !input.Record(recordFile)) return 1;
-    constexpr float frameTime = 1.0f / 60.0f;
-    long long frame = 0;
+    std::string inputScript = options.InputScript;
+    if (inputScript.empty() && run.Boot) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
+    if (!inputScript.empty() && !input.PlayScript(inputScript)) return Host::EXIT_FAILED;
+    if (!options.RecordFile.empty() && !input.Record(options.RecordFile)) return Host::EXIT_FAILED;
+
+    const Host::RunResult result = Host::RunFrames(runtime, input, run);
     // A failed run still raises quitting, so a pending profile save is written.
-    int exitCode = 0;
-    while ((frames < 0 || frame < frames) && !runtime.QuitRequested() && !g_StopSignal)
-    {
-        input.BeforeFrame(static_cast<double>(frame) * frameTime, frameTime);
-        runtime.Tick(frameTime);
-        ++frame;
-        busTrace.Poll();
-        if (load && load->Failed())
-        {
-            std::fprintf(stderr, "nightjar: scene '%s' could not be loaded\n", sceneName.c_str());
-            exitCode = 1;
-            break;
-        }
-        if (!dumpNav.empty() && load && load->IsDone())
-        {
-            if (!Engine::Navigation::DumpObj(*load->GetScene(), dumpNav))
-            {
-                exitCode = 1;
-                break;
-            }
-            std::printf("nightjar: wrote %s\n", dumpNav.c_str());
-            dumpNav.clear();
-        }
-        if (!boot) continue;
-        // The boot ends when the loading screen has started the first scene after the start scene.
-        Game::SceneManager* manager = Game::SceneManager::Instance();
-        Game::LoadingScreen* loading = manager ? manager->LoadingScreen() : nullptr;
-        if (!loading) continue;
-        if (!loading->Error().empty())
-        {
-            std::fprintf(stderr, "nightjar: scene '%s' failed: %s\n", loading->DesiredScene().c_str(),
-                         loading->Error().c_str());
-            exitCode = 1;
-            break;
-        }
-        Engine::Scene* active = runtime.Scenes().ActiveScene();
-        if (active && active->Name() == loading->DesiredScene() && !loading->IsLoading() && SceneRoot(active))
-        {
-            std::printf("nightjar: scene '%s' started after %lld frames\n", active->Name().c_str(), frame);
-            break;
-        }
-    }
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
     input.Stop();
-    std::printf("nightjar: ran %lld frames\n", frame);
-    return exitCode;
+    Host::Info("nightjar: ran " + std::to_string(result.Frames) + " frames");
+    return result.ExitCode;
 }

@@ -14,6 +14,7 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+struct ControllerColliderHit;
 
 class Component : public Object
 {
@@ -64,6 +65,8 @@ public:
     virtual void OnTriggerExit(Collider* other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+    /// On the character controller's object: a collider its move touched.
+    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
     virtual void OnAppPaused(bool paused) { (void)paused; }
     virtual void OnAppFocus(bool focused) { (void)focused; }
     virtual void OnAppQuitting() {}

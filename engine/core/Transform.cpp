@@ -11,10 +11,18 @@ Transform* Transform::Parent() const
     return p ? &p->GetTransform() : nullptr;
 }
 
+namespace
+{
+Transform::Watcher s_Watcher = nullptr;
+}
+
+void Transform::SetWatcher(Watcher watcher) { s_Watcher = watcher; }
+
 void Transform::MarkDirty()
 {
     m_Dirty = true;
     m_HasChanged = true;
+    if (m_Watched && s_Watcher) s_Watcher(*this);
     for (size_t i = 0; i < m_Owner->ChildCount(); ++i) m_Owner->Child(i)->GetTransform().MarkDirty();
 }
 

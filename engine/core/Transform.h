@@ -60,6 +60,12 @@ public:
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool v) { m_HasChanged = v; }
 
+    /// A system that mirrors transforms (physics) learns of every change to the transforms it marks
+    /// watched, an ancestor's change included, so it never has to poll the unchanged ones.
+    using Watcher = void (*)(Transform& changed);
+    static void SetWatcher(Watcher watcher);
+    void SetWatched(bool watched) { m_Watched = watched; }
+
 private:
     friend class SceneObject;
     void MarkDirty();
@@ -70,6 +76,7 @@ private:
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
     bool m_HasChanged = true;
+    bool m_Watched = false;
     mutable bool m_Dirty = true;
     mutable Matrix4x4 m_World;
     mutable Quaternion m_WorldRotation;

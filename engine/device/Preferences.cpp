@@ -23,6 +23,8 @@ struct Store
 {
     std::string path;
     std::map<std::string, Value, std::less<>> values;
+    /// The file could be neither read nor moved aside: nothing is written over it.
+    bool keepFile = false;
 };
 
 Store& S()
@@ -50,10 +52,21 @@ void Put(std::string_view key, Value v)
     Preferences::Save();
 }
 
+/// The float rule of the store, for writer and reader alike: a value is a finite float. The file holds
+/// the shortest decimal that reads back as the float, and the reader takes any number that rounds to a
+/// finite float, so the largest float (written 3.4028235e+38, a little above it) reads back as itself.
+bool FloatFromNumber(double d, float& out)
+{
+    // At or past the midpoint between the largest float and 2^128 a number rounds to infinity.
+    constexpr double LIMIT = 0x1.ffffffp+127;
+    if (!std::isfinite(d) || std::fabs(d) >= LIMIT) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 /// The double of the shortest decimal that reads back as the float, so 0.1f is stored as 0.1.
 double ShortestDouble(float f)
 {
-    if (!std::isfinite(f)) return 0.0;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
@@ -61,8 +74,10 @@ double ShortestDouble(float f)
     return d;
 }
 
-/// File layout: {"ints": {...}, "floats": {...}, "strings": {...}}.
-bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& why)
+/// File layout: {"ints": {...}, "floats": {...}, "strings": {...}}. False when the text is not such an
+/// object at all; an entry or section that breaks the layout is dropped with a logged line.
+bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& why,
+           const std::string& file)
 {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded())
@@ -75,18 +90,19 @@ bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
         why = "not a JSON object";
         return false;
     }
+    auto drop = [&file](const std::string& what) { Log::Error("Preferences " + file + ": " + what + "; dropped"); };
     for (auto it = doc.begin(); it != doc.end(); ++it)
     {
         const std::string& section = it.key();
         if (section != "ints" && section != "floats" && section != "strings")
         {
-            why = "unknown section \"" + section + "\"";
-            return false;
+            drop("unknown section \"" + section + "\"");
+            continue;
         }
         if (!it->is_object())
         {
-            why = "section \"" + section + "\" is not an object";
-            return false;
+            drop("section \"" + section + "\" is not an object");
+            continue;
         }
         for (auto e = it->begin(); e != it->end(); ++e)
         {
@@ -97,28 +113,27 @@ bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
                     v.get<int64_t>() > std::numeric_limits<int>::max() ||
                     (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
                 {
-                    why = "\"" + e.key() + "\" is not a 32-bit integer";
-                    return false;
+                    drop("\"" + e.key() + "\" is not a 32-bit integer");
+                    continue;
                 }
                 out[e.key()] = static_cast<int>(v.get<int64_t>());
             }
             else if (section == "floats")
             {
-                // Beyond the float range the conversion is undefined, so such a value is a fault.
-                if (!v.is_number() ||
-                    std::fabs(v.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+                float f = 0;
+                if (!v.is_number() || !FloatFromNumber(v.get<double>(), f))
                 {
-                    why = "\"" + e.key() + "\" is not a float";
-                    return false;
+                    drop("\"" + e.key() + "\" is not a float");
+                    continue;
                 }
-                out[e.key()] = static_cast<float>(v.get<double>());
+                out[e.key()] = f;
             }
             else
             {
                 if (!v.is_string())
                 {
-                    why = "\"" + e.key() + "\" is not a string";
-                    return false;
+                    drop("\"" + e.key() + "\" is not a string");
+                    continue;
                 }
                 out[e.key()] = v.get<std::string>();
             }
@@ -132,24 +147,39 @@ bool Preferences::Open(std::string path, std::string* error)
 {
     S().path = std::move(path);
     S().values.clear();
+    S().keepFile = false;
     std::error_code ec;
     if (!std::filesystem::exists(S().path, ec)) return true;
     std::string text, why;
     std::map<std::string, Value, std::less<>> loaded;
-    if (!AtomicFile::Read(S().path, text, &why) || !Parse(text, loaded, why))
+    const bool read = AtomicFile::Read(S().path, text, &why);
+    if (read && Parse(text, loaded, why, S().path))
     {
-        std::string message = "Preferences " + S().path + ": " + why + "; starting empty";
-        Log::Error(message);
-        if (error) *error = message;
-        return false;
+        S().values = std::move(loaded);
+        return true;
     }
-    S().values = std::move(loaded);
-    return true;
+    // A file that cannot be read at all is kept aside before anything is written over it.
+    std::string kept, keepError;
+    std::string message = "Preferences " + S().path + ": " + why + "; starting empty";
+    switch (AtomicFile::KeepAside(S().path, read ? &text : nullptr, kept, &keepError))
+    {
+    case AtomicFile::EKept::Moved:
+    case AtomicFile::EKept::Copied:
+    case AtomicFile::EKept::AlreadyKept: message += ", the file kept as '" + kept + "'"; break;
+    case AtomicFile::EKept::Failed:
+        S().keepFile = true;
+        message += "; it cannot be moved aside (" + keepError + "), so changes stay in memory during this run";
+        break;
+    }
+    Log::Error(message);
+    if (error) *error = message;
+    return false;
 }
 
 void Preferences::Close()
 {
     S().path.clear();
+    S().keepFile = false;
     S().values.clear();
 }
 
@@ -164,7 +194,15 @@ std::string Preferences::GetString(std::string_view key, std::string fallback)
 bool Preferences::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 
 void Preferences::SetInt(std::string_view key, int value) { Put(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Preferences::SetFloat(std::string_view key, float value)
+{
+    if (!std::isfinite(value))
+    {
+        Log::Error("Preferences: \"" + std::string(key) + "\" not set: not a finite float");
+        return;
+    }
+    Put(key, value);
+}
 void Preferences::SetString(std::string_view key, std::string value) { Put(key, std::move(value)); }
 
 void Preferences::DeleteKey(std::string_view key)
@@ -184,6 +222,7 @@ void Preferences::DeleteAll()
 bool Preferences::Save()
 {
     if (S().path.empty()) return true;
+    if (S().keepFile) return false;
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     nlohmann::ordered_json ints = nlohmann::ordered_json::object(), floats = ints, strings = ints;
     for (auto& [key, v] : S().values)

@@ -12,8 +12,10 @@ class Preferences
 public:
     static constexpr const char* FILE_NAME = "preferences.json";
 
-    /// Loads the store from a file, replacing what it held. A missing file gives an empty store; a file
-    /// that is not a valid store is reported (false, with the file and fault) and gives an empty store.
+    /// Loads the store from a file, replacing what it held. A missing file gives an empty store; an entry
+    /// that breaks the layout is dropped with a logged line and the rest is kept. A file that cannot be
+    /// read at all is reported (false, with the file and fault), gives an empty store and is moved aside
+    /// as "<file>.corrupt-<UTC time>"; where even that fails, nothing is written over it during the run.
     static bool Open(std::string path, std::string* error = nullptr);
     /// Forgets the file and every value (the store then lives in memory only).
     static void Close();
@@ -25,13 +27,14 @@ public:
     static std::string GetString(std::string_view key, std::string fallback = {});
     static bool HasKey(std::string_view key);
 
-    /// Each setter stores the value and saves the store.
+    /// Each setter stores the value and saves the store. A float must be finite (else it is refused and
+    /// logged): the file's reader takes back every finite float the writer writes.
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Writes the store to its file; false when that fails (reported).
+    /// Writes the store to its file; false when that fails (reported) or the file must be kept.
     static bool Save();
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace Engine
 {
@@ -84,6 +86,8 @@ struct State
     bool CursorVisible = true;
     bool TouchSupported = true;
     std::function<void(const InputEvent&)> Observer;
+    /// Touch events that wait for the next frame, in the order they were fed.
+    std::vector<InputEvent> Deferred;
 };
 
 void DefaultButtons(State& s)
@@ -217,6 +221,117 @@ void Input::SetCursorLockState(ECursorLockMode mode) { S().Lock = mode; }
 bool Input::CursorVisible() { return S().CursorVisible; }
 void Input::SetCursorVisible(bool visible) { S().CursorVisible = visible; }
 
+namespace
+{
+
+bool Lifted(const TouchSlot& slot)
+{
+    return slot.EndPending || slot.CancelPending || slot.T.Phase == ETouchPhase::Ended ||
+           slot.T.Phase == ETouchPhase::Canceled;
+}
+
+bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool IsLift(InputEvent::EKind kind)
+{
+    return kind == InputEvent::EKind::TouchUp || kind == InputEvent::EKind::TouchCancel;
+}
+
+enum class ETouchResult
+{
+    Applied,
+    Deferred, // waits for the next frame
+    Refused
+};
+
+ETouchResult DoTouchMove(State& s, int finger, Vector2 position)
+{
+    TouchSlot* slot = FindSlot(s, finger);
+    if (!slot || Lifted(*slot)) return ETouchResult::Refused;
+    slot->T.DeltaPosition += position - slot->T.Position;
+    slot->T.Position = position;
+    if (!slot->BeganThisFrame && slot->T.DeltaPosition != Vector2::Zero()) slot->T.Phase = ETouchPhase::Moved;
+    return ETouchResult::Applied;
+}
+
+ETouchResult DoTouchDown(State& s, int finger, Vector2 position)
+{
+    if (TouchSlot* slot = FindSlot(s, finger))
+        // A finger already down moves there; one that lifted in this frame lands in the next.
+        return Lifted(*slot) ? ETouchResult::Deferred : DoTouchMove(s, finger, position);
+    TouchSlot slot;
+    slot.T.FingerId = finger;
+    slot.T.Position = position;
+    slot.T.Phase = ETouchPhase::Began;
+    slot.BeganThisFrame = true;
+    s.Slots.push_back(slot);
+    return ETouchResult::Applied;
+}
+
+ETouchResult DoTouchLift(State& s, int finger, bool cancel)
+{
+    TouchSlot* slot = FindSlot(s, finger);
+    if (!slot || Lifted(*slot)) return ETouchResult::Refused;
+    if (slot->BeganThisFrame)
+        (cancel ? slot->CancelPending : slot->EndPending) = true;
+    else
+        slot->T.Phase = cancel ? ETouchPhase::Canceled : ETouchPhase::Ended;
+    return ETouchResult::Applied;
+}
+
+ETouchResult DoTouch(State& s, const InputEvent& e)
+{
+    using K = InputEvent::EKind;
+    switch (e.Kind)
+    {
+    case K::TouchDown:
+        return DoTouchDown(s, e.Finger, e.Position);
+    case K::TouchMove:
+        return DoTouchMove(s, e.Finger, e.Position);
+    case K::TouchUp:
+        return DoTouchLift(s, e.Finger, false);
+    case K::TouchCancel:
+        return DoTouchLift(s, e.Finger, true);
+    default:
+        return ETouchResult::Refused;
+    }
+}
+
+/// Feeds one touch event. A finger with deferred events defers its later ones too, so they keep
+/// their order; a move or lift behind a deferred lift is refused as it would be once played.
+bool FeedTouch(const InputEvent& e)
+{
+    // Negative ids are not fingers (the event system's mouse is -1).
+    if (e.Finger < 0 || !Finite(e.Position)) return false;
+    State& s = S();
+    const InputEvent* lastDeferred = nullptr;
+    for (const InputEvent& d : s.Deferred)
+        if (d.Finger == e.Finger) lastDeferred = &d;
+    ETouchResult result = ETouchResult::Deferred;
+    if (lastDeferred)
+    {
+        if (IsLift(lastDeferred->Kind) && e.Kind != InputEvent::EKind::TouchDown) return false;
+    }
+    else
+        result = DoTouch(s, e);
+    if (result == ETouchResult::Refused) return false;
+    if (result == ETouchResult::Deferred) s.Deferred.push_back(e);
+    Notify(e);
+    Rebuild(s);
+    return true;
+}
+
+InputEvent TouchEvent(InputEvent::EKind kind, int finger, Vector2 position = {})
+{
+    InputEvent e;
+    e.Kind = kind;
+    e.Finger = finger;
+    e.Position = position;
+    return e;
+}
+
+} // namespace
+
 void Input::BeginFrame()
 {
     State& s = S();
@@ -236,6 +351,15 @@ void Input::BeginFrame()
         kept.push_back(slot);
     }
     s.Slots = std::move(kept);
+    // Deferred touches play in their order; a finger whose landing waits again keeps the rest.
+    std::vector<InputEvent> waiting;
+    for (const InputEvent& e : std::exchange(s.Deferred, {}))
+    {
+        const bool blocked = std::any_of(waiting.begin(), waiting.end(),
+                                         [&](const InputEvent& w) { return w.Finger == e.Finger; });
+        if (blocked || DoTouch(s, e) == ETouchResult::Deferred) waiting.push_back(e);
+    }
+    s.Deferred = std::move(waiting);
     Rebuild(s);
     s.MouseDelta = Vector2::Zero();
     s.MouseDown.fill(false);
@@ -244,82 +368,25 @@ void Input::BeginFrame()
     s.KeysUp.clear();
 }
 
-void Input::TouchDown(int finger, Vector2 position)
+bool Input::TouchDown(int finger, Vector2 position)
 {
-    if (finger < 0) return; // negative ids are not fingers (the event system's mouse is -1)
-    State& s = S();
-    if (TouchSlot* slot = FindSlot(s, finger))
-    {
-        // A finger already down moves there. One that lifted this frame keeps its end; the new
-        // landing is lost rather than reported as a move.
-        if (slot->T.Phase != ETouchPhase::Ended && slot->T.Phase != ETouchPhase::Canceled)
-            TouchMove(finger, position);
-        return;
-    }
-    InputEvent e;
-    e.Kind = InputEvent::EKind::TouchDown;
-    e.Finger = finger;
-    e.Position = position;
-    Notify(e);
-    TouchSlot slot;
-    slot.T.FingerId = finger;
-    slot.T.Position = position;
-    slot.T.Phase = ETouchPhase::Began;
-    slot.BeganThisFrame = true;
-    s.Slots.push_back(slot);
-    Rebuild(s);
+    return FeedTouch(TouchEvent(InputEvent::EKind::TouchDown, finger, position));
 }
 
-void Input::TouchMove(int finger, Vector2 position)
+bool Input::TouchMove(int finger, Vector2 position)
 {
-    State& s = S();
-    TouchSlot* slot = FindSlot(s, finger);
-    if (!slot || slot->T.Phase == ETouchPhase::Ended || slot->T.Phase == ETouchPhase::Canceled) return;
-    InputEvent e;
-    e.Kind = InputEvent::EKind::TouchMove;
-    e.Finger = finger;
-    e.Position = position;
-    Notify(e);
-    slot->T.DeltaPosition += position - slot->T.Position;
-    slot->T.Position = position;
-    if (!slot->BeganThisFrame && slot->T.DeltaPosition != Vector2::Zero()) slot->T.Phase = ETouchPhase::Moved;
-    Rebuild(s);
+    return FeedTouch(TouchEvent(InputEvent::EKind::TouchMove, finger, position));
 }
 
-void Input::TouchUp(int finger)
-{
-    State& s = S();
-    TouchSlot* slot = FindSlot(s, finger);
-    if (!slot || slot->T.Phase == ETouchPhase::Ended || slot->T.Phase == ETouchPhase::Canceled) return;
-    InputEvent e;
-    e.Kind = InputEvent::EKind::TouchUp;
-    e.Finger = finger;
-    Notify(e);
-    if (slot->BeganThisFrame)
-        slot->EndPending = true;
-    else
-        slot->T.Phase = ETouchPhase::Ended;
-    Rebuild(s);
-}
+bool Input::TouchUp(int finger) { return FeedTouch(TouchEvent(InputEvent::EKind::TouchUp, finger)); }
 
-void Input::TouchCancel(int finger)
-{
-    State& s = S();
-    TouchSlot* slot = FindSlot(s, finger);
-    if (!slot || slot->T.Phase == ETouchPhase::Ended || slot->T.Phase == ETouchPhase::Canceled) return;
-    InputEvent e;
-    e.Kind = InputEvent::EKind::TouchCancel;
-    e.Finger = finger;
-    Notify(e);
-    if (slot->BeganThisFrame)
-        slot->CancelPending = true;
-    else
-        slot->T.Phase = ETouchPhase::Canceled;
-    Rebuild(s);
-}
+bool Input::TouchCancel(int finger) { return FeedTouch(TouchEvent(InputEvent::EKind::TouchCancel, finger)); }
 
-void Input::SetMousePosition(Vector2 position)
+bool Input::HasDeferredTouches() { return !S().Deferred.empty(); }
+
+bool Input::SetMousePosition(Vector2 position)
 {
+    if (!Finite(position)) return false;
     State& s = S();
     InputEvent e;
     e.Kind = InputEvent::EKind::MouseMove;
@@ -327,14 +394,15 @@ void Input::SetMousePosition(Vector2 position)
     Notify(e);
     s.MouseDelta += position - s.Mouse;
     s.Mouse = position;
+    return true;
 }
 
-void Input::SetMouseButton(int button, bool down)
+bool Input::SetMouseButton(int button, bool down)
 {
-    if (!ValidButton(button)) return;
+    if (!ValidButton(button)) return false;
     State& s = S();
     const auto b = static_cast<size_t>(button);
-    if (s.MouseHeld[b] == down) return;
+    if (s.MouseHeld[b] == down) return false;
     InputEvent e;
     e.Kind = InputEvent::EKind::MouseButton;
     e.Finger = button;
@@ -354,13 +422,16 @@ void Input::SetMouseButton(int button, bool down)
         s.KeysHeld.erase(key);
         s.KeysUp.insert(key);
     }
+    return true;
 }
 
-void Input::SetKey(EKeyCode key, bool down)
+bool Input::SetKey(EKeyCode key, bool down)
 {
+    // Only keys with a name: a recording must be able to write the key down.
+    if (ParseKeyCode(KeyCodeName(key)) != key) return false;
     State& s = S();
     const int k = static_cast<int>(key);
-    if ((s.KeysHeld.count(k) > 0) == down) return;
+    if ((s.KeysHeld.count(k) > 0) == down) return false;
     InputEvent e;
     e.Kind = InputEvent::EKind::Key;
     e.Key = key;
@@ -376,16 +447,19 @@ void Input::SetKey(EKeyCode key, bool down)
         s.KeysHeld.erase(k);
         s.KeysUp.insert(k);
     }
+    return true;
 }
 
-void Input::SetAxis(std::string name, float value)
+bool Input::SetAxis(std::string name, float value)
 {
+    if (!std::isfinite(value)) return false;
     InputEvent e;
     e.Kind = InputEvent::EKind::Axis;
     e.Name = name;
     e.Value = value;
     Notify(e);
     S().Axes[std::move(name)] = value;
+    return true;
 }
 
 void Input::ClearAxis(std::string_view name)
@@ -404,37 +478,30 @@ void Input::MapButton(std::string name, EKeyCode key)
 
 void Input::ClearButtonMap() { S().Buttons.clear(); }
 
-void Input::Apply(const InputEvent& e)
+bool Input::Apply(const InputEvent& e)
 {
+    using K = InputEvent::EKind;
     switch (e.Kind)
     {
-    case InputEvent::EKind::TouchDown:
-        TouchDown(e.Finger, e.Position);
-        break;
-    case InputEvent::EKind::TouchMove:
-        TouchMove(e.Finger, e.Position);
-        break;
-    case InputEvent::EKind::TouchUp:
-        TouchUp(e.Finger);
-        break;
-    case InputEvent::EKind::TouchCancel:
-        TouchCancel(e.Finger);
-        break;
-    case InputEvent::EKind::Tap:
-        break; // needs the widget tree; handled by the script player
-    case InputEvent::EKind::Key:
-        SetKey(e.Key, e.Down);
-        break;
-    case InputEvent::EKind::Axis:
-        SetAxis(e.Name, e.Value);
-        break;
-    case InputEvent::EKind::MouseMove:
-        SetMousePosition(e.Position);
-        break;
-    case InputEvent::EKind::MouseButton:
-        SetMouseButton(e.Finger, e.Down);
-        break;
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp:
+    case K::TouchCancel:
+        return FeedTouch(e);
+    case K::Tap:
+    case K::WidgetDown:
+    case K::WidgetUp:
+        return false; // needs the widget tree; handled by the script player
+    case K::Key:
+        return SetKey(e.Key, e.Down);
+    case K::Axis:
+        return SetAxis(e.Name, e.Value);
+    case K::MouseMove:
+        return SetMousePosition(e.Position);
+    case K::MouseButton:
+        return SetMouseButton(e.Finger, e.Down);
     }
+    return false;
 }
 
 void Input::SetObserver(std::function<void(const InputEvent&)> observer)

@@ -128,15 +128,20 @@ struct InputEvent
         Key = 5,
         Axis = 6,
         MouseMove = 7,
-        MouseButton = 8
+        MouseButton = 8,
+        /// A finger landing on, or lifting from, a widget named by its object path (script player).
+        WidgetDown = 9,
+        WidgetUp = 10
     };
     EKind Kind = EKind::TouchDown;
-    int Finger = 0;   // touches, taps; mouse button index
+    int Finger = 0;   // touches, taps, widget downs and ups; mouse button index
     Vector2 Position; // touches, mouse
     EKeyCode Key = EKeyCode::None;
     bool Down = false; // keys, mouse buttons
-    std::string Name;  // axis name, or a tap's widget path
+    std::string Name;  // axis name, or the widget path of a tap, widget down or widget up
     float Value = 0;   // axis value
+
+    bool operator==(const InputEvent&) const = default;
 };
 
 class Input
@@ -171,28 +176,37 @@ public:
     static void SetCursorVisible(bool visible);
 
     // --- Feeding, by the host ----------------------------------------------------------------
+    // Each feeding call returns false when the event cannot be applied (a finger that is not down,
+    // a key already in that state, a position or value that is not finite); nothing changes then.
+
     /// Starts a new frame: ended touches go, moved ones become stationary, pressed and released
-    /// flags and mouse movement clear.
+    /// flags and mouse movement clear; landings deferred from the previous frame land.
     static void BeginFrame();
-    /// A finger (id 0 or more) lands; a finger already down is moved there instead.
-    static void TouchDown(int finger, Vector2 position);
-    static void TouchMove(int finger, Vector2 position);
+    /// A finger (id 0 or more) lands; a finger already down is moved there instead. A finger that
+    /// lifted in this frame lands in the next one (its later moves and lift follow it there), so
+    /// taps in consecutive frames both land.
+    static bool TouchDown(int finger, Vector2 position);
+    static bool TouchMove(int finger, Vector2 position);
     /// Lifts a finger. A finger that landed in this same frame lifts in the next, so every touch is
     /// seen as Began for one frame.
-    static void TouchUp(int finger);
-    static void TouchCancel(int finger);
-    static void SetMousePosition(Vector2 position);
-    static void SetMouseButton(int button, bool down);
-    static void SetKey(EKeyCode key, bool down);
-    static void SetAxis(std::string name, float value);
+    static bool TouchUp(int finger);
+    static bool TouchCancel(int finger);
+    /// True while touch events wait for the next frame.
+    static bool HasDeferredTouches();
+    static bool SetMousePosition(Vector2 position);
+    static bool SetMouseButton(int button, bool down);
+    static bool SetKey(EKeyCode key, bool down);
+    static bool SetAxis(std::string name, float value);
     static void ClearAxis(std::string_view name);
     /// Maps a named button to a key; a button may have several keys.
     static void MapButton(std::string name, EKeyCode key);
     static void ClearButtonMap();
     static void SetTouchSupported(bool supported);
-    /// Applies one event (a tap needs its widget's position: use the script player for taps).
-    static void Apply(const InputEvent& e);
-    /// Every event fed from now on is also given to the observer (a recorder); empty to stop.
+    /// Applies one event; false when it cannot be applied. Taps and widget downs and ups need their
+    /// widget's position and are never applied here: the script player resolves them.
+    static bool Apply(const InputEvent& e);
+    /// Every event applied (or deferred) from now on is also given to the observer (a recorder),
+    /// when it is fed; empty to stop.
     static void SetObserver(std::function<void(const InputEvent&)> observer);
     /// Back to no input and the default button map.
     static void Reset();

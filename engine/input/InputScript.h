@@ -9,13 +9,21 @@
 //   1.00  tap Canvas/Menu/Play  press and release on the centre of a widget, by object path
 //   1.00  tap Canvas/Menu/Play 2   ... with finger 2
 //   1.20  tap "Canvas/Menu/Play Button"   a path with blanks, in double quotes
+//   1.50  down 1 Canvas/HUD/Use finger 1 lands on the centre of a widget and holds it ...
+//   1.90  up 1 Canvas/HUD/Use   ... and lifts there (it lifts also when the widget is gone)
 //   2.00  key Space down        (or up)
 //   2.50  axis Horizontal 1
 //   3.00  mouse 100 200         mouse position
 //   3.10  mousebutton 0 down    (or up)
 //
+// A '#' outside double quotes starts a comment. Inside quotes \" is a quote, \\ a backslash, \n and
+// \r a line feed and a carriage return. The recorder writes numbers that read back exactly and quotes
+// every name that needs it, so each recorded line reads back to the same event.
+//
 // An event plays in the first frame whose end time reaches it. A malformed line, a time before the
-// previous one, or a widget path that finds nothing is reported with its line number; the rest plays.
+// previous one, a widget path that finds nothing, or an event the input cannot apply (lifting a
+// finger that is not down) is reported with its line number; the rest plays.
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -47,11 +55,17 @@ struct InputScript
     std::vector<ScriptEvent> Events;
     std::vector<ScriptError> Errors;
 
+    /// The largest script file read: 16 MiB, some hours of recorded touches.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{16} << 20;
+
     /// Parses a whole script; bad lines land in Errors (and the log) and are left out.
     static InputScript Parse(const std::string& text, const std::string& sourceName = "input");
-    /// Reads a file; a file that cannot be read gives one error at line 0.
+    /// Why a file cannot be played: "" when it can; else it is missing or unreadable, a folder, not a
+    /// regular file (a device, a pipe) or larger than MAX_FILE_BYTES.
+    static std::string CheckFile(const std::string& path);
+    /// Reads a file; a file refused by CheckFile gives one error at line 0 (and the log).
     static InputScript Load(const std::string& path);
-    /// One script line for an event ("0.500 down 0 400 300").
+    /// One script line for an event ("0.5 down 0 400 300").
     static std::string Format(double time, const InputEvent& e);
 };
 
@@ -68,14 +82,18 @@ public:
     /// Feeds the events due by `now` (seconds since the run started); a tap's release follows one
     /// frame after its press.
     void PlayUntil(double now);
+    /// Every event played and no touch waiting for the next frame.
     bool Finished() const;
-    /// Problems found while playing (unknown widgets), and those of the parse before them.
+    /// Problems found while playing (unknown widgets, events the input refused), and those of the
+    /// parse before them.
     const std::vector<ScriptError>& Errors() const { return m_Errors; }
     const InputScript& Script() const { return m_Script; }
 
     static std::optional<Vector2> LocateWidget(const std::string& path);
 
 private:
+    void Report(const ScriptEvent& ev, std::string message);
+
     InputScript m_Script;
     size_t m_Next = 0;
     std::vector<int> m_PendingTapUps;
@@ -90,12 +108,14 @@ public:
     /// Starts recording into the file; false (reported) when it cannot be opened.
     bool Open(const std::string& path);
     void SetTime(double now) { m_Now = now; }
-    void Close();
+    /// Stops recording; false (reported) when the file could not be written whole.
+    bool Close();
     ~InputRecorder();
     bool IsOpen() const { return m_Out.is_open(); }
 
 private:
     std::ofstream m_Out;
+    std::string m_Path;
     double m_Now = 0;
 };
 
@@ -108,7 +128,8 @@ public:
     /// Before the frame that runs `dt` seconds; `now` is the run time before it.
     void BeforeFrame(double now, float dt);
     InputScriptPlayer* Player() { return m_Player.get(); }
-    void Stop();
+    /// Ends the recording; false when it could not be written whole.
+    bool Stop();
     ~InputHost() { Stop(); }
 
 private:

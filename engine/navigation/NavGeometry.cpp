@@ -153,17 +153,22 @@ bool ActiveChain(const SceneObject* o)
 
 namespace
 {
+/// With `staticOnly`, what moves stays out: characters (objects with an agent or a character controller,
+/// and everything under them), bodies that physics moves, triggers, and obstacles (which carve instead).
 void Collect(const SceneObject* o, int layerMask, bool staticOnly, std::vector<const Collider*>& out)
 {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    if (staticOnly && (o->GetComponent<NavMeshAgent>() || o->GetComponent<CharacterController>())) return;
     for (size_t i = 0; i < o->ComponentCount(); ++i)
     {
         auto* c = dynamic_cast<const Collider*>(o->ComponentAt(i));
         if (!c || !c->Enabled() || c->IsDestroyed()) continue;
-        // Moving things and obstacles (which carve instead) stay out of the baked mesh.
-        if (staticOnly && (c->IsTrigger() || c->Kind() == EColliderKind::Controller ||
-                           o->GetComponentInParent<Rigidbody>(true) || o->GetComponent<NavMeshObstacle>()))
-            continue;
+        if (staticOnly)
+        {
+            if (c->IsTrigger() || o->GetComponent<NavMeshObstacle>()) continue;
+            const Rigidbody* body = o->GetComponentInParent<Rigidbody>(true);
+            if (body && !body->IsKinematic()) continue;
+        }
         if (!((layerMask >> o->Layer()) & 1)) continue;
         out.push_back(c);
     }

@@ -94,6 +94,9 @@ struct SurfaceData
     float tileWorld = 1;
     int tilesX = 0, tilesZ = 0;
     bool baked = false;
+    bool pending = false; // obstacle requests not yet carved
+    bool opened = false;  // one of them removes a carve
+    int maxObstacles = 0;
     std::vector<Ref<NavMeshObstacle>> obstacles;
 };
 

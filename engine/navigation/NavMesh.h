@@ -24,6 +24,10 @@ enum class ENavMeshPathStatus : int
 class NavMeshPath
 {
 public:
+    /// A path through the given corners (for measuring, and for paths game code keeps). It runs through no
+    /// mesh polygons, so agents refuse to follow it. Without corners the path is invalid whatever the status.
+    static NavMeshPath FromCorners(std::vector<Vector3> corners,
+                                   ENavMeshPathStatus status = ENavMeshPathStatus::PathComplete);
     const std::vector<Vector3>& Corners() const { return m_Corners; }
     /// Copies as many corners as fit; the count copied.
     int GetCornersNonAlloc(std::span<Vector3> out) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -17,7 +18,17 @@ using namespace NavigationDetail;
 namespace
 {
 constexpr int MAX_CORNERS = 256;
+// A refresh straightens this many corners ahead and keeps the rest of the cached corners when it rejoins
+// them, so its cost does not grow with the length of the path.
+constexpr int WINDOW_CORNERS = 4;
 constexpr float LINK_REACH = 0.05f;
+// Within this of the steering corner the agent counts as having passed it.
+constexpr float CORNER_REACH = 0.1f;
+constexpr int MAX_VISITED = 16;
+constexpr int MAX_PATH_POLYS = 512; // as many as a planned path holds
+
+static_assert(std::is_same_v<dtPolyRef, uint32_t>,
+              "corners and moves hand polygon references over as uint32_t");
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 } // namespace
@@ -48,7 +59,7 @@ bool NavMeshAgent::Place(Vector3 position)
 {
     NavMeshSurface* s = NavMeshSurface::Active();
     m_Poly = 0;
-    if (!s || !s->EnsureBaked()) return false;
+    if (!s || !s->Ready()) return false;
     SurfaceData& d = *s->m_Data;
     Filter f(m_AreaMask);
     float c[3], ext[3] = {std::max(m_Radius, 0.5f) * 2, m_Height, std::max(m_Radius, 0.5f) * 2}, nearest[3];
@@ -74,7 +85,7 @@ bool NavMeshAgent::Warp(Vector3 position)
 void NavMeshAgent::SetNextPosition(Vector3 p)
 {
     NavMeshSurface* s = NavMeshSurface::Active();
-    if (!s || !m_Poly)
+    if (!s || !m_Poly || !s->Ready())
     {
         Place(p);
         return;
@@ -84,15 +95,17 @@ void NavMeshAgent::SetNextPosition(Vector3 p)
     float a[3], b[3], result[3];
     Copy(a, m_Position);
     Copy(b, p);
-    dtPolyRef visited[16];
+    dtPolyRef visited[MAX_VISITED];
     int nv = 0;
-    if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited, &nv, 16)) &&
+    if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited,
+                                                  &nv, MAX_VISITED)) &&
         nv > 0)
     {
         m_Poly = visited[nv - 1];
         float h = 0;
         if (dtStatusSucceed(d.query->getPolyHeight(visited[nv - 1], result, &h))) result[1] = h;
         m_Position = Vec(result);
+        if (m_HasPath && !m_OnLink && !Advance(visited, nv)) Replan();
     }
 }
 
@@ -107,6 +120,15 @@ void NavMeshAgent::SetUpdatePosition(bool u)
 bool NavMeshAgent::SetDestination(Vector3 target)
 {
     m_Destination = target;
+    if (m_OnLink)
+    {
+        if (PlanFromLinkEnd()) return true;
+        // Refused: no path, but the agent still stands on the link until game code completes it.
+        m_HasPath = false;
+        m_Path.ClearCorners();
+        ClearCorners();
+        return false;
+    }
     if (!m_Poly && !Place(GetSceneObject() ? GetTransform().Position() : m_Position)) return false;
     return Replan();
 }
@@ -114,47 +136,90 @@ bool NavMeshAgent::SetDestination(Vector3 target)
 bool NavMeshAgent::Replan()
 {
     NavMeshSurface* s = NavMeshSurface::Active();
-    if (!s) return false;
     NavMeshPath p;
-    if (!s->CalculatePath(m_Position, m_Destination, m_AreaMask, p))
+    if (!s || !s->CalculatePath(m_Position, m_Destination, m_AreaMask, p))
     {
-        m_HasPath = false;
+        ResetPath();
         m_Path = p;
         return false;
     }
-    m_Path = p;
+    m_Path = std::move(p);
     m_HasPath = true;
     m_OnLink = false;
-    UpdateCorners();
+    m_LinkData = OffMeshLinkData{};
+    // The corridor starts where the agent stands.
+    if (m_Poly != m_Path.m_Polys.front())
+    {
+        m_Poly = m_Path.m_Polys.front();
+        m_Position = m_Path.m_Corners.front();
+    }
+    m_Generation = s->Generation();
+    RefreshCorners(true);
+    return true;
+}
+
+bool NavMeshAgent::PlanFromLinkEnd()
+{
+    NavMeshSurface* s = NavMeshSurface::Active();
+    NavMeshPath p;
+    if (!s || !s->CalculatePath(m_LinkData.m_EndPos, m_Destination, m_AreaMask, p)) return false;
+    // The agent stays on the link; the path runs on from its end, where the agent comes out.
+    m_Path = std::move(p);
+    m_HasPath = true;
+    m_Generation = s->Generation();
+    ClearCorners();
+    m_Corners.push_back(m_Position);
+    m_CornerFlags.push_back(DT_STRAIGHTPATH_OFFMESH_CONNECTION);
+    m_CornerPolys.push_back(0);
+    for (Vector3 c : m_Path.m_Corners)
+    {
+        m_Corners.push_back(c);
+        m_CornerFlags.push_back(0);
+        m_CornerPolys.push_back(0);
+    }
+    for (size_t i = 2; i < m_Corners.size(); ++i)
+        m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+    m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : m_Position;
+    UpdateRemaining();
     return true;
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path)
 {
-    if (path.Status() == ENavMeshPathStatus::PathInvalid || path.m_Polys.empty()) return false;
+    if (path.Status() == ENavMeshPathStatus::PathInvalid || path.m_Polys.empty() || path.m_Corners.empty())
+        return false;
     if (!m_Poly && !Place(GetSceneObject() ? GetTransform().Position() : m_Position)) return false;
     m_Path = path;
     m_Destination = path.m_Target;
     m_HasPath = true;
     m_OnLink = false;
+    m_LinkData = OffMeshLinkData{};
+    // A path planned before the mesh last changed is checked at the next step.
+    m_Generation = path.m_Generation;
     // Join the path where the agent stands.
     auto it = std::find(m_Path.m_Polys.begin(), m_Path.m_Polys.end(), m_Poly);
     if (it != m_Path.m_Polys.end())
         m_Path.m_Polys.erase(m_Path.m_Polys.begin(), it);
     else
         m_Path.m_Polys.insert(m_Path.m_Polys.begin(), m_Poly);
-    UpdateCorners();
+    RefreshCorners(true);
     return true;
+}
+
+void NavMeshAgent::ClearCorners()
+{
+    m_Corners.clear();
+    m_CornerFlags.clear();
+    m_CornerPolys.clear();
+    m_TailLength = 0;
+    m_Remaining = 0;
 }
 
 void NavMeshAgent::ResetPath()
 {
     m_HasPath = false;
     m_Path.ClearCorners();
-    m_Corners.clear();
-    m_CornerFlags.clear();
-    m_CornerPolys.clear();
-    m_Remaining = 0;
+    ClearCorners();
     m_OnLink = false;
     m_LinkData = OffMeshLinkData{};
     m_DesiredVelocity = Vector3::Zero();
@@ -163,35 +228,194 @@ void NavMeshAgent::ResetPath()
 
 float NavMeshAgent::RemainingDistance() const { return m_HasPath ? m_Remaining : 0.0f; }
 
-void NavMeshAgent::UpdateCorners()
+void NavMeshAgent::SetCorners(const float* points, const unsigned char* flags, const uint32_t* refs,
+                              int count)
 {
     m_Corners.clear();
     m_CornerFlags.clear();
     m_CornerPolys.clear();
-    m_Remaining = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        m_Corners.push_back(Vec(&points[i * 3]));
+        m_CornerFlags.push_back(flags[i]);
+        m_CornerPolys.push_back(refs[i]);
+    }
+}
+
+void NavMeshAgent::RefreshCorners(bool full)
+{
     NavMeshSurface* s = NavMeshSurface::Active();
-    if (!s || !m_HasPath || m_Path.m_Polys.empty() || m_Path.m_Corners.empty()) return;
+    if (!s || !m_HasPath || m_Path.m_Polys.empty() || m_Path.m_Corners.empty())
+    {
+        ClearCorners();
+        m_SteeringTarget = m_Position;
+        return;
+    }
     SurfaceData& d = *s->m_Data;
     float start[3], end[3];
     Copy(start, m_Position);
     Copy(end, m_Path.m_Corners.back());
-    // Every agent runs this every frame: the corridor copy reuses one buffer.
-    static thread_local float straight[MAX_CORNERS * 3];
     static thread_local std::vector<dtPolyRef> polys;
+    polys.assign(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
+    float straight[MAX_CORNERS * 3];
     unsigned char flags[MAX_CORNERS];
     dtPolyRef refs[MAX_CORNERS];
-    polys.assign(m_Path.m_Polys.begin(), m_Path.m_Polys.end());
     int n = 0;
-    d.query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), straight, flags, refs, &n,
-                              MAX_CORNERS);
-    for (int i = 0; i < n; ++i)
+    const int npolys = static_cast<int>(polys.size());
+    if (!full && m_Corners.size() > 1)
     {
-        m_Corners.push_back(Vec(&straight[i * 3]));
-        m_CornerFlags.push_back(flags[i]);
-        m_CornerPolys.push_back(refs[i]);
-        if (i > 0) m_Remaining += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+        d.query->findStraightPath(start, end, polys.data(), npolys, straight, flags, refs, &n,
+                                  WINDOW_CORNERS);
+        if (n == 0)
+            full = true;
+        else if (!(flags[n - 1] & DT_STRAIGHTPATH_END))
+        {
+            // Rejoin the cached corners at the last one straightened; the corners beyond it stay as they are.
+            Vector3 last = Vec(&straight[(n - 1) * 3]);
+            size_t join = 0;
+            for (size_t i = 1; i < m_Corners.size() && !join; ++i)
+                if ((m_Corners[i] - last).SqrMagnitude() < 1e-8f && m_CornerFlags[i] == flags[n - 1])
+                    join = i;
+            if (join)
+            {
+                const auto keep = static_cast<std::ptrdiff_t>(join) + 1;
+                m_Corners.erase(m_Corners.begin(), m_Corners.begin() + keep);
+                m_CornerFlags.erase(m_CornerFlags.begin(), m_CornerFlags.begin() + keep);
+                m_CornerPolys.erase(m_CornerPolys.begin(), m_CornerPolys.begin() + keep);
+                for (int i = n - 1; i >= 0; --i)
+                {
+                    m_Corners.insert(m_Corners.begin(), Vec(&straight[i * 3]));
+                    m_CornerFlags.insert(m_CornerFlags.begin(), flags[i]);
+                    m_CornerPolys.insert(m_CornerPolys.begin(), refs[i]);
+                }
+                full = false;
+            }
+            else
+                full = true;
+        }
+        else
+            SetCorners(straight, flags, refs, n);
     }
+    else
+        full = true;
+    if (full)
+    {
+        d.query->findStraightPath(start, end, polys.data(), npolys, straight, flags, refs, &n, MAX_CORNERS);
+        SetCorners(straight, flags, refs, n);
+    }
+    m_TailLength = 0;
+    for (size_t i = 2; i < m_Corners.size(); ++i)
+        m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
     m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : (m_Corners.empty() ? m_Position : m_Corners[0]);
+    UpdateRemaining();
+}
+
+void NavMeshAgent::UpdateRemaining()
+{
+    m_Remaining = m_Corners.size() > 1 ? Vector3::Distance(m_Position, m_Corners[1]) + m_TailLength : 0.0f;
+}
+
+bool NavMeshAgent::Advance(const uint32_t* visited, int count)
+{
+    // The corridor is kept starting at the agent's polygon. Moving along it drops the polygons left
+    // behind; a move off it joins it again through the polygons crossed.
+    auto& polys = m_Path.m_Polys;
+    const uint64_t now = visited[count - 1];
+    if (!polys.empty() && polys.front() == now) return true;
+    auto it = std::find(polys.begin(), polys.end(), now);
+    if (it != polys.end())
+    {
+        bool passed = m_CornerPolys.size() > 1 &&
+                      std::find(polys.begin(), it + 1, m_CornerPolys[1]) != it + 1 &&
+                      !(m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION);
+        polys.erase(polys.begin(), it);
+        if (passed) RefreshCorners(false);
+        return true;
+    }
+    for (int j = count - 2; j >= 0; --j)
+    {
+        auto common = std::find(polys.begin(), polys.end(), static_cast<uint64_t>(visited[j]));
+        if (common == polys.end()) continue;
+        polys.erase(polys.begin(), common);
+        for (int k = j + 1; k < count; ++k)
+            polys.insert(polys.begin(), visited[k]);
+        RefreshCorners(false);
+        return true;
+    }
+    return false;
+}
+
+namespace
+{
+/// Whether a polygon still exists and its area (a link switched off has none) is allowed.
+bool Usable(const dtNavMesh& nav, uint64_t ref, const Filter& f)
+{
+    unsigned short flags = 0;
+    return dtStatusSucceed(nav.getPolyFlags(static_cast<dtPolyRef>(ref), &flags)) &&
+           (flags & f.getIncludeFlags());
+}
+} // namespace
+
+bool NavMeshAgent::Repair(NavMeshSurface& s)
+{
+    const dtNavMesh& nav = *s.m_Data->nav;
+    const Filter f(m_AreaMask);
+    auto& polys = m_Path.m_Polys;
+    const size_t n = polys.size();
+    size_t first = n, last = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!Usable(nav, polys[i], f))
+        {
+            if (first == n) first = i;
+            last = i;
+        }
+    if (first == n) return true;
+    if (first == 0 || last + 1 >= n) return false;
+    // Re-route around the rebuilt part only, between the polygons either side of it; a way that no longer
+    // gets through there is planned again in full.
+    constexpr int MAX_DETOUR = 256;
+    dtNavMeshQuery& q = *s.m_Data->query;
+    const dtPolyRef a = static_cast<dtPolyRef>(polys[first - 1]), b = static_cast<dtPolyRef>(polys[last + 1]);
+    float from[3], to[3], pa[3], pb[3];
+    Copy(from, m_Position);
+    Copy(to, m_Path.m_Corners.back());
+    if (dtStatusFailed(q.closestPointOnPoly(a, from, pa, nullptr)) ||
+        dtStatusFailed(q.closestPointOnPoly(b, to, pb, nullptr)))
+        return false;
+    dtPolyRef detour[MAX_DETOUR];
+    int nd = 0;
+    dtStatus st = q.findPath(a, b, pa, pb, &f, detour, &nd, MAX_DETOUR);
+    if (dtStatusFailed(st) || dtStatusDetail(st, DT_PARTIAL_RESULT) || nd < 2 || detour[nd - 1] != b)
+        return false;
+    if (n - (last - first + 3) + static_cast<size_t>(nd) > static_cast<size_t>(MAX_PATH_POLYS)) return false;
+    polys.erase(polys.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                polys.begin() + static_cast<std::ptrdiff_t>(last + 2));
+    polys.insert(polys.begin() + static_cast<std::ptrdiff_t>(first - 1), detour, detour + nd);
+    RefreshCorners(true);
+    return true;
+}
+
+void NavMeshAgent::MeshChanged(NavMeshSurface& s)
+{
+    // Tiles rebuilt since the agent last looked: polygons of rebuilt tiles are gone, and a path through
+    // them is re-routed. A partial path is planned again when a way may have opened.
+    const int seen = m_Generation;
+    m_Generation = s.Generation();
+    if (m_OnLink)
+    {
+        if (m_HasPath) PlanFromLinkEnd();
+        return;
+    }
+    if (!s.m_Data->nav->isValidPolyRef(static_cast<dtPolyRef>(m_Poly)))
+    {
+        if (Place(m_Position) && m_HasPath) Replan();
+        return;
+    }
+    if (!m_HasPath) return;
+    if (!Repair(s))
+        Replan();
+    else if (m_Path.Status() != ENavMeshPathStatus::PathComplete && s.m_OpenedGeneration > seen)
+        Replan();
 }
 
 void NavMeshAgent::WritePosition()
@@ -205,27 +429,36 @@ void NavMeshAgent::WritePosition()
 void NavMeshAgent::OnFrame(float dt)
 {
     NavMeshSurface* s = NavMeshSurface::Active();
-    if (!s || !s->EnsureBaked()) return;
-    // Game code moved the object: follow it onto the mesh.
-    if (m_UpdatePosition && m_HasWritten && m_Poly && !(GetTransform().Position() == m_Written) && !m_OnLink)
+    if (!s || !s->Ready()) return;
+    // Game code moved the object: on a link the agent goes with it (a crossing), elsewhere it follows it
+    // onto the mesh.
+    if (m_UpdatePosition && m_HasWritten && m_Poly && !(GetTransform().Position() == m_Written))
     {
-        if (Place(GetTransform().Position()) && m_HasPath) Replan();
-        WritePosition();
+        if (m_OnLink)
+        {
+            m_Position = GetTransform().Position();
+            m_Written = m_Position;
+            UpdateRemaining();
+        }
+        else
+        {
+            if (Place(GetTransform().Position()) && m_HasPath) Replan();
+            WritePosition();
+        }
     }
-    if (!m_Poly || m_Generation != s->Generation())
+    if (!m_Poly)
     {
-        Vector3 from = m_Poly ? m_Position : GetTransform().Position();
-        bool wasOnLink = m_OnLink;
-        if (!Place(from)) return;
-        if (m_HasPath && !wasOnLink) Replan();
+        if (!Place(GetTransform().Position())) return;
+        if (m_HasPath && !m_OnLink) Replan();
     }
+    else if (m_Generation != s->Generation())
+        MeshChanged(*s);
     if (m_OnLink)
     {
         m_Velocity = Vector3::Zero();
         m_DesiredVelocity = Vector3::Zero();
         return;
     }
-    UpdateCorners();
 
     // Steering: towards the next corner, braking for the end of the path.
     m_DesiredVelocity = Vector3::Zero();
@@ -260,30 +493,43 @@ void NavMeshAgent::OnFrame(float dt)
         float a[3], b[3], result[3];
         Copy(a, m_Position);
         Copy(b, m_Position + step);
-        dtPolyRef visited[16];
+        dtPolyRef visited[MAX_VISITED];
         int nv = 0;
-        if (dtStatusSucceed(
-                d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result, visited, &nv, 16)) &&
+        if (dtStatusSucceed(d.query->moveAlongSurface(static_cast<dtPolyRef>(m_Poly), a, b, &f, result,
+                                                      visited, &nv, MAX_VISITED)) &&
             nv > 0)
         {
             float h = 0;
             if (dtStatusSucceed(d.query->getPolyHeight(visited[nv - 1], result, &h))) result[1] = h;
             m_Position = Vec(result);
             m_Poly = visited[nv - 1];
-            // Advance the corridor to the polygon reached.
-            auto& polys = m_Path.m_Polys;
-            auto it = std::find(polys.begin(), polys.end(), m_Poly);
-            if (it != polys.end())
-                polys.erase(polys.begin(), it);
-            else if (m_HasPath)
-                Replan();
+            if (m_HasPath && !Advance(visited, nv)) Replan();
         }
+        auto atCorner = [this] {
+            return m_HasPath && m_Corners.size() > 2 &&
+                   !(m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+                   Flat(m_Corners[1] - m_Position).SqrMagnitude() <= CORNER_REACH * CORNER_REACH;
+        };
+        if (atCorner())
+        {
+            RefreshCorners(false);
+            // Still bending at the same corner from a hair's breadth away: it counts as passed, or the
+            // agent would circle it.
+            if (atCorner())
+            {
+                m_TailLength = std::max(0.0f, m_TailLength - Vector3::Distance(m_Corners[1], m_Corners[2]));
+                m_Corners.erase(m_Corners.begin() + 1);
+                m_CornerFlags.erase(m_CornerFlags.begin() + 1);
+                m_CornerPolys.erase(m_CornerPolys.begin() + 1);
+                m_SteeringTarget = m_Corners[1];
+            }
+        }
+        UpdateRemaining();
     }
 
-    // A link start reached: stop and wait for game code. A replan during the move may have rebuilt the
-    // corners, so the link is read from the corners as they are now.
-    toLink = toLink && m_Corners.size() > 1 && m_CornerFlags.size() > 1 && m_CornerPolys.size() > 1 &&
-             (m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+    // A link start reached: stop and wait for game code. A replan or refresh during the move may have
+    // rebuilt the corners, so the link is read from the corners as they are now.
+    toLink = toLink && m_Corners.size() > 1 && (m_CornerFlags[1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
     if (m_HasPath && toLink && Flat(m_SteeringTarget - m_Position).Magnitude() <= LINK_REACH)
     {
         dtPolyRef linkPoly = static_cast<dtPolyRef>(m_CornerPolys[1]);
@@ -303,9 +549,16 @@ void NavMeshAgent::OnFrame(float dt)
             Vector3 a = Vec(&con->pos[0]), b = Vec(&con->pos[3]);
             m_LinkData.m_EndPos = Vector3::Distance(a, m_Position) < Vector3::Distance(b, m_Position) ? b : a;
         }
-        auto& polys = m_Path.m_Polys;
-        auto it = std::find(polys.begin(), polys.end(), static_cast<uint64_t>(linkPoly));
-        m_LinkEndPoly = (it != polys.end() && it + 1 != polys.end()) ? *(it + 1) : 0;
+        // From here the way runs from the link's start over its end.
+        m_Corners.erase(m_Corners.begin());
+        m_CornerFlags.erase(m_CornerFlags.begin());
+        m_CornerPolys.erase(m_CornerPolys.begin());
+        if (m_Corners.size() > 1) m_Corners[1] = m_LinkData.m_EndPos;
+        m_TailLength = 0;
+        for (size_t i = 2; i < m_Corners.size(); ++i)
+            m_TailLength += Vector3::Distance(m_Corners[i - 1], m_Corners[i]);
+        m_SteeringTarget = m_Corners.size() > 1 ? m_Corners[1] : m_LinkData.m_EndPos;
+        UpdateRemaining();
     }
 
     WritePosition();
@@ -322,23 +575,18 @@ void NavMeshAgent::CompleteOffMeshLink()
     if (!m_OnLink) return;
     m_OnLink = false;
     Vector3 end = m_LinkData.m_EndPos;
-    uint64_t endPoly = m_LinkEndPoly;
     m_LinkData = OffMeshLinkData{};
-    m_Position = end;
-    auto& polys = m_Path.m_Polys;
-    auto it = endPoly ? std::find(polys.begin(), polys.end(), endPoly) : polys.end();
-    if (it != polys.end())
+    // The mesh may have changed while the agent waited: the path is planned afresh from the end.
+    bool placed = Place(end);
+    if (!placed) m_Position = end;
+    if (m_HasPath)
     {
-        polys.erase(polys.begin(), it);
-        m_Poly = endPoly;
-    }
-    else
-    {
-        Place(end);
-        if (m_HasPath) Replan();
+        if (placed)
+            Replan();
+        else
+            ResetPath();
     }
     WritePosition();
-    UpdateCorners();
 }
 
 void NavMeshAgent::Reflect(FieldVisitor& v)
@@ -395,6 +643,8 @@ void OffMeshLink::SetActivated(bool a)
             nav->setPolyFlags(ref, a ? static_cast<unsigned short>(1u << area) : 0);
         }
     }
+    // Paths through it, or stopped short of it, are planned again.
+    s->Touched(a);
 }
 
 void OffMeshLink::Changed()

@@ -13,6 +13,7 @@ namespace Engine
 {
 
 class OffMeshLink;
+class NavMeshSurface;
 
 struct OffMeshLinkData
 {
@@ -28,11 +29,13 @@ struct OffMeshLinkData
 class NavMeshAgent : public Component
 {
 public:
-    /// Plans a path to `target`; false when the agent or the target is off the mesh.
+    /// Plans a path to `target`; false, with the path dropped, when the agent is off the mesh, no polygon
+    /// lies near the target or no path leads towards it. A partial path is accepted. On a link the path is
+    /// planned from the link's end.
     bool SetDestination(Vector3 target);
     /// The destination as set, not snapped to the mesh.
     Vector3 Destination() const { return m_Destination; }
-    /// Follows a path computed with CalculatePath; false when it is invalid.
+    /// Follows a path computed with CalculatePath; false when it is invalid or runs through no polygons.
     bool SetPath(const NavMeshPath& path);
     const NavMeshPath& Path() const { return m_Path; }
     void ResetPath();
@@ -83,7 +86,8 @@ public:
 
     bool IsOnOffMeshLink() const { return m_OnLink; }
     const OffMeshLinkData& CurrentOffMeshLinkData() const { return m_LinkData; }
-    /// Puts the agent at the link's end and resumes its path from there.
+    /// Puts the agent at the link's end and re-plans its path from there. While the agent waits on a link,
+    /// moves of its object by game code (a crossing) move the agent with it.
     void CompleteOffMeshLink();
 
     void Reflect(FieldVisitor& v) override;
@@ -95,7 +99,14 @@ private:
     bool Place(Vector3 position);
     void WritePosition();
     bool Replan();
-    void UpdateCorners();
+    bool PlanFromLinkEnd();
+    void RefreshCorners(bool full);
+    void ClearCorners();
+    void SetCorners(const float* points, const unsigned char* flags, const uint32_t* refs, int count);
+    void UpdateRemaining();
+    bool Advance(const uint32_t* visited, int count);
+    void MeshChanged(NavMeshSurface& s);
+    bool Repair(NavMeshSurface& s);
 
     float m_Speed = 3.5f;
     float m_Acceleration = 8.0f;
@@ -117,13 +128,15 @@ private:
     Vector3 m_Velocity;
     Vector3 m_DesiredVelocity;
     Vector3 m_SteeringTarget;
-    std::vector<Vector3> m_Corners; // from the agent to the end of the path
+    // The straightened corners, from where they were last refreshed to the end of the path. They are
+    // refreshed when the corridor changes or the agent passes the corner it steers to, never every frame.
+    std::vector<Vector3> m_Corners;
     std::vector<int> m_CornerFlags;
     std::vector<uint64_t> m_CornerPolys;
+    float m_TailLength = 0; // along the corners from the steering corner to the end
     float m_Remaining = 0;
     bool m_OnLink = false;
     OffMeshLinkData m_LinkData;
-    uint64_t m_LinkEndPoly = 0;
     int m_Generation = -1;
     Vector3 m_Written;
     bool m_HasWritten = false;
@@ -170,7 +183,8 @@ enum class ENavMeshObstacleShape : int
     Box = 1
 };
 
-/// Carves a hole in the mesh while enabled and carving; moves re-carve it.
+/// Carves a hole in the mesh while enabled and carving, widened by the surface's agent radius as walls are;
+/// moves re-carve it.
 class NavMeshObstacle : public Component
 {
 public:

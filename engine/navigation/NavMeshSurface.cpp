@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -122,7 +123,7 @@ SurfaceData::~SurfaceData() { Free(); }
 
 SurfaceData* SurfaceAccess::Get(NavMeshSurface& s)
 {
-    s.EnsureBaked();
+    s.Ready();
     return s.m_Data.get();
 }
 
@@ -163,6 +164,13 @@ bool NavMeshSurface::IsBaked() const { return m_Data->baked; }
 
 bool NavMeshSurface::EnsureBaked() { return m_Data->baked || Bake(); }
 
+bool NavMeshSurface::Ready()
+{
+    if (!EnsureBaked()) return false;
+    if (m_Data->pending) Settle();
+    return true;
+}
+
 int NavMeshSurface::TileCount() const
 {
     if (!m_Data->nav) return 0;
@@ -173,12 +181,23 @@ int NavMeshSurface::TileCount() const
     return n;
 }
 
+void NavMeshSurface::Touched(bool opened)
+{
+    m_Generation = NextGeneration();
+    if (opened) m_OpenedGeneration = m_Generation;
+}
+
 void NavMeshSurface::Settle()
 {
-    if (!m_Data->cache) return;
+    SurfaceData& d = *m_Data;
+    if (!d.cache || !d.pending) return;
+    d.pending = false;
+    // One update handles every queued request and rebuilds one touched tile.
     bool upToDate = false;
-    for (int guard = 0; guard < 256 && !upToDate; ++guard)
-        if (dtStatusFailed(m_Data->cache->update(0, m_Data->nav, &upToDate))) break;
+    for (int guard = 0; guard < 4096 && !upToDate; ++guard)
+        if (dtStatusFailed(d.cache->update(0, d.nav, &upToDate))) break;
+    Touched(d.opened);
+    d.opened = false;
 }
 
 bool NavMeshSurface::Bake()
@@ -186,7 +205,7 @@ bool NavMeshSurface::Bake()
     auto started = std::chrono::steady_clock::now();
     SurfaceData& d = *m_Data;
     d.Free();
-    m_Generation = NextGeneration();
+    Touched(true);
     for (auto& o : d.obstacles)
         if (NavMeshObstacle* ob = o.Get()) ob->m_Added = false;
 
@@ -256,7 +275,12 @@ bool NavMeshSurface::Bake()
     tcp.walkableClimb = m_AgentClimb;
     tcp.maxSimplificationError = cfg.maxSimplificationError;
     tcp.maxTiles = d.tilesX * d.tilesZ * MAX_LAYERS_PER_TILE;
-    tcp.maxObstacles = 256;
+    int present = 0;
+    for (auto& o : d.obstacles)
+        present += o.Get() != nullptr;
+    // Obstacle references hold their index in 16 bits.
+    d.maxObstacles = std::clamp(std::max(m_MaxObstacles, present), 1, 0xffff);
+    tcp.maxObstacles = d.maxObstacles;
 
     d.cache = dtAllocTileCache();
     d.nav = dtAllocNavMesh();
@@ -406,15 +430,16 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
             Vector3 he = Vector3::Scale(o->m_Size, scale) * 0.5f;
             Quaternion q = t.Rotation();
             Vector3 ax = q * Vector3{he.x, 0, 0}, ay = q * Vector3{0, he.y, 0}, az = q * Vector3{0, 0, he.z};
-            Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+            // Widened by the agent radius, as the bake keeps agents that far from walls.
+            Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x) + m_AgentRadius,
                         std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                        std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+                        std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z) + m_AgentRadius};
             float mn[3], mx[3];
             Copy(mn, center - ext);
             Copy(mx, center + ext);
             return d.cache->addBoxObstacle(mn, mx, &r);
         }
-        float radius = o->m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+        float radius = o->m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z)) + m_AgentRadius;
         float height = o->m_Height * std::fabs(scale.y);
         float pos[3];
         Copy(pos, center - Vector3{0, height * 0.5f, 0});
@@ -423,21 +448,23 @@ void NavMeshSurface::AddObstacle(NavMeshObstacle* o)
     dtStatus st = request();
     if (dtStatusFailed(st))
     {
-        // The request queue is full: flush it and ask once more.
+        // The request queue is full, or every slot is taken (removed obstacles free theirs once carved):
+        // carve what is queued and ask once more.
         Settle();
         st = request();
     }
     if (dtStatusFailed(st))
     {
-        Log::Warning("Navigation obstacle '" + o->Name() + "' could not be carved");
+        Log::Error("Navigation surface '" + Name() + "': obstacle '" + o->Name() +
+                   "' not carved, the tile cache is full (" + std::to_string(d.maxObstacles) +
+                   " obstacles; raise the surface's obstacle capacity)");
         return;
     }
     o->m_Added = true;
     o->m_Ref = r;
     o->m_CarvedPos = t.Position();
     o->m_CarvedRot = t.Rotation();
-    m_Generation = NextGeneration();
-    Settle();
+    d.pending = true;
 }
 
 void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
@@ -446,12 +473,14 @@ void NavMeshSurface::RemoveObstacle(NavMeshObstacle* o)
     std::erase_if(d.obstacles, [o](auto& r) { return r.Get() == o || !r.Get(); });
     if (!o->m_Added) return;
     o->m_Added = false;
-    if (d.cache)
+    if (!d.cache) return;
+    if (dtStatusFailed(d.cache->removeObstacle(o->m_Ref)))
     {
-        d.cache->removeObstacle(o->m_Ref);
-        m_Generation = NextGeneration();
         Settle();
+        d.cache->removeObstacle(o->m_Ref);
     }
+    d.pending = true;
+    d.opened = true;
 }
 
 void NavMeshSurface::LinkChanged(OffMeshLink* link)
@@ -465,7 +494,7 @@ void NavMeshSurface::LinkChanged(OffMeshLink* link)
     int tz = static_cast<int>(std::floor((p[2] - d.origin[2]) / d.tileWorld));
     if (tx >= 0 && tz >= 0 && tx < d.tilesX && tz < d.tilesZ) d.cache->buildNavMeshTilesAt(tx, tz, d.nav);
     // Links of other tiles that moved out are dropped with their old tile on the next rebuild.
-    m_Generation = NextGeneration();
+    Touched(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,7 +503,7 @@ void NavMeshSurface::LinkChanged(OffMeshLink* link)
 bool NavMeshSurface::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask)
 {
     hit = NavMeshHit{};
-    if (!EnsureBaked() || !(maxDistance > 0)) return false;
+    if (!Ready() || !(maxDistance > 0)) return false;
     Filter f(areaMask);
     float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
     Copy(c, source);
@@ -500,7 +529,7 @@ bool NavMeshSurface::CalculatePath(Vector3 source, Vector3 target, int areaMask,
     path.m_Polys.clear();
     path.m_Target = target;
     path.m_Status = ENavMeshPathStatus::PathInvalid;
-    if (!EnsureBaked()) return false;
+    if (!Ready()) return false;
     path.m_Generation = m_Generation;
     Filter f(areaMask);
     dtNavMeshQuery& q = *m_Data->query;
@@ -539,7 +568,7 @@ bool NavMeshSurface::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, in
 {
     hit = NavMeshHit{};
     hit.m_Position = source;
-    if (!EnsureBaked()) return true;
+    if (!Ready()) return true;
     Filter f(areaMask);
     dtNavMeshQuery& q = *m_Data->query;
     float s[3], e[3], sp[3];
@@ -581,7 +610,7 @@ bool NavMeshSurface::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, in
 std::vector<Vector3> NavMeshSurface::Triangles()
 {
     std::vector<Vector3> out;
-    if (!EnsureBaked()) return out;
+    if (!Ready()) return out;
     const dtNavMesh* nav = m_Data->nav;
     for (int i = 0; i < nav->getMaxTiles(); ++i)
     {
@@ -612,6 +641,7 @@ void NavMeshSurface::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_CellHeight);
     NJ_FIELD(v, m_TileSize);
     NJ_FIELD(v, m_LayerMask);
+    NJ_FIELD(v, m_MaxObstacles);
 }
 
 NJ_REGISTER_TYPE(NavMeshSurface, "Engine.Navigation.NavMeshSurface", Component);
@@ -631,6 +661,15 @@ void NavMeshPath::ClearCorners()
     m_Corners.clear();
     m_Polys.clear();
     m_Status = ENavMeshPathStatus::PathInvalid;
+}
+
+NavMeshPath NavMeshPath::FromCorners(std::vector<Vector3> corners, ENavMeshPathStatus status)
+{
+    NavMeshPath p;
+    p.m_Target = corners.empty() ? Vector3::Zero() : corners.back();
+    p.m_Status = corners.empty() ? ENavMeshPathStatus::PathInvalid : status;
+    p.m_Corners = std::move(corners);
+    return p;
 }
 
 float NavMeshPath::Length() const

@@ -1,7 +1,9 @@
 #pragma once
 // The baked navigation mesh of a scene: a tiled mesh with a tile cache, built from the scene's static
-// colliders when the scene loads (on first use at the latest). Static means solid, enabled, on no
-// rigid body and on no object with a navigation obstacle. Queries use the last surface enabled.
+// colliders when the scene loads (on first use at the latest). Static means solid and enabled, on no
+// body that physics moves, on no object with a navigation obstacle, and not on or under an agent or a
+// character controller. Obstacles switched during a frame are carved together before the next query or
+// agent step. Queries use the last surface enabled.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -32,7 +34,7 @@ public:
     bool IsBaked() const;
     /// Seconds the last bake took (wall time, for tools and logs).
     double LastBakeSeconds() const { return m_LastBakeSeconds; }
-    /// Counts up on every bake and every carve, so paths can tell they are stale.
+    /// Counts up on every bake, carve and link change, so paths can tell they are stale.
     int Generation() const { return m_Generation; }
     int TileCount() const;
 
@@ -46,6 +48,10 @@ public:
     void SetAgentSlope(float s) { m_AgentSlope = s; }
     float CellSize() const { return m_CellSize; }
     void SetCellSize(float s) { m_CellSize = s; }
+    /// How many obstacles the tile cache holds (taken at the next bake, raised to the obstacles present
+    /// then); carving one more is refused with an error.
+    int MaxObstacles() const { return m_MaxObstacles; }
+    void SetMaxObstacles(int n) { m_MaxObstacles = n; }
     /// Layers whose colliders are baked.
     int LayerMask() const { return m_LayerMask; }
     void SetLayerMask(int mask) { m_LayerMask = mask; }
@@ -69,10 +75,15 @@ private:
     friend class OffMeshLink;
     friend struct NavigationDetail::SurfaceAccess;
     bool EnsureBaked();
+    /// Baked, with the obstacle changes asked for so far carved in.
+    bool Ready();
     void AddObstacle(NavMeshObstacle* o);
     void RemoveObstacle(NavMeshObstacle* o);
     void LinkChanged(OffMeshLink* link);
     void Settle();
+    /// The mesh changed without a rebuild (a link switched): paths can tell; `opened` when a way may
+    /// have opened.
+    void Touched(bool opened);
 
     float m_AgentRadius = 0.4f;
     float m_AgentHeight = 1.8f;
@@ -82,8 +93,10 @@ private:
     float m_CellHeight = 0.1f;
     int m_TileSize = 64;
     int m_LayerMask = ~0;
+    int m_MaxObstacles = 2048;
     double m_LastBakeSeconds = 0;
     int m_Generation = 0;
+    int m_OpenedGeneration = 0; // the last change that may have opened a way (a carve removed, a link on)
     std::unique_ptr<NavigationDetail::SurfaceData> m_Data;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A capsule moved by game code with sweep-and-slide: it climbs steps up to the step offset, walks
-// slopes up to the slope limit, keeps the skin width from what it touches and reports what it hit.
-#include <functional>
+// slopes up to the slope limit, keeps the skin width from what it touches and reports each collider a
+// move touched to every component on its object (OnControllerColliderHit), after the move.
 
 #include "engine/physics/Collider.h"
 
@@ -69,12 +69,6 @@ public:
     bool DetectCollisions() const { return m_DetectCollisions; }
     void SetDetectCollisions(bool detect);
 
-    /// Called for every collider touched during a move.
-    void SetHitCallback(std::function<void(const ControllerColliderHit&)> callback)
-    {
-        m_HitCallback = std::move(callback);
-    }
-
     void Reflect(FieldVisitor& v) override;
 
 private:
@@ -89,7 +83,6 @@ private:
     ECollisionFlags m_Flags = ECollisionFlags::None;
     Vector3 m_Velocity;
     float m_FallSpeed = 0;
-    std::function<void(const ControllerColliderHit&)> m_HitCallback;
 };
 
 } // namespace Engine

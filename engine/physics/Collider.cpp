@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 
 namespace Engine
 {
@@ -22,7 +23,7 @@ Collider::Collider() : m_CreationIndex(NextCreationIndex()) {}
 
 Collider::~Collider()
 {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this, true);
 }
 
 void Collider::SetIsTrigger(bool trigger)
@@ -81,12 +82,23 @@ void Collider::OnDisable()
 
 void Collider::OnDestroyed()
 {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(this, true);
 }
 
 void BoxCollider::SetSize(Vector3 size)
 {
     m_Size = size;
+    ShapeChanged();
+}
+
+void BoxCollider::Awake()
+{
+    if (!(m_Size == Vector3::One()) || !(m_Center == Vector3::Zero())) return;
+    auto* mr = GetSceneObject()->GetComponent<MeshRenderer>();
+    if (!mr || !mr->HasLocalBounds()) return;
+    Bounds b = mr->LocalBounds();
+    m_Center = b.center;
+    m_Size = b.Size();
     ShapeChanged();
 }
 

@@ -73,6 +73,9 @@ public:
     Vector3 Size() const { return m_Size; }
     void SetSize(Vector3 size);
     void Reflect(FieldVisitor& v) override;
+    /// One left at the default size and centre, on an object whose mesh renderer knows its bounds
+    /// (a piece added to at run time), takes the renderer's box.
+    void Awake() override;
 
 private:
     Vector3 m_Size = Vector3::One();

@@ -1,6 +1,6 @@
-#include "engine/physics/PhysicsWorld.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+// The physics world: its lifetime, the membership of colliders and bodies, syncing transforms into
+// Bullet, the fixed step and ignored collider pairs.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsHelpers.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace Engine
 {
@@ -17,208 +19,80 @@ using namespace PhysicsDetail;
 
 namespace
 {
-PhysicsWorld*& WorldSlot()
-{
-    static PhysicsWorld* world = nullptr;
-    return world;
-}
-Vector3& GravitySlot()
-{
-    static Vector3 g{0, -9.81f, 0};
-    return g;
-}
-bool& HitTriggersSlot()
-{
-    static bool hit = true;
-    return hit;
-}
 
-constexpr float MAX_QUERY_DISTANCE = 10000.0f;
-constexpr float OVERLAP_TOLERANCE = 1e-5f;
-
-Collider* ColliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
-
-bool IsController(const Collider* c) { return c->Kind() == EColliderKind::Controller; }
-
-bool Accept(const Collider* c, const QueryFilter& f)
+/// Bullet's world whose per-step passes visit only what is simulated. Bullet's own passes (bounding
+/// boxes, kinematic state, island tags) visit every collision object each step, so a step would grow
+/// with the level's static colliders; those never change between steps, and what moves outside the
+/// simulation (controllers, moved colliders) has its bounding box updated when it is synced.
+class StepWorld final : public btDiscreteDynamicsWorld
 {
-    if (!c || c == f.exclude) return false;
-    const SceneObject* o = c->GetSceneObject();
-    if (!o || !((f.layerMask >> o->Layer()) & 1)) return false;
-    if (c->IsTrigger() && !f.hitTriggers) return false;
-    if (f.solidOnly && IsController(c) && !static_cast<const CharacterController*>(c)->DetectCollisions()) return false;
-    return true;
-}
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-/// Whether a point lies strictly inside a convex collider; surfaces (meshes) have no inside.
-bool PointInside(const btCollisionObject* obj, const btVector3& p)
-{
-    const btCollisionShape* s = obj->getCollisionShape();
-    btVector3 l = obj->getWorldTransform().invXform(p);
-    switch (s->getShapeType())
+    void updateAabbs() override
     {
-    case BOX_SHAPE_PROXYTYPE:
-    {
-        btVector3 he = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
-        return std::fabs(l.x()) < he.x() && std::fabs(l.y()) < he.y() && std::fabs(l.z()) < he.z();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
     }
-    case SPHERE_SHAPE_PROXYTYPE:
-    {
-        btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
-        return l.length2() < r * r;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE:
-    {
-        auto* c = static_cast<const btCapsuleShape*>(s);
-        int axis = c->getUpAxis();
-        btScalar hh = c->getHalfHeight();
-        btVector3 q(0, 0, 0);
-        q[axis] = std::clamp(l[axis], -hh, hh);
-        btScalar r = c->getRadius();
-        return (l - q).length2() < r * r;
-    }
-    case CONVEX_HULL_SHAPE_PROXYTYPE:
-    {
-        btGjkEpaSolver2::sResults res;
-        return btGjkEpaSolver2::SignedDistance(p, 0, static_cast<const btConvexShape*>(s), obj->getWorldTransform(),
-                                               res) < 0;
-    }
-    default:
-        return false;
-    }
-}
 
-void SortHits(std::vector<RaycastHit>& hits, EHitOrder order)
-{
-    if (order == EHitOrder::ByDistance)
-        std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-            if (a.m_Distance != b.m_Distance) return a.m_Distance < b.m_Distance;
-            return a.m_Collider->CreationIndex() < b.m_Collider->CreationIndex();
-        });
-    else
-        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-            return a.m_Collider->CreationIndex() < b.m_Collider->CreationIndex();
-        });
-}
-
-void KeepNearest(std::vector<RaycastHit>& hits, const RaycastHit& h)
-{
-    for (auto& e : hits)
-        if (e.m_Collider == h.m_Collider)
+    void saveKinematicState(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         {
-            if (h.m_Distance < e.m_Distance) e = h;
-            return;
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
         }
-    hits.push_back(h);
-}
+    }
 
-Vector3 FacingNormal(Vector3 n, Vector3 dir)
-{
-    n = n.Normalized();
-    return Vector3::Dot(n, dir) > 0 ? -n : n;
-}
-
-/// Contacts of the simulation follow the layer matrix and the controllers' collision switch.
-struct LayerFilter : btOverlapFilterCallback
-{
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    /// The island pass of Bullet over the simulated bodies only; static objects keep the island tag
+    /// -1 they are created with.
+    void calculateSimulationIslands() override
     {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        Collider* a = ColliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        Collider* b = ColliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
-        if (Physics::GetIgnoreLayerCollision(a->GetSceneObject()->Layer(), b->GetSceneObject()->Layer())) return false;
-        for (Collider* c : {a, b})
-            if (IsController(c) && !static_cast<CharacterController*>(c)->DetectCollisions()) return false;
-        return true;
+        btSimulationIslandManager& islands = *getSimulationIslandManager();
+        int index = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        islands.initUnionFind(index);
+        islands.findUnions(getDispatcher(), this);
+        for (int i = 0; i < m_constraints.size(); ++i)
+        {
+            btTypedConstraint* c = m_constraints[i];
+            if (!c->isEnabled()) continue;
+            const btRigidBody& a = c->getRigidBodyA();
+            const btRigidBody& b = c->getRigidBodyB();
+            if (!a.isStaticOrKinematicObject() && !b.isStaticOrKinematicObject())
+                islands.getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+        }
+        index = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject())
+            {
+                body->setIslandTag(islands.getUnionFind().find(index));
+                islands.getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            }
+            else
+            {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
     }
 };
 
-struct ContactCollector : btCollisionWorld::ContactResultCallback
-{
-    const QueryFilter& filter;
-    const btCollisionObject* query;
-    std::vector<Collider*>& found;
-    float tolerance;
-    ContactCollector(const QueryFilter& f, const btCollisionObject* q, std::vector<Collider*>& out, float tol)
-        : filter(f), query(q), found(out), tolerance(tol)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return o != query && Accept(ColliderOf(o), filter);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override
-    {
-        if (cp.getDistance() > tolerance) return 0;
-        const btCollisionObject* other =
-            w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
-        Collider* c = ColliderOf(other);
-        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-        return 0;
-    }
-};
-
-void SortByCreation(std::vector<Collider*>& v)
-{
-    std::sort(v.begin(), v.end(),
-              [](const Collider* a, const Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
-}
-
-/// What blocks a controller: solid colliders on the layers its layer collides with, itself excluded.
-QueryFilter ControllerFilter(const CharacterController* cc)
-{
-    QueryFilter f;
-    f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-    f.hitTriggers = false;
-    f.exclude = cc;
-    f.solidOnly = true;
-    return f;
-}
-
-/// Pushes out of penetrations, each contact along its normal.
-struct PenetrationCollector : btCollisionWorld::ContactResultCallback
-{
-    const QueryFilter& filter;
-    const btCollisionObject* query;
-    btVector3 push{0, 0, 0};
-    bool any = false;
-    PenetrationCollector(const QueryFilter& f, const btCollisionObject* q) : filter(f), query(q) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return o != query && Accept(ColliderOf(o), filter);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override
-    {
-        btScalar d = cp.getDistance();
-        if (d >= 0) return 0;
-        btVector3 n = cp.m_normalWorldOnB; // from the other object towards ours when ours is A
-        if (w0->getCollisionObject() != query) n = -n;
-        btVector3 p = n * (-d);
-        // Keep the largest push along each axis so overlapping contacts do not add up.
-        for (int i = 0; i < 3; ++i)
-            if (std::fabs(p[i]) > std::fabs(push[i])) push[i] = p[i];
-        any = true;
-        return 0;
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Lifetime
-
-struct PhysicsWorld::Busy
-{
-    PhysicsWorld& w;
-    explicit Busy(PhysicsWorld& world) : w(world) { ++w.m_Busy; }
-    ~Busy() { --w.m_Busy; }
-};
 
 PhysicsWorld* PhysicsWorld::Get() { return WorldSlot(); }
 
@@ -234,11 +108,14 @@ PhysicsWorld::PhysicsWorld()
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                        m_Config.get());
+    m_World =
+        std::make_unique<StepWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
     m_Filter = std::make_unique<LayerFilter>();
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World->setGravity(ToBt(GravitySlot()));
+    // Bounding boxes of what sleeps (static colliders) are updated when they move, never per step.
+    m_World->setForceUpdateAllAabbs(false);
+    Transform::SetWatcher(&PhysicsWorld::OnTransformChanged);
     m_Runtime = Runtime::Current();
     if (m_Runtime) m_Runtime->AddSystem(this);
 }
@@ -247,6 +124,11 @@ PhysicsWorld::~PhysicsWorld()
 {
     if (m_Runtime && Runtime::Current() == m_Runtime) m_Runtime->RemoveSystem(this);
     if (WorldSlot() == this) WorldSlot() = nullptr;
+    for (Joint* j : m_Joints)
+    {
+        DetachJoint(j);
+        j->m_State->registered = false;
+    }
     // Members should have left; detach whatever remains so Bullet never sees freed objects.
     for (int i = m_World->getNumCollisionObjects() - 1; i >= 0; --i)
         m_World->removeCollisionObject(m_World->getCollisionObjectArray()[i]);
@@ -320,7 +202,8 @@ std::unique_ptr<btCollisionShape> BuildShape(Collider* c, Vector3 scale, Collide
         {
             if (v.empty()) return nullptr;
             auto hull = std::make_unique<btConvexHullShape>();
-            for (Vector3 p : v) hull->addPoint(ToBt(Vector3::Scale(p, scale)), false);
+            for (Vector3 p : v)
+                hull->addPoint(ToBt(Vector3::Scale(p, scale)), false);
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
             return hull;
@@ -366,7 +249,9 @@ std::array<float, 12> Signature(const Collider* c, const Rigidbody* rb)
         s[7] = v.z;
         break;
     }
-    case EColliderKind::Sphere: s[5] = static_cast<const SphereCollider*>(c)->Radius(); break;
+    case EColliderKind::Sphere:
+        s[5] = static_cast<const SphereCollider*>(c)->Radius();
+        break;
     case EColliderKind::Capsule:
     {
         auto* k = static_cast<const CapsuleCollider*>(c);
@@ -459,10 +344,39 @@ void PhysicsWorld::MakeObject(Collider* c)
         !IsStaticShape(c))
     {
         BodyState& s = *rb->m_State;
+        // The other solid colliders on the object and below join this one in a compound shape, placed
+        // relative to this collider.
+        std::vector<Collider*> members = CompoundMembers(rb, c);
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btCollisionShape>> parts;
+        std::vector<std::unique_ptr<btTriangleMesh>> partMeshes;
+        if (!members.empty())
+        {
+            compound = std::make_unique<btCompoundShape>();
+            compound->addChildShape(btTransform::getIdentity(), b.shape.get());
+            btTransform inv = xf.inverse();
+            for (Collider* m : members)
+            {
+                Transform& mt = m->GetSceneObject()->GetTransform();
+                ColliderBody scratch;
+                auto part = BuildShape(m, mt.LossyScale(), scratch);
+                if (!part) continue;
+                part->setUserPointer(m);
+                Quaternion mr = mt.Rotation();
+                Vector3 mc = Vector3::Scale(m->Center(), mt.LossyScale());
+                compound->addChildShape(inv * btTransform(ToBt(mr), ToBt(mt.Position() + mr * mc)),
+                                        part.get());
+                parts.push_back(std::move(part));
+                if (scratch.mesh) partMeshes.push_back(std::move(scratch.mesh));
+                if (m->m_Body->active) MakeContactFree(m->m_Body->active);
+            }
+        }
+        btCollisionShape* bodyShape =
+            compound ? static_cast<btCollisionShape*>(compound.get()) : b.shape.get();
         float mass = rb->IsKinematic() ? 0.0f : std::max(rb->Mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+        if (mass > 0) bodyShape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bodyShape, inertia);
         info.m_startWorldTransform = xf;
         info.m_linearDamping = std::min(rb->Drag(), 1.0f);
         info.m_angularDamping = std::min(rb->AngularDrag(), 1.0f);
@@ -476,6 +390,10 @@ void PhysicsWorld::MakeObject(Collider* c)
             torque = s.body->getTotalTorque();
         }
         s.body = std::make_unique<btRigidBody>(info);
+        s.compound = std::move(compound);
+        s.parts = std::move(parts);
+        s.partMeshes = std::move(partMeshes);
+        s.members = std::move(members);
         btRigidBody* body = s.body.get();
         int flags = body->getCollisionFlags();
         if (rb->IsKinematic())
@@ -520,9 +438,12 @@ void PhysicsWorld::MakeObject(Collider* c)
         if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (IsController(c)) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.plain->setCollisionFlags(flags);
+        // A collider without a body rests in the broadphase's static set until it moves.
+        if (!IsController(c) && !b.mover) b.plain->setActivationState(ISLAND_SLEEPING);
         b.active = b.plain.get();
     }
     Insert(b.active, c);
+    if (!b.adoptedBy && CompoundOwner(c)) MakeContactFree(b.active);
     ApplyIgnores(c);
     b.signature = Signature(c, b.adoptedBy);
 }
@@ -532,6 +453,7 @@ void PhysicsWorld::DropObject(Collider* c)
     ColliderBody& b = *c->m_Body;
     if (b.active)
     {
+        if (auto* body = btRigidBody::upcast(b.active)) DetachJointsOf(body);
         // Partners forget the object being dropped, so a later object at the same address is not ignored.
         for (auto& [x, y] : m_Ignored)
         {
@@ -554,16 +476,57 @@ void PhysicsWorld::DropObject(Collider* c)
     b.plain.reset();
 }
 
+Rigidbody* PhysicsWorld::CompoundOwner(const Collider* c) const
+{
+    if (c->IsTrigger() || IsController(c) || IsStaticShape(c) || !c->GetSceneObject()) return nullptr;
+    Rigidbody* rb = c->GetSceneObject()->GetComponentInParent<Rigidbody>(true);
+    if (!rb || !rb->m_State || !rb->m_State->registered) return nullptr;
+    Collider* shape = rb->m_State->shapeCollider;
+    return shape && shape != c ? rb : nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const
+{
+    std::vector<Collider*> out;
+    for (Collider* m : rb->GetSceneObject()->GetComponentsInChildren<Collider>())
+        if (m != shapeCollider && m->m_Body && m->m_Body->active && !m->IsTrigger() && !IsController(m) &&
+            !IsStaticShape(m) && m->GetSceneObject()->GetComponentInParent<Rigidbody>(true) == rb)
+            out.push_back(m);
+    return out;
+}
+
+void PhysicsWorld::MakeContactFree(btCollisionObject* obj)
+{
+    btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy || proxy->m_collisionFilterMask == 0) return;
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::SensorTrigger;
+    proxy->m_collisionFilterMask = 0;
+    m_World->getPairCache()->removeOverlappingPairsContainingProxy(proxy, m_Dispatcher.get());
+}
+
 void PhysicsWorld::AddCollider(Collider* c)
 {
     if (!c->m_Body) c->m_Body = std::make_unique<ColliderBody>();
-    auto it = std::lower_bound(m_Colliders.begin(), m_Colliders.end(), c, [](const Collider* a, const Collider* b) {
-        return a->CreationIndex() < b->CreationIndex();
-    });
+    auto it = std::lower_bound(m_Colliders.begin(), m_Colliders.end(), c,
+                               [](const Collider* a, const Collider* b)
+                               { return a->CreationIndex() < b->CreationIndex(); });
     if (it != m_Colliders.end() && *it == c) return;
     m_Colliders.insert(it, c);
+    c->GetSceneObject()->GetTransform().SetWatched(true);
+    ++m_AddedSinceOptimize;
     MakeObject(c);
     Track(c);
+    if (Rigidbody* owner = CompoundOwner(c)) RefreshBody(owner);
+}
+
+void PhysicsWorld::OnTransformChanged(Transform& t)
+{
+    PhysicsWorld* w = Get();
+    SceneObject* o = t.GetSceneObject();
+    if (!w || !o) return;
+    for (size_t i = 0; i < o->ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(o->ComponentAt(i)); c && c->m_Body && c->m_Body->active)
+            w->Track(c);
 }
 
 void PhysicsWorld::Track(Collider* c)
@@ -573,13 +536,21 @@ void PhysicsWorld::Track(Collider* c)
     m_Tracked.push_back(c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c)
+void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
 {
-    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
-    if (it == m_Colliders.end()) return;
+    if (destroyed)
     {
         Busy busy(*this);
         ExitPairsOf(c);
+    }
+    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
+    if (it == m_Colliders.end())
+    {
+        MaybeRelease();
+        return;
+    }
+    {
+        Busy busy(*this);
         it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
         if (it != m_Colliders.end()) m_Colliders.erase(it);
         if (c->m_Body && c->m_Body->tracked)
@@ -588,7 +559,14 @@ void PhysicsWorld::RemoveCollider(Collider* c)
             c->m_Body->tracked = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
+        Rigidbody* compoundOwner = nullptr;
+        if (!owner)
+            for (Rigidbody* rb : m_Bodies)
+                if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
+                    rb->m_State->members.end())
+                    compoundOwner = rb;
         if (c->m_Body) DropObject(c);
+        if (compoundOwner) RefreshBody(compoundOwner);
         // Another collider of the object may take over as the body's shape.
         if (owner && c->GetSceneObject())
             for (Collider* other : c->GetSceneObject()->GetComponents<Collider>())
@@ -609,6 +587,14 @@ void PhysicsWorld::RefreshCollider(Collider* c)
     if (std::find(m_Colliders.begin(), m_Colliders.end(), c) == m_Colliders.end()) return;
     DropObject(c);
     MakeObject(c);
+    // The compound it is part of holds a copy of its old shape.
+    for (Rigidbody* rb : m_Bodies)
+        if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
+            rb->m_State->members.end())
+        {
+            RefreshBody(rb);
+            break;
+        }
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb)
@@ -631,12 +617,23 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb)
     if (!rb->m_State || !rb->m_State->registered) return;
     rb->m_State->registered = false;
     std::erase(m_Bodies, rb);
+    std::vector<Collider*> members = std::move(rb->m_State->members);
     if (Collider* c = rb->m_State->shapeCollider)
     {
         DropObject(c);
         MakeObject(c);
     }
     rb->m_State->body.reset();
+    rb->m_State->compound.reset();
+    rb->m_State->parts.clear();
+    rb->m_State->partMeshes.clear();
+    // Its other colliders take part in contacts on their own again.
+    for (Collider* m : members)
+        if (std::find(m_Colliders.begin(), m_Colliders.end(), m) != m_Colliders.end())
+        {
+            DropObject(m);
+            MakeObject(m);
+        }
     MaybeRelease();
 }
 
@@ -676,6 +673,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     b.lastPos = pos;
     b.lastRot = rot;
     if (!b.active) return;
+    if (!b.mover && b.settled && b.active == b.plain.get()) b.plain->setActivationState(ACTIVE_TAG);
     b.mover = b.mover || b.settled;
     if (b.mover) Track(c);
     Quaternion r = IsController(c) ? Quaternion::Identity() : rot;
@@ -691,28 +689,43 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
 
 void PhysicsWorld::SyncAll()
 {
-    for (Collider* c : m_Colliders) SyncCollider(c, false);
+    for (Collider* c : m_Colliders)
+        SyncCollider(c, false);
 }
 
 void PhysicsWorld::SyncMovers()
 {
-    for (size_t i = 0; i < m_Tracked.size(); ++i) SyncCollider(m_Tracked[i], false);
+    for (size_t i = 0; i < m_Tracked.size(); ++i)
+        SyncCollider(m_Tracked[i], false);
 }
 
 void PhysicsWorld::WriteBackBodies()
 {
-    for (Collider* c : m_Colliders)
+    // Bodies may sit below one another (a ragdoll's bones): the poses are read first and written from
+    // the top of the hierarchy down, so a parent's write never moves a child already written.
+    std::vector<BodyPose>& poses = m_ScratchPoses;
+    poses.clear();
+    for (Rigidbody* rb : m_Bodies)
     {
+        Collider* c = rb->m_State->shapeCollider;
+        if (!c || rb->IsKinematic()) continue;
         ColliderBody& b = *c->m_Body;
-        if (!b.adoptedBy || b.adoptedBy->IsKinematic()) continue;
         auto* body = btRigidBody::upcast(b.active);
         if (!body || !body->isActive()) continue;
         const btTransform& xf = body->getWorldTransform();
         Quaternion rot = FromBt(xf.getRotation());
-        Vector3 pos = FromBt(xf.getOrigin()) - rot * b.scaledCenter;
-        Transform& t = b.adoptedBy->GetSceneObject()->GetTransform();
-        t.SetPositionAndRotation(pos, rot);
-        Transform& ct = c->GetSceneObject()->GetTransform();
+        int depth = 0;
+        for (SceneObject* p = rb->GetSceneObject()->Parent(); p; p = p->Parent())
+            ++depth;
+        poses.push_back({c, depth, FromBt(xf.getOrigin()) - rot * b.scaledCenter, rot});
+    }
+    std::stable_sort(poses.begin(), poses.end(),
+                     [](const BodyPose& x, const BodyPose& y) { return x.depth < y.depth; });
+    for (const BodyPose& p : poses)
+    {
+        ColliderBody& b = *p.c->m_Body;
+        b.adoptedBy->GetSceneObject()->GetTransform().SetPositionAndRotation(p.pos, p.rot);
+        Transform& ct = p.c->GetSceneObject()->GetTransform();
         b.lastPos = ct.Position();
         b.lastRot = ct.Rotation();
     }
@@ -725,15 +738,25 @@ void PhysicsWorld::OnFixedStep(float dt)
 {
     {
         Busy busy(*this);
-        SyncAll();
-        m_Tracked.clear();
-        for (Collider* c : m_Colliders)
+        for (Joint* j : m_Joints)
+            AttachJoint(j);
+        // Many colliders added since the last step (a level loading): rebuild the broadphase tree.
+        if (m_AddedSinceOptimize >= 256)
+        {
+            m_Broadphase->optimize();
+            m_AddedSinceOptimize = 0;
+        }
+        // Only what changed since the last step is synced; what moves stays on the list.
+        SyncMovers();
+        size_t keep = 0;
+        for (Collider* c : m_Tracked)
         {
             ColliderBody& b = *c->m_Body;
             b.settled = true;
             b.tracked = b.mover || b.adoptedBy || IsController(c);
-            if (b.tracked) m_Tracked.push_back(c);
+            if (b.tracked) m_Tracked[keep++] = c;
         }
+        m_Tracked.resize(keep);
         if (!m_Bodies.empty())
         {
             m_World->stepSimulation(dt, 0, dt);
@@ -745,204 +768,75 @@ void PhysicsWorld::OnFixedStep(float dt)
     if (m_ReleasePending && m_Colliders.empty() && m_Bodies.empty()) delete this;
 }
 
-void PhysicsWorld::UpdateTriggers()
-{
-    std::vector<Pair> now;
-    std::vector<Collider*> found;
-    for (Collider* c : m_Colliders)
-    {
-        ColliderBody& b = *c->m_Body;
-        if (!b.active) continue;
-        // Only what moves (bodies, controllers, moved colliders) can start or end an overlap.
-        bool participant = b.mover || b.adoptedBy || IsController(c);
-        if (!participant) continue;
-        found.clear();
-        QueryFilter f;
-        f.layerMask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
-        f.exclude = c;
-        ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE);
-        m_World->contactTest(b.active, cb);
-        for (Collider* o : found)
-        {
-            if (!c->IsTrigger() && !o->IsTrigger()) continue;
-            if (IsIgnored(c, o)) continue;
-            Pair p;
-            bool cFirst = c->CreationIndex() < o->CreationIndex();
-            p.a = cFirst ? c->CreationIndex() : o->CreationIndex();
-            p.b = cFirst ? o->CreationIndex() : c->CreationIndex();
-            p.ca = cFirst ? c : o;
-            p.cb = cFirst ? o : c;
-            now.push_back(p);
-        }
-    }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-              now.end());
+// ---------------------------------------------------------------------------------------------
+// Joints
 
-    std::vector<std::pair<Pair, int>> events; // 0 enter, 1 stay, 2 exit
-    for (const Pair& p : now)
-        events.emplace_back(p, std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), p) ? 1 : 0);
-    for (const Pair& p : m_TriggerPairs)
-        if (!std::binary_search(now.begin(), now.end(), p)) events.emplace_back(p, 2);
-    m_TriggerPairs = now;
-    for (auto& [p, kind] : events)
-    {
-        Collider* a = p.ca.Get();
-        Collider* b = p.cb.Get();
-        if (!a || !b) continue;
-        if (kind != 2 && !std::binary_search(m_TriggerPairs.begin(), m_TriggerPairs.end(), p)) continue;
-        DeliverTrigger(a, b, kind);
-        if (p.cb.Get() && p.ca.Get()) DeliverTrigger(b, a, kind);
-    }
+btRigidBody* PhysicsWorld::LiveBody(const Rigidbody* rb)
+{
+    if (!rb || !rb->IsActiveAndEnabled()) return nullptr;
+    const BodyState* s = rb->m_State.get();
+    return s && s->registered && s->shapeCollider && s->body && s->body->isInWorld() ? s->body.get()
+                                                                                     : nullptr;
 }
 
-namespace
+void PhysicsWorld::AddJoint(Joint* j)
 {
-template <class F>
-void ForReceivers(Collider* self, F&& f)
-{
-    SceneObject* o = self->GetSceneObject();
-    if (!o) return;
-    std::vector<Ref<Component>> targets;
-    for (size_t i = 0; i < o->ComponentCount(); ++i) targets.emplace_back(o->ComponentAt(i));
-    Rigidbody* rb = self->AttachedRigidbody();
-    if (rb && rb->GetSceneObject() != o)
-        for (size_t i = 0; i < rb->GetSceneObject()->ComponentCount(); ++i)
-            targets.emplace_back(rb->GetSceneObject()->ComponentAt(i));
-    for (auto& r : targets)
-        if (Component* c = r.Get())
-            if (c->IsActiveAndEnabled() && !c->IsDestroyed()) f(c);
-}
-} // namespace
-
-void PhysicsWorld::DeliverTrigger(Collider* self, Collider* other, int kind)
-{
-    Ref<Collider> otherRef(other);
-    ForReceivers(self, [&](Component* c) {
-        Collider* o = otherRef.Get();
-        if (!o) return;
-        if (kind == 0)
-            Detail::CallHook(c, "OnTriggerEnter", [c, o] { c->OnTriggerEnter(o); });
-        else if (kind == 1)
-            Detail::CallHook(c, "OnTriggerStay", [c, o] { c->OnTriggerStay(o); });
-        else
-            Detail::CallHook(c, "OnTriggerExit", [c, o] { c->OnTriggerExit(o); });
-    });
+    if (!j->m_State) j->m_State = std::make_unique<JointState>();
+    if (j->m_State->registered) return;
+    j->m_State->registered = true;
+    m_Joints.push_back(j);
 }
 
-void PhysicsWorld::ExitPairsOf(Collider* c)
+void PhysicsWorld::RemoveJoint(Joint* j)
 {
-    std::vector<Pair> gone;
-    for (const Pair& p : m_TriggerPairs)
-        if (p.ca.Get() == c || p.cb.Get() == c) gone.push_back(p);
-    if (gone.empty()) return;
-    std::erase_if(m_TriggerPairs, [c](const Pair& p) { return p.ca.Get() == c || p.cb.Get() == c; });
-    for (const Pair& p : gone)
-    {
-        Collider* a = p.ca.Get();
-        Collider* b = p.cb.Get();
-        if (!a || !b) continue;
-        DeliverTrigger(a, b, 2);
-        if (p.ca.Get() && p.cb.Get()) DeliverTrigger(b, a, 2);
-    }
+    if (!j->m_State || !j->m_State->registered) return;
+    DetachJoint(j);
+    j->m_State->registered = false;
+    std::erase(m_Joints, j);
 }
 
-void PhysicsWorld::UpdateCollisions()
+void PhysicsWorld::DetachJoint(Joint* j)
 {
-    std::vector<Pair> now;
-    std::vector<const btPersistentManifold*> manifolds;
-    int n = m_Dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i)
-    {
-        const btPersistentManifold* m = m_Dispatcher->getManifoldByIndexInternal(i);
-        bool touching = false;
-        for (int k = 0; k < m->getNumContacts(); ++k)
-            if (m->getContactPoint(k).getDistance() <= 0.01f) touching = true;
-        if (!touching) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
-        if (!a || !b || a->IsTrigger() || b->IsTrigger()) continue;
-        if (a->CreationIndex() > b->CreationIndex()) std::swap(a, b);
-        Pair p;
-        p.a = a->CreationIndex();
-        p.b = b->CreationIndex();
-        p.ca = a;
-        p.cb = b;
-        now.push_back(p);
-        manifolds.push_back(m);
-    }
-    std::vector<size_t> order(now.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return now[x] < now[y]; });
-    std::vector<Pair> sorted;
-    // Contacts are copied out before any callback runs: a callback that switches a collider off frees
-    // its manifolds, and a query inside one reuses their memory.
-    struct Enter
-    {
-        Pair pair;
-        std::vector<ContactPoint> contactsA, contactsB;
-    };
-    std::vector<Enter> enters;
-    for (size_t i : order)
-    {
-        if (!sorted.empty() && sorted.back().a == now[i].a && sorted.back().b == now[i].b) continue;
-        sorted.push_back(now[i]);
-        if (!std::binary_search(m_CollisionPairs.begin(), m_CollisionPairs.end(), now[i]))
-            enters.push_back({now[i], ReadContacts(manifolds[i], now[i].ca.Get()),
-                              ReadContacts(manifolds[i], now[i].cb.Get())});
-    }
-    std::vector<Pair> exits;
-    for (const Pair& p : m_CollisionPairs)
-        if (!std::binary_search(sorted.begin(), sorted.end(), p)) exits.push_back(p);
-    m_CollisionPairs = sorted;
-    for (Enter& e : enters)
-        if (e.pair.ca.Get() && e.pair.cb.Get())
-        {
-            DeliverCollision(e.pair.ca.Get(), e.pair.cb.Get(), true, std::move(e.contactsA));
-            if (e.pair.ca.Get() && e.pair.cb.Get())
-                DeliverCollision(e.pair.cb.Get(), e.pair.ca.Get(), true, std::move(e.contactsB));
-        }
-    for (const Pair& p : exits)
-        if (p.ca.Get() && p.cb.Get())
-        {
-            DeliverCollision(p.ca.Get(), p.cb.Get(), false, {});
-            if (p.ca.Get() && p.cb.Get()) DeliverCollision(p.cb.Get(), p.ca.Get(), false, {});
-        }
+    if (!j->m_State || !j->m_State->constraint) return;
+    m_World->removeConstraint(j->m_State->constraint.get());
+    j->m_State->constraint.reset();
+    j->m_State->a = j->m_State->b = nullptr;
 }
 
-std::vector<ContactPoint> PhysicsWorld::ReadContacts(const btPersistentManifold* m, const Collider* self)
+void PhysicsWorld::DetachJointsOf(const btRigidBody* body)
 {
-    std::vector<ContactPoint> out;
-    bool selfIsA = ColliderOf(m->getBody0()) == self;
-    for (int k = 0; k < m->getNumContacts(); ++k)
-    {
-        const btManifoldPoint& cp = m->getContactPoint(k);
-        ContactPoint pt;
-        pt.m_Point = FromBt(selfIsA ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
-        Vector3 nb = FromBt(cp.m_normalWorldOnB);
-        pt.m_Normal = selfIsA ? nb : -nb; // points from the other collider towards ours
-        pt.m_Separation = cp.getDistance();
-        out.push_back(pt);
-    }
-    return out;
+    for (Joint* j : m_Joints)
+        if (j->m_State->constraint && (j->m_State->a == body || j->m_State->b == body)) DetachJoint(j);
 }
 
-void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts)
+bool PhysicsWorld::JointHolds(const Joint* j)
 {
-    Collision col;
-    col.m_Collider = other;
-    col.m_ThisCollider = self;
-    col.m_Rigidbody = other->AttachedRigidbody();
-    Vector3 vs = self->AttachedRigidbody() ? self->AttachedRigidbody()->Velocity() : Vector3{};
-    Vector3 vo = col.m_Rigidbody ? col.m_Rigidbody->Velocity() : Vector3{};
-    col.m_RelativeVelocity = vo - vs;
-    col.m_Contacts = std::move(contacts);
-    ForReceivers(self, [&](Component* c) {
-        if (enter)
-            Detail::CallHook(c, "OnCollisionEnter", [c, &col] { c->OnCollisionEnter(col); });
-        else
-            Detail::CallHook(c, "OnCollisionExit", [c, &col] { c->OnCollisionExit(col); });
-    });
+    if (!j->m_State || !j->m_State->registered) return false;
+    AttachJoint(const_cast<Joint*>(j));
+    return j->m_State->constraint != nullptr;
+}
+
+void PhysicsWorld::AttachJoint(Joint* j)
+{
+    JointState& s = *j->m_State;
+    if (s.constraint || !j->IsActiveAndEnabled()) return;
+    btRigidBody* a = LiveBody(j->GetSceneObject()->GetComponent<Rigidbody>());
+    btRigidBody* b = LiveBody(j->ConnectedBody());
+    if (!a || !b || a == b) return;
+    // The joint's frame in the world, then in each body's own frame as the bodies stand now.
+    Transform& t = j->GetSceneObject()->GetTransform();
+    Quaternion frameRot = t.Rotation() * Quaternion::FromToRotation(Vector3::Right(), j->Axis());
+    btTransform world(ToBt(frameRot), ToBt(t.TransformPoint(j->Anchor())));
+    btTransform inA = a->getWorldTransform().inverse() * world;
+    btTransform inB = b->getWorldTransform().inverse() * world;
+    s.constraint = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
+    float swing = j->SwingLimit() * Mathf::Deg2Rad;
+    s.constraint->setLimit(swing, swing, j->TwistLimit() * Mathf::Deg2Rad);
+    s.a = a;
+    s.b = b;
+    m_World->addConstraint(s.constraint.get(), true);
+    a->activate(true);
+    b->activate(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -966,9 +860,11 @@ void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore)
     bool was = IsIgnored(a, b);
     if (ignore && !was) m_Ignored.emplace_back(a, b);
     if (!ignore && was)
-        std::erase_if(m_Ignored, [a, b](auto& p) {
-            return (p.first.Get() == a && p.second.Get() == b) || (p.first.Get() == b && p.second.Get() == a);
-        });
+        std::erase_if(m_Ignored,
+                      [a, b](auto& p) {
+                          return (p.first.Get() == a && p.second.Get() == b) ||
+                                 (p.first.Get() == b && p.second.Get() == a);
+                      });
     if (a->m_Body && b->m_Body && a->m_Body->active && b->m_Body->active)
     {
         a->m_Body->active->setIgnoreCollisionCheck(b->m_Body->active, ignore);
@@ -985,518 +881,5 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const
         if ((x.Get() == a && y.Get() == b) || (x.Get() == b && y.Get() == a)) return true;
     return false;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Queries
-
-int PhysicsWorld::ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order)
-{
-    SortHits(hits, order);
-    size_t n = std::min(hits.size(), out.size());
-    for (size_t i = 0; i < n; ++i) out[i] = hits[i];
-    return static_cast<int>(n);
-}
-
-int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
-                      std::span<RaycastHit> out, bool closestOnly, EHitOrder order)
-{
-    if (out.empty()) return 0;
-    float len = dir.Magnitude();
-    if (len < 1e-8f || !(maxDistance > 0)) return 0;
-    dir = dir / len;
-    float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
-    SyncMovers();
-
-    struct CB : btCollisionWorld::RayResultCallback
-    {
-        const QueryFilter& f;
-        btVector3 from;
-        Vector3 dir;
-        float len;
-        bool closest;
-        std::vector<RaycastHit>& hits;
-        CB(const QueryFilter& filter, btVector3 o, Vector3 d, float l, bool c, std::vector<RaycastHit>& h)
-            : f(filter), from(o), dir(d), len(l), closest(c), hits(h)
-        {
-        }
-        bool needsCollision(btBroadphaseProxy* proxy) const override
-        {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            return Accept(ColliderOf(o), f) && !PointInside(o, from);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override
-        {
-            RaycastHit h;
-            h.m_Collider = ColliderOf(r.m_collisionObject);
-            btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            h.m_Normal = FacingNormal(FromBt(n), dir);
-            h.m_Distance = r.m_hitFraction * len;
-            h.m_Point = FromBt(from) + dir * h.m_Distance;
-            KeepNearest(hits, h);
-            m_collisionObject = r.m_collisionObject;
-            if (closest) m_closestHitFraction = r.m_hitFraction;
-            return m_closestHitFraction;
-        }
-    } cb(f, ToBt(origin), dir, dist, closestOnly, m_ScratchHits);
-    m_ScratchHits.clear();
-    m_World->rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
-    if (closestOnly && cb.hits.size() > 1) order = EHitOrder::ByDistance;
-    return ConvertHits(cb.hits, out, order);
-}
-
-int PhysicsWorld::Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, const QueryFilter& f,
-                          std::span<Collider*> out)
-{
-    SyncMovers();
-    btCollisionObject q;
-    q.setCollisionShape(const_cast<btCollisionShape*>(&shape));
-    q.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
-    std::vector<Collider*>& found = m_ScratchColliders;
-    found.clear();
-    ContactCollector cb(f, &q, found, OVERLAP_TOLERANCE);
-    m_World->contactTest(&q, cb);
-    SortByCreation(found);
-    size_t n = std::min(found.size(), out.size());
-    for (size_t i = 0; i < n; ++i) out[i] = found[i];
-    return static_cast<int>(n);
-}
-
-int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot, Vector3 dir, float maxDistance,
-                        const QueryFilter& f, std::span<RaycastHit> out, bool closestOnly, EHitOrder order)
-{
-    if (out.empty()) return 0;
-    float len = dir.Magnitude();
-    if (len < 1e-8f || maxDistance < 0) return 0;
-    dir = dir / len;
-    float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
-    SyncMovers();
-
-    // Colliders overlapping the start shape.
-    std::vector<Collider*>& start = m_ScratchColliders;
-    start.clear();
-    {
-        btCollisionObject q;
-        q.setCollisionShape(const_cast<btConvexShape*>(&shape));
-        q.setWorldTransform(btTransform(ToBt(rot), ToBt(from)));
-        ContactCollector cb(f, &q, start, OVERLAP_TOLERANCE);
-        m_World->contactTest(&q, cb);
-    }
-    std::vector<RaycastHit>& hits = m_ScratchHits;
-    hits.clear();
-    if (!closestOnly)
-        for (Collider* c : start)
-        {
-            RaycastHit h;
-            h.m_Collider = c;
-            h.m_Distance = 0;
-            h.m_Normal = -dir;
-            h.m_Point = Vector3::Zero();
-            hits.push_back(h);
-        }
-    if (dist > 0)
-    {
-        struct CB : btCollisionWorld::ConvexResultCallback
-        {
-            const QueryFilter& f;
-            const std::vector<Collider*>& skip;
-            Vector3 dir;
-            float len;
-            bool closest;
-            std::vector<RaycastHit>& hits;
-            CB(const QueryFilter& filter, const std::vector<Collider*>& s, Vector3 d, float l, bool c,
-               std::vector<RaycastHit>& h)
-                : f(filter), skip(s), dir(d), len(l), closest(c), hits(h)
-            {
-            }
-            bool needsCollision(btBroadphaseProxy* proxy) const override
-            {
-                Collider* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-                return Accept(c, f) && std::find(skip.begin(), skip.end(), c) == skip.end();
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override
-            {
-                RaycastHit h;
-                h.m_Collider = ColliderOf(r.m_hitCollisionObject);
-                btVector3 n = normalInWorld
-                                  ? r.m_hitNormalLocal
-                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                h.m_Normal = FacingNormal(FromBt(n), dir);
-                h.m_Distance = r.m_hitFraction * len;
-                h.m_Point = FromBt(r.m_hitPointLocal);
-                KeepNearest(hits, h);
-                if (closest) m_closestHitFraction = r.m_hitFraction;
-                return m_closestHitFraction;
-            }
-        } cb(f, start, dir, dist, closestOnly, hits);
-        btQuaternion q = ToBt(rot);
-        m_World->convexSweepTest(&shape, btTransform(q, ToBt(from)), btTransform(q, ToBt(from + dir * dist)), cb,
-                                 0);
-    }
-    if (closestOnly) order = EHitOrder::ByDistance;
-    return ConvertHits(hits, out, order);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Character controller
-
-bool PhysicsWorld::ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir,
-                                   float dist, RaycastHit& hit)
-{
-    const QueryFilter f = ControllerFilter(cc);
-    RaycastHit hits[8];
-    int n = Sweep(shape, from, Quaternion::Identity(), dir, dist, f, hits, false, EHitOrder::ByDistance);
-    for (int i = 0; i < n; ++i)
-    {
-        if (hits[i].m_Distance == 0 && hits[i].m_Point == Vector3::Zero()) continue; // touching at the start
-        if (IsIgnored(cc, hits[i].m_Collider)) continue;
-        hit = hits[i];
-        return true;
-    }
-    return false;
-}
-
-void PhysicsWorld::Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos)
-{
-    const QueryFilter f = ControllerFilter(cc);
-    for (int iter = 0; iter < 4; ++iter)
-    {
-        btCollisionObject q;
-        q.setCollisionShape(const_cast<btConvexShape*>(&shape));
-        q.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-        PenetrationCollector cb(f, &q);
-        m_World->contactTest(&q, cb);
-        if (!cb.any) return;
-        pos += FromBt(cb.push) + FromBt(cb.push).Normalized() * (cc->SkinWidth() * 0.5f);
-    }
-}
-
-ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 motion)
-{
-    Transform& t = cc->GetSceneObject()->GetTransform();
-    Vector3 objStart = t.Position();
-    // Not in the world yet (moved by a sibling before its own OnEnable ran), or without a shape.
-    if (!cc->m_Body || !cc->m_Body->active || !cc->m_Body->shape)
-    {
-        t.SetPosition(objStart + motion);
-        return ECollisionFlags::None;
-    }
-    ColliderBody& b = *cc->m_Body;
-    SyncCollider(cc, false);
-    const auto& shape = static_cast<const btConvexShape&>(*b.shape);
-    Vector3 start = objStart + b.scaledCenter;
-    float skin = cc->SkinWidth();
-    float slopeCos = std::cos(cc->SlopeLimit() * Mathf::Deg2Rad);
-    Vector3 startPos = start;
-    Depenetrate(cc, shape, startPos);
-
-    std::vector<ControllerColliderHit> reports;
-    ECollisionFlags flags = ECollisionFlags::None;
-    Vector3 horizontal{motion.x, 0, motion.z};
-    float vertical = motion.y;
-    auto report = [&](const RaycastHit& h, Vector3 moveDir, float moveLen) {
-        ControllerColliderHit r;
-        r.m_Controller = cc;
-        r.m_Collider = h.m_Collider;
-        r.m_Point = h.m_Point;
-        r.m_Normal = h.m_Normal;
-        r.m_MoveDirection = moveDir;
-        r.m_MoveLength = moveLen;
-        reports.push_back(r);
-    };
-
-    // The capsule's contact normal is tilted on edges; the surface under the contact decides walkability.
-    auto surfaceNormal = [&](const RaycastHit& h, Vector3 capsulePos) {
-        Vector3 toAxis{capsulePos.x - h.m_Point.x, 0, capsulePos.z - h.m_Point.z};
-        float l = toAxis.Magnitude();
-        Vector3 o = h.m_Point + Vector3::Up() * 0.05f - (l > 1e-5f ? toAxis / l * 0.01f : Vector3::Zero());
-        QueryFilter f;
-        f.layerMask = Physics::GetLayerCollisionMask(cc->GetSceneObject()->Layer());
-        f.hitTriggers = false;
-        f.exclude = cc;
-        RaycastHit r;
-        if (Ray(o, Vector3::Down(), 0.1f, f, {&r, 1}, true, EHitOrder::ByDistance) && r.m_Collider == h.m_Collider)
-            return r.m_Normal;
-        return h.m_Normal;
-    };
-
-    auto attempt = [&](bool allowStep, Vector3& pos, ECollisionFlags& fl) -> Vector3 {
-        pos = startPos;
-        fl = ECollisionFlags::None;
-        reports.clear();
-        Vector3 groundNormal = Vector3::Zero();
-        float stepUp = (allowStep && horizontal.SqrMagnitude() > 1e-12f) ? cc->StepOffset() : 0.0f;
-        float up = stepUp + std::max(vertical, 0.0f);
-        float climbed = 0;
-        RaycastHit h;
-        if (up > 0)
-        {
-            if (ControllerSweep(cc, shape, pos, Vector3::Up(), up + skin, h))
-            {
-                climbed = std::max(0.0f, std::min(up, h.m_Distance - skin));
-                if (vertical > 0 && climbed < up - 1e-5f)
-                {
-                    fl = fl | ECollisionFlags::Above;
-                    report(h, Vector3::Up(), up);
-                }
-            }
-            else
-                climbed = up;
-            pos.y += climbed;
-        }
-        float stepClimbed = std::min(climbed, stepUp);
-        Vector3 remaining = horizontal;
-        for (int i = 0; i < 5 && remaining.SqrMagnitude() > 1e-10f; ++i)
-        {
-            float len = remaining.Magnitude();
-            Vector3 dir = remaining / len;
-            if (!ControllerSweep(cc, shape, pos, dir, len + skin, h))
-            {
-                pos += remaining;
-                break;
-            }
-            float d = std::max(0.0f, std::min(len, h.m_Distance - skin));
-            pos += dir * d;
-            fl = fl | ECollisionFlags::Sides;
-            report(h, dir, len);
-            Vector3 n = h.m_Normal;
-            if (n.y < slopeCos - 1e-4f)
-            {
-                n.y = 0;
-                if (n.SqrMagnitude() < 1e-8f) break;
-                n = n.Normalized();
-            }
-            remaining = Vector3::ProjectOnPlane(dir * (len - d), n);
-            if (n.y < slopeCos - 1e-4f) remaining.y = 0;
-        }
-        float down = stepClimbed + std::max(-vertical, 0.0f);
-        if (ControllerSweep(cc, shape, pos, Vector3::Down(), down + 2 * skin, h))
-        {
-            float d = std::max(0.0f, std::min(down, h.m_Distance - skin));
-            pos.y -= d;
-            if (h.m_Distance <= down + 1.5f * skin)
-            {
-                fl = fl | ECollisionFlags::Below;
-                groundNormal = surfaceNormal(h, pos);
-                if (vertical < 0 || stepClimbed > 0) report(h, Vector3::Down(), down);
-            }
-        }
-        else
-            pos.y -= down;
-        return groundNormal;
-    };
-
-    Vector3 pos;
-    // Steps are climbed from the ground only, never in mid-air.
-    Vector3 ground = attempt(cc->IsGrounded(), pos, flags);
-    bool steep = HasFlag(flags, ECollisionFlags::Below) && ground.y < slopeCos - 1e-4f;
-    if (steep && pos.y > startPos.y + 1e-3f) attempt(false, pos, flags);
-
-    Vector3 objEnd = pos - b.scaledCenter;
-    t.SetPosition(objEnd);
-    SyncCollider(cc, true);
-    float dt = Time::DeltaTime();
-    cc->m_Velocity = dt > 0 ? (objEnd - objStart) / dt : Vector3::Zero();
-    cc->m_Flags = flags;
-    if (cc->m_HitCallback)
-    {
-        auto cb = cc->m_HitCallback;
-        Ref<CharacterController> self(cc);
-        {
-            Busy busy(*this);
-            for (auto& r : reports)
-            {
-                if (!self.Get()) break;
-                cb(r);
-            }
-        }
-        if (m_ReleasePending && m_Colliders.empty() && m_Bodies.empty()) delete this;
-    }
-    return flags;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Public query functions
-
-Transform* RaycastHit::GetTransform() const
-{
-    SceneObject* o = GetSceneObject();
-    return o ? &o->GetTransform() : nullptr;
-}
-
-namespace Physics
-{
-namespace
-{
-QueryFilter MakeFilter(int mask, EQueryTriggerInteraction q)
-{
-    QueryFilter f;
-    f.layerMask = mask;
-    f.hitTriggers = q == EQueryTriggerInteraction::Collide ||
-                    (q == EQueryTriggerInteraction::UseGlobal && HitTriggersSlot());
-    return f;
-}
-
-btCapsuleShape MakeCapsule(Vector3 p0, Vector3 p1, float radius, Vector3& center, Quaternion& rot)
-{
-    Vector3 axis = p1 - p0;
-    float h = axis.Magnitude();
-    center = (p0 + p1) * 0.5f;
-    rot = h > 1e-6f ? Quaternion::FromToRotation(Vector3::Up(), axis / h) : Quaternion::Identity();
-    return btCapsuleShape(std::max(radius, 1e-4f), h);
-}
-} // namespace
-
-bool QueriesHitTriggers() { return HitTriggersSlot(); }
-void SetQueriesHitTriggers(bool hit) { HitTriggersSlot() = hit; }
-Vector3 Gravity() { return GravitySlot(); }
-void SetGravity(Vector3 gravity)
-{
-    GravitySlot() = gravity;
-    if (PhysicsWorld* w = PhysicsWorld::Get())
-    {
-        w->BtWorld().setGravity(ToBt(gravity));
-        for (Collider* c : w->Colliders())
-            if (c->AttachedRigidbody()) c->AttachedRigidbody()->SetUseGravity(c->AttachedRigidbody()->UseGravity());
-    }
-}
-
-void IgnoreCollision(Collider* a, Collider* b, bool ignore)
-{
-    // Without a world neither collider has ever been enabled; there is nothing to ignore yet.
-    if (!a || !b) return;
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->SetIgnore(a, b, ignore);
-}
-
-bool GetIgnoreCollision(const Collider* a, const Collider* b)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    return w && w->IsIgnored(a, b);
-}
-
-void SyncTransforms()
-{
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->SyncAll();
-}
-
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-             EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return false;
-    RaycastHit h;
-    int n = w->Ray(origin, direction, maxDistance, MakeFilter(layerMask, triggers), {&h, 1}, true,
-                   EHitOrder::ByDistance);
-    if (n > 0 && hit) *hit = h;
-    return n > 0;
-}
-
-int RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance, int layerMask,
-               EQueryTriggerInteraction triggers, EHitOrder order)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    return w ? w->Ray(origin, direction, maxDistance, MakeFilter(layerMask, triggers), results, false, order) : 0;
-}
-
-bool Linecast(Vector3 start, Vector3 end, RaycastHit* hit, int layerMask, EQueryTriggerInteraction triggers)
-{
-    Vector3 d = end - start;
-    float len = d.Magnitude();
-    if (len < 1e-8f) return false;
-    return Raycast(start, d / len, hit, len, layerMask, triggers);
-}
-
-bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-                EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return false;
-    btSphereShape s(std::max(radius, 1e-4f));
-    RaycastHit h;
-    int n = w->Sweep(s, origin, Quaternion::Identity(), direction, maxDistance, MakeFilter(layerMask, triggers),
-                     {&h, 1}, true, EHitOrder::ByDistance);
-    if (n > 0 && hit) *hit = h;
-    return n > 0;
-}
-
-int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
-                  int layerMask, EQueryTriggerInteraction triggers, EHitOrder order)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return 0;
-    btSphereShape s(std::max(radius, 1e-4f));
-    return w->Sweep(s, origin, Quaternion::Identity(), direction, maxDistance, MakeFilter(layerMask, triggers),
-                    results, false, order);
-}
-
-bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
-                 int layerMask, EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return false;
-    Vector3 c;
-    Quaternion r;
-    btCapsuleShape s = MakeCapsule(point1, point2, radius, c, r);
-    RaycastHit h;
-    int n = w->Sweep(s, c, r, direction, maxDistance, MakeFilter(layerMask, triggers), {&h, 1}, true,
-                     EHitOrder::ByDistance);
-    if (n > 0 && hit) *hit = h;
-    return n > 0;
-}
-
-int CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction, std::span<RaycastHit> results,
-                   float maxDistance, int layerMask, EQueryTriggerInteraction triggers, EHitOrder order)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return 0;
-    Vector3 c;
-    Quaternion r;
-    btCapsuleShape s = MakeCapsule(point1, point2, radius, c, r);
-    return w->Sweep(s, c, r, direction, maxDistance, MakeFilter(layerMask, triggers), results, false, order);
-}
-
-int OverlapSphere(Vector3 position, float radius, std::span<Collider*> results, int layerMask,
-                  EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return 0;
-    btSphereShape s(std::max(radius, 1e-4f));
-    return w->Overlap(s, position, Quaternion::Identity(), MakeFilter(layerMask, triggers), results);
-}
-
-int OverlapBox(Vector3 center, Vector3 halfExtents, std::span<Collider*> results, Quaternion orientation,
-               int layerMask, EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return 0;
-    Vector3 he = Vector3::Max(halfExtents, {1e-4f, 1e-4f, 1e-4f});
-    btBoxShape s(ToBt(he));
-    s.setMargin(std::min(0.04f, std::min({he.x, he.y, he.z}) * 0.4f));
-    return w->Overlap(s, center, orientation, MakeFilter(layerMask, triggers), results);
-}
-
-int OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results, int layerMask,
-                   EQueryTriggerInteraction triggers)
-{
-    PhysicsWorld* w = PhysicsWorld::Get();
-    if (!w) return 0;
-    Vector3 c;
-    Quaternion r;
-    btCapsuleShape s = MakeCapsule(point0, point1, radius, c, r);
-    return w->Overlap(s, c, r, MakeFilter(layerMask, triggers), results);
-}
-
-bool CheckSphere(Vector3 position, float radius, int layerMask, EQueryTriggerInteraction triggers)
-{
-    Collider* one[1];
-    return OverlapSphere(position, radius, one, layerMask, triggers) > 0;
-}
-
-bool CheckCapsule(Vector3 point0, Vector3 point1, float radius, int layerMask, EQueryTriggerInteraction triggers)
-{
-    Collider* one[1];
-    return OverlapCapsule(point0, point1, radius, one, layerMask, triggers) > 0;
-}
-} // namespace Physics
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -26,8 +28,8 @@ struct ColliderBody
 {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> plain;  // used when no body adopts the collider
-    btCollisionObject* active = nullptr;       // the object in the world
+    std::unique_ptr<btCollisionObject> plain; // used when no body adopts the collider
+    btCollisionObject* active = nullptr;      // the object in the world
     Rigidbody* adoptedBy = nullptr;
     Vector3 scaledCenter;
     std::array<float, 12> signature{}; // the settings the shape and body were built from
@@ -41,8 +43,32 @@ struct ColliderBody
 
 struct BodyState
 {
+    // With colliders besides the shape collider (on its object or below): the compound of all of them,
+    // with copies of the others' shapes. The others stay in the world for queries and triggers only.
+    // Declared before the body, which refers to them, so the body goes first.
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btTriangleMesh>> partMeshes;
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<Collider*> members;
     std::unique_ptr<btRigidBody> body;
     Collider* shapeCollider = nullptr;
+    bool registered = false;
+};
+
+/// A dynamic body's pose read back from a step, with its depth in the hierarchy.
+struct BodyPose
+{
+    Collider* c = nullptr;
+    int depth = 0;
+    Vector3 pos;
+    Quaternion rot;
+};
+
+struct JointState
+{
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
     bool registered = false;
 };
 
@@ -70,7 +96,9 @@ public:
     static PhysicsWorld& Ensure();
 
     void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
+    /// Takes a collider out of the world. The trigger overlaps it leaves end at the next fixed step, so
+    /// switching it off and on again before then changes nothing; a destroyed one ends them at once.
+    void RemoveCollider(Collider* c, bool destroyed = false);
     /// Rebuilds the shape and flags of a collider in the world.
     void RefreshCollider(Collider* c);
     void AddBody(Rigidbody* rb);
@@ -88,11 +116,19 @@ public:
     int Ray(Vector3 origin, Vector3 dir, float maxDistance, const PhysicsDetail::QueryFilter& f,
             std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
     int Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot, Vector3 dir, float maxDistance,
-              const PhysicsDetail::QueryFilter& f, std::span<RaycastHit> out, bool closestOnly, EHitOrder order);
-    int Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, const PhysicsDetail::QueryFilter& f,
-                std::span<Collider*> out);
+              const PhysicsDetail::QueryFilter& f, std::span<RaycastHit> out, bool closestOnly,
+              EHitOrder order);
+    int Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot,
+                const PhysicsDetail::QueryFilter& f, std::span<Collider*> out);
 
     ECollisionFlags MoveController(CharacterController* cc, Vector3 motion);
+
+    /// Joints hold from when both their bodies are in the world; a body rebuilt (made kinematic or
+    /// dynamic, reshaped) has its joints made again from the poses of that moment.
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    void DetachJoint(Joint* j);
+    bool JointHolds(const Joint* j);
 
     void SetIgnore(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
@@ -111,24 +147,41 @@ private:
         Ref<Collider> ca, cb;
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
-    struct Busy;
+    /// Holds the world alive while callbacks run: a release asked for meanwhile waits until it ends.
+    struct Busy
+    {
+        PhysicsWorld& w;
+        explicit Busy(PhysicsWorld& world) : w(world) { ++w.m_Busy; }
+        ~Busy() { --w.m_Busy; }
+    };
 
     void Insert(btCollisionObject* obj, Collider* c);
     void MakeObject(Collider* c);
     void DropObject(Collider* c);
     void ApplyIgnores(Collider* c);
+    void AttachJoint(Joint* j);
+    /// The Bullet body of a rigid body while it is in the world.
+    static btRigidBody* LiveBody(const Rigidbody* rb);
+    void DetachJointsOf(const btRigidBody* body);
+    /// The body whose compound shape `c` adds to, or null.
+    Rigidbody* CompoundOwner(const Collider* c) const;
+    std::vector<Collider*> CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const;
+    /// Keeps a collider that is part of a body's compound out of contacts (the body has them).
+    void MakeContactFree(btCollisionObject* obj);
     void WriteBackBodies();
     void UpdateTriggers();
     void UpdateCollisions();
     void DeliverTrigger(Collider* self, Collider* other, int kind);
     void DeliverCollision(Collider* self, Collider* other, bool enter, std::vector<ContactPoint> contacts);
-    static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, const Collider* self);
+    static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, bool selfIsA);
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
     void Track(Collider* c);
+    static void OnTransformChanged(Transform& t);
+    template <class F> void ForReceivers(Collider* self, F&& f);
     int ConvertHits(std::vector<RaycastHit>& hits, std::span<RaycastHit> out, EHitOrder order);
-    bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir, float dist,
-                         RaycastHit& hit);
+    bool ControllerSweep(CharacterController* cc, const btConvexShape& shape, Vector3 from, Vector3 dir,
+                         float dist, RaycastHit& hit);
     void Depenetrate(CharacterController* cc, const btConvexShape& shape, Vector3& pos);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
@@ -140,6 +193,7 @@ private:
     Runtime* m_Runtime = nullptr;
     std::vector<Collider*> m_Colliders; // in creation order
     std::vector<Rigidbody*> m_Bodies;
+    std::vector<Joint*> m_Joints;
     std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
@@ -147,6 +201,14 @@ private:
     // Reused by queries so that a query allocates nothing once warmed up.
     std::vector<RaycastHit> m_ScratchHits;
     std::vector<Collider*> m_ScratchColliders;
+    // Reused by each step's trigger update; receivers by delivery depth (a hook may deliver again).
+    std::vector<Pair> m_ScratchPairs;
+    std::vector<Collider*> m_ScratchFound;
+    std::vector<std::pair<Pair, int>> m_ScratchEvents;
+    std::deque<std::vector<Ref<Component>>> m_ReceiverPool;
+    size_t m_DeliverDepth = 0;
+    std::vector<PhysicsDetail::BodyPose> m_ScratchPoses;
+    size_t m_AddedSinceOptimize = 0;
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };

@@ -25,6 +25,19 @@ void Renderer::Reflect(FieldVisitor& v)
     NJ_FIELD(v, m_ForceRenderingOff);
 }
 
+void MeshRenderer::SetLocalBounds(const Bounds& bounds)
+{
+    m_LocalBoundsCenter = bounds.center;
+    m_LocalBoundsSize = Vector3::Max(bounds.Size(), Vector3::Zero());
+}
+
+void MeshRenderer::Reflect(FieldVisitor& v)
+{
+    Renderer::Reflect(v);
+    NJ_FIELD(v, m_LocalBoundsCenter);
+    NJ_FIELD(v, m_LocalBoundsSize);
+}
+
 void Renderer::Awake()
 {
     if (m_Shared.empty() && !m_Materials.empty()) ResolvePaths();

@@ -67,6 +67,18 @@ private:
 
 class MeshRenderer : public Renderer
 {
+public:
+    /// The mesh's bounding box in the object's local space, as the scene file gives it; empty (zero
+    /// size) when it gives none. A box collider added later takes its size and centre from it.
+    Bounds LocalBounds() const { return {m_LocalBoundsCenter, m_LocalBoundsSize * 0.5f}; }
+    void SetLocalBounds(const Bounds& bounds);
+    bool HasLocalBounds() const { return m_LocalBoundsSize.SqrMagnitude() > 0; }
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    Vector3 m_LocalBoundsCenter;
+    Vector3 m_LocalBoundsSize;
 };
 
 class SkinnedMeshRenderer : public Renderer

@@ -1,6 +1,8 @@
 #include "engine/serialization/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,15 +11,36 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/Time.h"
+
 namespace Engine
 {
 
 namespace
 {
+constexpr std::string_view TEMP_MARK = ".tmp-";
+constexpr std::string_view CORRUPT_MARK = ".corrupt-";
+
 AtomicFile::BeforeRenameHook& Hook()
 {
     static AtomicFile::BeforeRenameHook hook;
     return hook;
+}
+
+AtomicFile::FaultHook& Faults()
+{
+    static AtomicFile::FaultHook hook;
+    return hook;
+}
+
+/// Sets errno and gives true when a test made this step fail.
+bool Injected(AtomicFile::EStep step, const std::string& path)
+{
+    if (!Faults()) return false;
+    const int err = Faults()(step, path);
+    if (err == 0) return false;
+    errno = err;
+    return true;
 }
 
 bool Fail(std::string* error, const std::string& what)
@@ -48,11 +71,107 @@ bool WriteAll(int fd, std::string_view bytes)
     }
     return true;
 }
+
+/// Creates a temporary beside `path` that no other writer uses: the process identifier and a counter
+/// make the name unique among live processes, O_EXCL skips a leftover of a dead one with the same name.
+int CreateTemporary(const std::string& path, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        temp = path + std::string(TEMP_MARK) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+/// Renames without replacing an existing file; false with errno set (EEXIST when `to` exists).
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (Injected(AtomicFile::EStep::Rename, from)) return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot rename without replacing: a check first is the best it allows.
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec))
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string Stamp()
+{
+    const DateTime now = Clock::UtcNow();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    return stamp;
+}
+
+/// The copy beside `path` that holds exactly these bytes, or "".
+std::string FindIdenticalCopy(const std::string& path, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + std::string(CORRUPT_MARK);
+    std::error_code ec;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        if (!it->path().filename().string().starts_with(prefix)) continue;
+        std::error_code sizeError;
+        if (!it->is_regular_file(sizeError) || it->file_size(sizeError) != bytes.size() || sizeError) continue;
+        std::string other;
+        if (AtomicFile::Read(it->path().string(), other) && other == bytes) return it->path().string();
+    }
+    return {};
+}
 } // namespace
 
 void AtomicFile::SetBeforeRenameHook(BeforeRenameHook hook) { Hook() = std::move(hook); }
+void AtomicFile::SetFaultHook(FaultHook hook) { Faults() = std::move(hook); }
 
-std::string AtomicFile::TempPath(const std::string& path) { return path + ".tmp"; }
+bool AtomicFile::IsTemporaryName(std::string_view fileName)
+{
+    // "<name>.tmp-<pid>-<counter>"
+    const size_t mark = fileName.rfind(TEMP_MARK);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::string_view rest = fileName.substr(mark + TEMP_MARK.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
+    return true;
+}
+
+int AtomicFile::RemoveTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+    {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string* error)
 {
@@ -66,36 +185,36 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         fs::create_directories(folder, ec);
         if (ec) return Fail(error, "cannot make folder '" + folder.string() + "': " + ec.message());
     }
-    const std::string temp = TempPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, Reason("cannot create", temp));
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    std::string temp;
+    int fd = CreateTemporary(path, temp);
+    // Reasons name the file being saved: the temporary's own name means nothing to a reader.
+    if (fd < 0) return Fail(error, Reason("cannot create a temporary for", path));
+    if (Injected(EStep::Write, path) || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
     {
-        std::string why = Reason("cannot write", temp);
+        std::string why = Reason("cannot write", path);
         ::close(fd);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
     if (::close(fd) != 0)
     {
-        std::string why = Reason("cannot close", temp);
+        std::string why = Reason("cannot close", path);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
-    if (Hook() && !Hook()(temp)) return Fail(error, "write of '" + path + "' interrupted before the rename");
-    if (::rename(temp.c_str(), path.c_str()) != 0)
+    if (Hook() && !Hook()(temp))
+    {
+        ::unlink(temp.c_str());
+        return Fail(error, "write of '" + path + "' interrupted before the rename");
+    }
+    if (Injected(EStep::Rename, temp) || ::rename(temp.c_str(), path.c_str()) != 0)
     {
         std::string why = Reason("cannot rename onto", path);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
     // Make the rename itself durable.
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(folder);
     return true;
 }
 
@@ -103,6 +222,7 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(error, "no file '" + path + "'");
+    if (Injected(EStep::Read, path)) return Fail(error, Reason("cannot read", path));
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, Reason("cannot open", path));
     std::ostringstream ss;
@@ -110,6 +230,45 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     if (in.bad()) return Fail(error, Reason("cannot read", path));
     out = ss.str();
     return true;
+}
+
+AtomicFile::EKept AtomicFile::KeepAside(const std::string& path, const std::string* bytes, std::string& kept,
+                                        std::string* error)
+{
+    if (bytes)
+    {
+        kept = FindIdenticalCopy(path, *bytes);
+        if (!kept.empty()) return EKept::AlreadyKept;
+    }
+    const std::string base = path + std::string(CORRUPT_MARK) + Stamp();
+    std::string why;
+    for (int n = 0; n < 1000; ++n)
+    {
+        kept = n == 0 ? base : base + "-" + std::to_string(n);
+        if (RenameNoReplace(path, kept))
+        {
+            SyncFolder(std::filesystem::path(path).parent_path());
+            return EKept::Moved;
+        }
+        if (errno != EEXIST) break;
+    }
+    why = Reason("cannot rename", path);
+    if (bytes)
+    {
+        for (int n = 0; n < 1000; ++n)
+        {
+            kept = n == 0 ? base : base + "-" + std::to_string(n);
+            std::error_code ec;
+            if (std::filesystem::exists(kept, ec)) continue;
+            std::string writeError;
+            if (Write(kept, *bytes, &writeError)) return EKept::Copied;
+            why += "; " + writeError;
+            break;
+        }
+    }
+    kept.clear();
+    Fail(error, why);
+    return EKept::Failed;
 }
 
 } // namespace Engine

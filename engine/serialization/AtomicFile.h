@@ -1,6 +1,8 @@
 #pragma once
-// Files the game writes: a temporary file in the same folder, flushed to disk, then renamed over the
-// old one, so an interrupted save never leaves a half-written file.
+// Files the game writes: a temporary file with a name of its own in the same folder, flushed to disk,
+// then renamed over the old one, so an interrupted save never leaves a half-written file and two writers
+// never share a temporary. A temporary left by a process that died is removed by the folder's next owner
+// (`RemoveTemporaries`, called when the data folder is locked).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,13 +18,48 @@ public:
     static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
     /// Reads a whole file; false when it is missing or unreadable.
     static bool Read(const std::string& path, std::string& out, std::string* error = nullptr);
-    /// The temporary file a write of `path` goes through.
-    static std::string TempPath(const std::string& path);
+
+    /// Whether a file name is one of the temporary names a write goes through.
+    static bool IsTemporaryName(std::string_view fileName);
+    /// Deletes the temporaries in a folder and its subfolders; only safe while no other process writes
+    /// there. Gives how many were removed.
+    static int RemoveTemporaries(const std::string& folder);
+
+    /// How a file that cannot be used was kept out of the way of the next write.
+    enum class EKept : int
+    {
+        /// Renamed to a new name beside it.
+        Moved = 0,
+        /// A copy with the same bytes was already kept; the file itself is left.
+        AlreadyKept = 1,
+        /// The rename failed; the bytes were written to a new name atomically.
+        Copied = 2,
+        /// Neither worked: the file is where it was and must not be written over.
+        Failed = 3
+    };
+    /// Keeps a file aside as "<path>.corrupt-yyyyMMddTHHmmssZ" (UTC now; "-1", "-2" ... when taken), by a
+    /// rename that needs no read access and never replaces another file. `bytes`, when the file could be
+    /// read, lets an identical earlier copy stand for it and lets a copy stand in where the rename fails.
+    /// `kept` receives the name of the copy.
+    static EKept KeepAside(const std::string& path, const std::string* bytes, std::string& kept,
+                           std::string* error = nullptr);
 
     /// Called after the temporary file is flushed and before the rename; returning false abandons the
-    /// write there, as a crash would. For tests; an empty hook removes it.
+    /// write there (the temporary is removed and the old file stays). For tests; an empty hook removes it.
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void SetBeforeRenameHook(BeforeRenameHook hook);
+
+    /// File steps a test can make fail.
+    enum class EStep : int
+    {
+        Read = 0,
+        Write = 1,
+        Rename = 2
+    };
+    /// Asked before each step with the path it acts on (the target for Write and Read, the source for
+    /// Rename); a non-zero errno fails the step as the system would. For tests; an empty hook removes it.
+    using FaultHook = std::function<int(EStep step, const std::string& path)>;
+    static void SetFaultHook(FaultHook hook);
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -116,15 +117,38 @@ std::vector<Ref<EventSystem>>& EnabledSystems()
 
 void EventSystem::Reflect(FieldVisitor& v) { NJ_FIELD(v, m_DragThreshold); }
 
-void EventSystem::OnEnable() { EnabledSystems().emplace_back(this); }
+void EventSystem::OnEnable()
+{
+    auto& list = EnabledSystems();
+    std::erase_if(list, [](const Ref<EventSystem>& r) { return r.IsNull(); });
+    if (!list.empty() && !m_ReportedSecond)
+    {
+        // A scene and an additive scene that each bring one: only this one, the newest, processes.
+        m_ReportedSecond = true;
+        Log::Warning("A second event system is enabled on '" + GetSceneObject()->Name() + "' while '" +
+                     list.back()->GetSceneObject()->Name() +
+                     "' is; only the one enabled last processes input and holds the selection");
+    }
+    // One selection: the new current system takes it over.
+    if (!list.empty())
+        if (EventSystem* previous = list.back().Get(); previous && !m_Selected.Get())
+            m_Selected = std::exchange(previous->m_Selected, {});
+    list.emplace_back(this);
+}
 
 void EventSystem::OnDisable()
 {
+    const bool wasCurrent = Current() == this;
     std::erase_if(EnabledSystems(),
                   [this](const Ref<EventSystem>& r) { return r.IsNull() || r.Get() == this; });
+    // The selection goes back to the system that is current now.
+    if (EventSystem* next = Current(); wasCurrent && next && !next->m_Selected.Get())
+        next->m_Selected = std::exchange(m_Selected, {});
     // Switched off by a handler of an event being sent: the pointer being worked on must outlive it.
-    if (m_Processing) m_ClearPointers = true;
-    else m_Pointers.clear();
+    if (m_Processing)
+        m_ClearPointers = true;
+    else
+        m_Pointers.clear();
 }
 
 EventSystem* EventSystem::Current()
@@ -240,8 +264,7 @@ void EventSystem::EndPressesOn(const SceneObject* object)
 
 namespace
 {
-template <class Handler>
-std::vector<Ref<Component>> HandlersOn(SceneObject* o)
+template <class Handler> std::vector<Ref<Component>> HandlersOn(SceneObject* o)
 {
     std::vector<Ref<Component>> out;
     if (!o) return out;
@@ -348,6 +371,12 @@ void EventSystem::ReleasePointer(Pointer& p, bool canceled)
 void EventSystem::Process()
 {
     if (m_Processing) return;
+    if (Current() != this)
+    {
+        // Another system processes the input; this one starts afresh if it becomes current again.
+        m_Pointers.clear();
+        return;
+    }
     m_Processing = true;
     ProcessInput();
     m_Processing = false;

@@ -159,7 +159,8 @@ public:
     void OnDisable() override;
     void OnFrame(float dt) override;
 
-    /// The event system enabled last.
+    /// The event system enabled last: the only one that processes input, and the one whose selection
+    /// widgets use. Enabling a second one while another is enabled is logged once.
     static EventSystem* Current();
 
     SceneObject* CurrentSelected() const { return m_Selected.Get(); }
@@ -176,7 +177,8 @@ public:
     /// The state of a pointer that is down or hovering, or null.
     const PointerEventData* GetPointer(int pointerId) const;
 
-    /// Reads the input and sends the events; run in its frame update, callable by tests.
+    /// Reads the input and sends the events; run in its frame update, callable by tests. Does nothing
+    /// unless this is the current event system.
     void Process();
     /// Ends every press held on the object without a release or click; a widget calls it when it
     /// is switched off.
@@ -203,6 +205,7 @@ private:
     bool m_Selecting = false;
     bool m_Processing = false;
     bool m_ClearPointers = false;
+    bool m_ReportedSecond = false;
     float m_DragThreshold = 10.0f;
     std::map<int, Pointer> m_Pointers;
 };

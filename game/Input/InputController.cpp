@@ -35,22 +35,24 @@ void InputController::Initialize(const InputSettings& settings)
 
     m_ScaleFactor = GetScaleFactor();
     const bool left = m_Settings.IsLeftHanded;
+    // Each area's test holds the other area, not the controller: it stays valid whichever of
+    // them is destroyed first.
     if (InputModule::TouchPad* pad = m_TouchPad.Get())
         pad->Initialize(
             left ? TouchArea::ESide::Left : TouchArea::ESide::Right,
-            [this](int finger)
+            [joystick = m_Joystick](int finger)
             {
-                const TouchJoystick* joystick = m_Joystick.Get();
-                return !joystick || joystick->FingerID() != finger;
+                const TouchJoystick* j = joystick.Get();
+                return !j || j->FingerID() != finger;
             },
             m_ScaleFactor, m_Settings.LookSensitivity);
     if (TouchJoystick* joystick = m_Joystick.Get())
         joystick->Initialize(
             left ? TouchArea::ESide::Right : TouchArea::ESide::Left,
-            [this](int finger)
+            [pad = m_TouchPad](int finger)
             {
-                const InputModule::TouchPad* pad = m_TouchPad.Get();
-                return !pad || pad->FingerID() != finger;
+                const InputModule::TouchPad* p = pad.Get();
+                return !p || p->FingerID() != finger;
             },
             m_ScaleFactor, 0.0f);
 

@@ -15,8 +15,17 @@ std::vector<uint8_t> Encode(const std::string& text) { return std::vector<uint8_
 } // namespace
 
 CloudSaveManager::CloudSaveManager(Engine::ICloudSavedGames* service)
-    : CloudSaveName("userData"), m_Service(service ? service : Engine::ServiceRegistry::CloudSavedGames())
+    : CloudSaveName("userData"), m_Service(service ? service : Engine::ServiceRegistry::CloudSavedGames()),
+      m_Liveness(std::make_shared<Liveness>(Liveness{this}))
 {
+}
+
+CloudSaveManager::~CloudSaveManager() { m_Liveness->Owner = nullptr; }
+
+CloudSaveManager* CloudSaveManager::Alive(const Guard& guard)
+{
+    std::shared_ptr<Liveness> live = guard.lock();
+    return live ? live->Owner : nullptr;
 }
 
 void CloudSaveManager::SignIn(std::function<void(Engine::ESignInStatus)> onDone)
@@ -62,12 +71,14 @@ bool CloudSaveManager::ValidateResult(Engine::ECloudRequestStatus status, std::s
 
 Engine::ICloudSavedGames::ConflictCallback CloudSaveManager::MakeConflictCallback()
 {
-    return [this](const Engine::ConflictResolver& resolver, const Engine::SavedGameMetadata& base,
-                  const std::vector<uint8_t>& baseData, const Engine::SavedGameMetadata& remote,
-                  const std::vector<uint8_t>& remoteData) {
+    return [guard = Guard(m_Liveness)](const Engine::ConflictResolver& resolver, const Engine::SavedGameMetadata& base,
+                                       const std::vector<uint8_t>& baseData, const Engine::SavedGameMetadata& remote,
+                                       const std::vector<uint8_t>& remoteData) {
+        // Without its manager the open still needs an answer: the base copy, which changes nothing.
+        CloudSaveManager* self = Alive(guard);
         const std::string remoteText = Decode(remoteData);
-        if (ResolveConflict && !remoteText.empty() &&
-            ResolveConflict(Decode(baseData), remoteText) == SavedGameConflictResolutionStrategy::UseRemote)
+        if (self && self->ResolveConflict && !remoteText.empty() &&
+            self->ResolveConflict(Decode(baseData), remoteText) == SavedGameConflictResolutionStrategy::UseRemote)
             resolver.ChooseMetadata(remote);
         else
             resolver.ChooseMetadata(base);
@@ -85,7 +96,9 @@ void CloudSaveManager::Load()
     IsLoading = true;
     m_Service->OpenWithManualConflictResolution(
         CloudSaveName, Engine::ECloudDataSource::CacheOrNetwork, true, MakeConflictCallback(),
-        [this](Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game) { OnLoadOpened(status, game); });
+        [guard = Guard(m_Liveness)](Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game) {
+            if (CloudSaveManager* self = Alive(guard)) self->OnLoadOpened(status, game);
+        });
 }
 
 void CloudSaveManager::OnLoadOpened(Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game)
@@ -96,10 +109,14 @@ void CloudSaveManager::OnLoadOpened(Engine::ECloudRequestStatus status, const En
         IsLoading = false;
         return;
     }
-    m_Service->ReadBinaryData(game, [this](Engine::ECloudRequestStatus readStatus, const std::vector<uint8_t>& bytes) {
-        Report("[OnSaveDataRead] ");
-        if (readStatus == Engine::ECloudRequestStatus::Success && DataLoaded) DataLoaded(Decode(bytes));
-        IsLoading = false;
+    m_Service->ReadBinaryData(game, [guard = Guard(m_Liveness)](Engine::ECloudRequestStatus readStatus,
+                                                                const std::vector<uint8_t>& bytes) {
+        CloudSaveManager* self = Alive(guard);
+        if (!self) return;
+        self->Report("[OnSaveDataRead] ");
+        // The manager stays busy until its handler has run, so a handler cannot start a second load.
+        if (readStatus == Engine::ECloudRequestStatus::Success && self->DataLoaded) self->DataLoaded(Decode(bytes));
+        if (Alive(guard)) self->IsLoading = false;
     });
 }
 
@@ -115,16 +132,20 @@ void CloudSaveManager::Save(const std::string& json)
     std::vector<uint8_t> bytes = Encode(json);
     m_Service->OpenWithManualConflictResolution(
         CloudSaveName, Engine::ECloudDataSource::CacheOrNetwork, true, MakeConflictCallback(),
-        [this, bytes = std::move(bytes)](Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game) {
-            OnWriteOpened(status, game, bytes);
+        [guard = Guard(m_Liveness), bytes = std::move(bytes)](Engine::ECloudRequestStatus status,
+                                                              const Engine::SavedGameMetadata& game) {
+            if (CloudSaveManager* self = Alive(guard)) self->OnWriteOpened(status, game, bytes);
         });
 }
 
 void CloudSaveManager::OnWriteOpened(Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game,
                                      std::vector<uint8_t> bytes)
 {
+    const Guard guard(m_Liveness);
     std::string message;
     const bool ok = ValidateResult(status, message);
+    // The error handler may have closed the view that owns this manager.
+    if (!Alive(guard)) return;
     Report("[WriteData] " + message);
     if (!ok)
     {
@@ -132,12 +153,16 @@ void CloudSaveManager::OnWriteOpened(Engine::ECloudRequestStatus status, const E
         return;
     }
     m_Service->CommitUpdate(game, Engine::SavedGameMetadataUpdate{}, std::move(bytes),
-                            [this](Engine::ECloudRequestStatus commitStatus, const Engine::SavedGameMetadata&) {
+                            [guard = Guard(m_Liveness)](Engine::ECloudRequestStatus commitStatus,
+                                                        const Engine::SavedGameMetadata&) {
+                                CloudSaveManager* self = Alive(guard);
+                                if (!self) return;
                                 std::string commitMessage;
-                                const bool committed = ValidateResult(commitStatus, commitMessage);
-                                Report("[OnDataWritten] " + commitMessage);
-                                if (committed && DataSaved) DataSaved();
-                                IsWriting = false;
+                                const bool committed = self->ValidateResult(commitStatus, commitMessage);
+                                if (!Alive(guard)) return;
+                                self->Report("[OnDataWritten] " + commitMessage);
+                                if (committed && self->DataSaved) self->DataSaved();
+                                if (Alive(guard)) self->IsWriting = false;
                             });
 }
 
@@ -150,7 +175,9 @@ void CloudSaveManager::DeleteSave()
     }
     m_Service->OpenWithAutomaticConflictResolution(
         CloudSaveName, Engine::ECloudDataSource::CacheOrNetwork, Engine::ECloudConflictStrategy::LastKnownGood,
-        [this](Engine::ECloudRequestStatus, const Engine::SavedGameMetadata& game) { m_Service->Delete(game); });
+        [guard = Guard(m_Liveness)](Engine::ECloudRequestStatus, const Engine::SavedGameMetadata& game) {
+            if (CloudSaveManager* self = Alive(guard)) self->m_Service->Delete(game);
+        });
 }
 
 } // namespace Game

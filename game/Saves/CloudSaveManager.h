@@ -2,6 +2,7 @@
 // The profile's cloud copy: a saved game "userData" whose bytes are the profile's JSON in UTF-8.
 // Signs in, loads, saves and deletes it over the platform's cloud saved-games service.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/services/CloudSavedGames.h"
@@ -20,6 +21,10 @@ public:
 
     /// Over the installed cloud service unless one is given.
     explicit CloudSaveManager(Engine::ICloudSavedGames* service = nullptr);
+    /// A request still under way then answers into nothing: its callbacks find the manager gone.
+    ~CloudSaveManager();
+    CloudSaveManager(const CloudSaveManager&) = delete;
+    CloudSaveManager& operator=(const CloudSaveManager&) = delete;
 
     std::string CloudSaveName;
     std::function<void(const std::string&)> Log;
@@ -41,6 +46,15 @@ public:
     bool ValidateResult(Engine::ECloudRequestStatus status, std::string& message);
 
 private:
+    /// What the service's callbacks hold: it names the manager while the manager lives.
+    struct Liveness
+    {
+        CloudSaveManager* Owner = nullptr;
+    };
+    using Guard = std::weak_ptr<Liveness>;
+    /// The manager behind a guard, or null once it is gone.
+    static CloudSaveManager* Alive(const Guard& guard);
+
     Engine::ICloudSavedGames::ConflictCallback MakeConflictCallback();
     void OnLoadOpened(Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game);
     void OnWriteOpened(Engine::ECloudRequestStatus status, const Engine::SavedGameMetadata& game,
@@ -51,6 +65,7 @@ private:
     }
 
     Engine::ICloudSavedGames* m_Service = nullptr;
+    std::shared_ptr<Liveness> m_Liveness;
 };
 
 } // namespace Game

@@ -11,11 +11,13 @@
 namespace Game
 {
 
-void LocalSaveManager::SaveData(const std::string& json, const std::string& path)
+bool LocalSaveManager::SaveData(const std::string& json, const std::string& path, std::string* error)
 {
-    std::string error;
-    if (!Engine::AtomicFile::Write(path, Engine::ObjectStream::WriteString(json), &error))
-        GameLog::Error("Saving '" + path + "' failed: " + error);
+    std::string why;
+    if (Engine::AtomicFile::Write(path, Engine::ObjectStream::WriteString(json), &why)) return true;
+    GameLog::Error("Saving '" + path + "' failed: " + why);
+    if (error) *error = why;
+    return false;
 }
 
 std::string LocalSaveManager::LoadData(const std::string& path)
@@ -24,7 +26,7 @@ std::string LocalSaveManager::LoadData(const std::string& path)
     return LoadData(path, result);
 }
 
-std::string LocalSaveManager::LoadData(const std::string& path, ELoadResult& result)
+std::string LocalSaveManager::LoadData(const std::string& path, ELoadResult& result, std::string* read)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
@@ -36,10 +38,11 @@ std::string LocalSaveManager::LoadData(const std::string& path, ELoadResult& res
     std::string error;
     if (!Engine::AtomicFile::Read(path, bytes, &error))
     {
-        result = ELoadResult::Unreadable;
+        result = ELoadResult::ReadFailed;
         GameLog::Error("Reading '" + path + "' failed: " + error);
         return {};
     }
+    if (read) *read = bytes;
     std::optional<std::string> text = Engine::ObjectStream::ReadString(bytes, &error);
     if (!text)
     {

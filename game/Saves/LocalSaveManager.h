@@ -13,16 +13,19 @@ public:
     {
         Loaded = 0,
         Missing = 1,
-        /// The file exists but its stream cannot be read.
-        Unreadable = 2
+        /// The file was read but its stream is not a profile stream.
+        Unreadable = 2,
+        /// The file exists but cannot be read (an I/O error, not a regular file).
+        ReadFailed = 3
     };
 
-    /// Writes the file; failures are logged.
-    void SaveData(const std::string& json, const std::string& path);
+    /// Writes the file; false when that fails (logged, with the reason in `error`), the old file kept.
+    bool SaveData(const std::string& json, const std::string& path, std::string* error = nullptr);
     void Save(const std::string& json, const std::string& path) { SaveData(json, path); }
     /// The JSON text of the file; "" when the file is missing or cannot be read (logged).
     std::string LoadData(const std::string& path);
-    std::string LoadData(const std::string& path, ELoadResult& result);
+    /// With the result, and the file's bytes whenever it could be read (for keeping a corrupt copy).
+    std::string LoadData(const std::string& path, ELoadResult& result, std::string* bytes = nullptr);
     std::string Load(const std::string& path) { return LoadData(path); }
     void Delete(const std::string& path);
 };

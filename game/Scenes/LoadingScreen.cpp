@@ -19,17 +19,13 @@ namespace Game
 
 NJ_REGISTER_TYPE(LoadingScreen, "Game.LoadingScreen", Engine::Component);
 
-namespace
-{
-/// The first root of the scene that carries a scene root component.
-IScene* FindSceneRoot(const Engine::Scene* scene)
+IScene* LoadingScreen::FindSceneRoot(const Engine::Scene* scene)
 {
     if (!scene) return nullptr;
     for (Engine::SceneObject* root : scene->Roots())
         if (IScene* found = root->GetComponent<IScene>()) return found;
     return nullptr;
 }
-} // namespace
 
 void LoadingScreen::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_DescriptionID); }
 

@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class Scene;
 class SceneLoadOperation;
 }
 
@@ -30,6 +31,8 @@ public:
     static constexpr const char* SCENE_OBJECT_NOT_FOUND = "Scene Object Not Found";
 
     void LoadScene(const SceneData& data);
+    /// The first root of a scene that carries a scene root component, or none.
+    static IScene* FindSceneRoot(const Engine::Scene* scene);
 
     /// The engine scene being loaded.
     const std::string& DesiredScene() const { return m_DesiredScene; }

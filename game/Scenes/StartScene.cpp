@@ -1,5 +1,8 @@
 #include "game/Scenes/StartScene.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -16,7 +19,9 @@
 #include "game/Localization/LocalizationManager.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
 #include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/SceneManager.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/MissionSettings.h"
@@ -24,7 +29,6 @@
 #include "game/Settings/UserSettings.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
-#include "game/Misc/GameLog.h"
 
 namespace Game
 {
@@ -84,7 +88,7 @@ Engine::Routine StartScene::InitializeRoutine()
 
     if (GUI::ProgressBarControl* bar = m_ProgressBar.Get())
     {
-        bar->SetText(Localization::LocalizationManager::GetText(2));
+        bar->SetText(Localization::LocalizationManager::GetText(CAPTION_TEXT_ID));
         bar->GetSceneObject()->SetActive(true);
         bar->SetProgress(0);
     }
@@ -109,7 +113,9 @@ Engine::Routine StartScene::InitializeRoutine()
                                              return view ? view->IsAccepted()
                                                          : UserSettings::GetIsLegelAccepted();
                                          }};
+        m_WaitingFor = "the legal terms to be accepted";
         co_await accepted;
+        m_WaitingFor = "";
     }
 
     if (UserSettings::GetWasAnalyticsOffered())
@@ -125,7 +131,9 @@ Engine::Routine StartScene::InitializeRoutine()
                                              return view ? view->IsOpened()
                                                          : !UserSettings::GetWasAnalyticsOffered();
                                          }};
+        m_WaitingFor = "the analytics consent to be answered";
         co_await answered;
+        m_WaitingFor = "";
         SwitchEventSubmission();
     }
 
@@ -138,12 +146,22 @@ Engine::Routine StartScene::InitializeRoutine()
                                                 Engine::ServiceRegistry::OnlineServices();
                                             return !s || s->IsFinished();
                                         }};
+        m_WaitingFor = "the online services to start";
         co_await started;
+        m_WaitingFor = "";
     }
 
     Engine::Screen::SetTargetFrameRate(Settings::GameSettings::TARGET_FPS);
 
-    ProfileSlot() = std::make_unique<User::User>();
+    try
+    {
+        ProfileSlot() = std::make_unique<User::User>();
+    }
+    catch (const std::exception& e)
+    {
+        FatalFault::Raise(std::string("StartScene: the player profile cannot be made: ") + e.what());
+        co_return;
+    }
     m_UserInfo = ProfileSlot().get();
 
     Settings::SettingsManager::Initialize();
@@ -152,6 +170,11 @@ Engine::Routine StartScene::InitializeRoutine()
     SetProgress(0.25f);
 
     m_SceneManager = SceneManager::GetOrCreateInstance();
+    if (!m_SceneManager)
+    {
+        FatalFault::Raise("StartScene: no scene manager can be made");
+        co_return;
+    }
     SetProgress(0.5f);
 
     SettleQualityLevel();
@@ -165,11 +188,10 @@ Engine::Routine StartScene::InitializeRoutine()
     auto* mission = Settings::SettingsManager::GetSettings<Settings::MissionSettings>(next);
     if (!mission)
     {
-        GameLog::Error(std::string("StartScene: no mission settings '") + next + "'");
+        FatalFault::Raise(std::string("StartScene: no mission settings '") + next + "'");
         co_return;
     }
-    if (m_SceneManager)
-        m_SceneManager->LoadScene(mission, nullptr, false, m_UserInfo, nullptr, nullptr, false, false);
+    m_SceneManager->LoadScene(mission, nullptr, false, m_UserInfo, nullptr, nullptr, false, false);
 }
 
 void StartScene::SettleQualityLevel()

@@ -30,6 +30,8 @@ class StartScene : public BaseBehaviour, public IScene
 {
 public:
     static constexpr int API_LEVEL_LOW_QUALITY = 25;
+    /// The progress bar's caption while start-up runs.
+    static constexpr int CAPTION_TEXT_ID = 2;
 
     /// The one player profile of the process, made during start-up; it outlives the start scene.
     static User::User* Profile();
@@ -44,6 +46,8 @@ public:
     void Start() override {}
 
     bool IsInitialized() const { return m_IsInitialized; }
+    /// What start-up waits for now ("the legal terms", ...); empty while it is not waiting.
+    const char* WaitingFor() const { return m_WaitingFor; }
     /// Applies a stored graphics quality, or chooses Low for old and low-memory devices.
     static void SettleQualityLevel();
 
@@ -62,6 +66,7 @@ private:
     Engine::ObjectRef<GUI::ProgressBarControl> m_ProgressBar;
     SceneObjectList m_SceneObjects{32};
     Engine::RoutineHandle m_Routine;
+    const char* m_WaitingFor = "";
 };
 
 } // namespace Game

@@ -174,7 +174,7 @@ std::string GearSetSettings::OnGetLocalizedDescription() const
     std::string abilities = GetAbilitiesDescription();
     if (bonus.empty() && abilities.empty()) return {};
     std::string out = "\n\r<color=#02FF00>";
-    out += Localization::LocalizationManager::GetText(1143);
+    out += Localization::LocalizationManager::GetText(SET_BONUS_TEXT_ID);
     out += "</color>\n\r";
     if (!bonus.empty())
     {

@@ -316,6 +316,9 @@ class BootsGearSettings : public GearSettings
 class GearSetSettings : public Settings
 {
 public:
+    /// The heading of the set bonus in the description.
+    static constexpr int SET_BONUS_TEXT_ID = 1143;
+
     /// Player settings used while the set is worn complete.
     std::string m_OverridePlayerID;
     std::vector<std::string> m_Parts;

@@ -130,7 +130,8 @@ public:
         }
     };
 
-    Engine::Color m_ColorOverride = Engine::Color::White();
+    /// The map marker's tint; all zero means no override.
+    Engine::Color m_ColorOverride = Engine::Color(0, 0, 0, 0);
     std::vector<std::string> m_Missions;
     std::vector<MissionData> m_MissionData;
 

@@ -8,6 +8,7 @@
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/User/Equipment/EquipmentUserData.h"
 #include "game/Misc/GameLog.h"
 
 namespace Game::User
@@ -53,7 +54,9 @@ void InventoryUserData::Add(std::string_view itemID, int amount, bool reportChan
     }
     else
         m_Items.push_back({std::string(itemID), amount});
-    if (itemID == Settings::ResourceSettings::MoneyID) m_MoneyTotalEarned += amount;
+    // The total saturates like the entries: a huge stored total plus an amount must not overflow.
+    if (itemID == Settings::ResourceSettings::MoneyID)
+        m_MoneyTotalEarned = m_MoneyTotalEarned > INT64_MAX - amount ? INT64_MAX : m_MoneyTotalEarned + amount;
     if (reportChanges) ReportChange();
 }
 
@@ -72,8 +75,9 @@ int InventoryUserData::Remove(std::string_view itemID, int amount, bool saveImme
 bool InventoryUserData::BuyItem(std::string_view itemID, const Utils::Price& price)
 {
     if (!CanPay(price)) return false;
-    // An owned item that does not stack would stay at one unit: the price would be lost.
-    if (GetItem(itemID) && !Accumulates(itemID)) return false;
+    // An owned item that does not stack would stay at one unit: the price would be lost. A worn piece is
+    // owned too (it comes back at unequip and is capped there).
+    if (!Accumulates(itemID) && (GetItem(itemID) || (m_Equipment && m_Equipment->IsEquipped(itemID)))) return false;
     Remove(price.ResourceID, price.Amount, true);
     Add(itemID, 1, true);
     return true;

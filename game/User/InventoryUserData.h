@@ -13,6 +13,11 @@
 namespace Game::User
 {
 
+namespace Equipment
+{
+class EquipmentUserData;
+}
+
 class InventoryUserData : public UserData
 {
 public:
@@ -39,7 +44,8 @@ public:
     const ItemData* GetItem(std::string_view itemID) const;
     /// Gives the amount taken out; an entry left at 0 is removed.
     int Remove(std::string_view itemID, int amount, bool saveImmediately = true);
-    /// Pays the price and adds one unit; an owned item that does not stack is refused before paying.
+    /// Pays the price and adds one unit; an owned item that does not stack, in the inventory or worn in
+    /// a slot, is refused before paying.
     bool BuyItem(std::string_view itemID, const Utils::Price& price);
     bool Pay(const Utils::Price& price);
     bool CanPay(const Utils::Price& price) const;
@@ -52,6 +58,8 @@ public:
         m_MoneyTotalEarned = 0;
     }
     void Sanitize() override;
+    /// The equipment section of the same profile, which tells what is worn; set and cleared by it.
+    void SetEquipment(const Equipment::EquipmentUserData* equipment) { m_Equipment = equipment; }
 
     void Reflect(Engine::FieldVisitor& v) override
     {
@@ -66,6 +74,7 @@ private:
 
     std::vector<ItemData> m_Items;
     int64_t m_MoneyTotalEarned = 0;
+    const Equipment::EquipmentUserData* m_Equipment = nullptr;
 };
 
 } // namespace Game::User

@@ -1,14 +1,15 @@
 #include "game/User/User.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/Json.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -30,7 +31,33 @@ bool Contains(const std::vector<std::string>& list, const std::string& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
+
+User::ReportSink& Sink()
+{
+    static User::ReportSink sink = nullptr;
+    return sink;
+}
+
+/// Whether the text is an object holding the five sections of a profile, each an object.
+bool LooksLikeProfile(std::string_view json)
+{
+    std::optional<Engine::JsonValue> doc = Engine::Json::Parse(json);
+    if (!doc || !doc->IsObject()) return false;
+    for (const char* section : {"Missions", "Tutorial", "Inventory", "Equipment", "History"})
+        if (!doc->Get(section).IsObject()) return false;
+    return true;
+}
 } // namespace
+
+void User::SetReportSink(ReportSink sink) { Sink() = sink; }
+
+void User::Report(const std::string& message)
+{
+    if (ReportSink sink = Sink())
+        sink(message);
+    else
+        GameLog::Error(message);
+}
 
 User::Data::Data(const UserData::ChangedCallback& changed)
     : Missions(std::make_unique<MissionsUserData>(changed)), Tutorial(std::make_unique<TutorialUserData>(changed)),
@@ -82,32 +109,59 @@ void User::OnAppEvent(int event)
 void User::LoadData()
 {
     LocalSaveManager::ELoadResult result = LocalSaveManager::ELoadResult::Missing;
-    const std::string json = m_LocalSaveManager.LoadData(m_DataPath, result);
+    std::string bytes;
+    const std::string json = m_LocalSaveManager.LoadData(m_DataPath, result, &bytes);
+    if (result == LocalSaveManager::ELoadResult::ReadFailed)
+    {
+        PreserveCorruptFile("it cannot be read", nullptr);
+        return;
+    }
     if (result == LocalSaveManager::ELoadResult::Unreadable)
     {
-        PreserveCorruptFile("its stream cannot be read");
+        PreserveCorruptFile("its stream cannot be read", &bytes);
         return;
     }
     if (json.empty()) return;
-    if (!Deserialize(json, m_Data)) PreserveCorruptFile("its JSON cannot be read");
+    {
+        // A fill that fails part-way must not leave a half-read profile: read a scratch one first.
+        Data scratch;
+        Engine::JsonError error;
+        if (!Engine::Json::Read(json, scratch, &error))
+        {
+            GameLog::Error("Profile: " + error.ToString());
+            PreserveCorruptFile("its JSON cannot be read", &bytes);
+            return;
+        }
+    }
+    Deserialize(json, m_Data);
+    if (!m_InMemoryOnly && !m_Data.Equipment->HasSlotSettings())
+        KeepInMemory("there are no equipment settings to read its slots into");
 }
 
-void User::PreserveCorruptFile(const std::string& reason)
+void User::PreserveCorruptFile(const std::string& reason, const std::string* bytes)
 {
-    const Engine::DateTime now = Engine::Clock::UtcNow();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", now.Year(), now.Month(), now.Day(), now.Hour(),
-                  now.Minute(), now.Second());
-    std::string copy = m_DataPath + ".corrupt-" + stamp;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(copy, ec); ++n)
-        copy = m_DataPath + ".corrupt-" + stamp + "-" + std::to_string(n);
-    std::filesystem::copy_file(m_DataPath, copy, ec);
-    if (ec)
-        GameLog::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + ") and could not be copied: " +
-                           ec.message());
-    else
-        GameLog::Error("Profile '" + m_DataPath + "' is unreadable (" + reason + "); kept as '" + copy + "'");
+    std::string kept, error;
+    switch (Engine::AtomicFile::KeepAside(m_DataPath, bytes, kept, &error))
+    {
+    case Engine::AtomicFile::EKept::Moved:
+    case Engine::AtomicFile::EKept::Copied:
+        Report("Profile '" + m_DataPath + "' is unreadable (" + reason + "); kept as '" + kept +
+               "', a new profile starts");
+        break;
+    case Engine::AtomicFile::EKept::AlreadyKept:
+        Report("Profile '" + m_DataPath + "' is unreadable (" + reason + "); the same file was kept before as '" +
+               kept + "', a new profile starts");
+        break;
+    case Engine::AtomicFile::EKept::Failed:
+        KeepInMemory("it is unreadable (" + reason + ") and cannot be moved aside: " + error);
+        break;
+    }
+}
+
+void User::KeepInMemory(const std::string& why)
+{
+    m_InMemoryOnly = true;
+    Report("Profile '" + m_DataPath + "': " + why + "; this run keeps the profile in memory and saves nothing");
 }
 
 bool User::Deserialize(std::string_view json, Data& data)
@@ -147,7 +201,21 @@ Engine::Routine User::SaveRoutine()
     SaveData();
 }
 
-void User::SaveData() { m_LocalSaveManager.SaveData(GetUserData(), m_DataPath); }
+void User::SaveData()
+{
+    if (m_InMemoryOnly) return;
+    std::string error;
+    if (m_LocalSaveManager.SaveData(GetUserData(), m_DataPath, &error))
+    {
+        m_LastSaveError.clear();
+        return;
+    }
+    // One line per distinct fault: a full disk does not repeat itself at every change.
+    if (error != m_LastSaveError)
+        Report("Profile not saved to '" + m_DataPath + "': " + error +
+               "; the previous file is kept and the next change tries again");
+    m_LastSaveError = error;
+}
 
 void User::Delete() { m_LocalSaveManager.Delete(m_DataPath); }
 
@@ -161,6 +229,11 @@ std::string User::GetUserData() const { return Engine::Json::Write(const_cast<Da
 
 bool User::ImportUserData(const std::string& json)
 {
+    if (!LooksLikeProfile(json))
+    {
+        GameLog::Error("Profile: cloud copy not imported: it is not a profile");
+        return false;
+    }
     {
         // Read into a scratch profile first: a text that cannot be read changes nothing.
         Data scratch;

@@ -67,15 +67,19 @@ public:
     Equipment::EquipmentUserData& Equipment() const { return *m_Data.Equipment; }
     HistoryUserData& History() const { return *m_Data.History; }
 
+    /// Reads the file into a scratch profile first: only a whole read fills the sections; a file that
+    /// cannot be read is kept aside and the profile starts new.
     void LoadData();
     /// Fills the tree from the text in place; false (logged) when the text does not parse or fill.
     static bool Deserialize(std::string_view json, Data& data);
     void Save(bool immediately);
+    /// Writes the file now; a failure keeps the old file, is reported, and the next change tries again.
     void SaveData();
     void Delete();
     void OnDataChanged(UserData* section);
     std::string GetUserData() const;
-    /// Replaces the content with the text; false, changing nothing, when the text cannot be read.
+    /// Replaces the content with the text; false, changing nothing, when the text cannot be read or is
+    /// not an object with the five sections of a profile.
     bool ImportUserData(const std::string& json);
     static CloudSaveManager::SavedGameConflictResolutionStrategy ResolveConflict(const std::string& baseJson,
                                                                                  const std::string& remoteJson);
@@ -85,11 +89,25 @@ public:
 
     /// Whether a delayed save is waiting.
     bool IsSavePending() const { return static_cast<bool>(m_SaveRoutine); }
+    /// The run keeps the profile in memory and writes no file: the file could be neither read nor moved
+    /// aside, or there are no equipment settings to read the stored slots into.
+    bool IsInMemoryOnly() const { return m_InMemoryOnly; }
+    /// Why the last save failed; empty after a save that worked.
+    const std::string& LastSaveError() const { return m_LastSaveError; }
+
+    /// Receives what the player must hear about their profile: a save that failed, a file kept aside, a
+    /// run without saves. A plain function, so it holds nothing that can go away; unset, the lines go
+    /// to the game's log. The host points it at its own output.
+    using ReportSink = void (*)(std::string_view message);
+    static void SetReportSink(ReportSink sink);
 
 private:
     Engine::Routine SaveRoutine();
-    /// Keeps a copy of a profile file that could not be read, so that the next save loses nothing.
-    void PreserveCorruptFile(const std::string& reason);
+    /// Keeps a profile file that could not be read out of the way of the next save (`bytes`: what was
+    /// read of it, if anything); where that fails the run keeps the profile in memory.
+    void PreserveCorruptFile(const std::string& reason, const std::string* bytes);
+    void KeepInMemory(const std::string& why);
+    static void Report(const std::string& message);
     void OnAppEvent(int event);
 
     std::string m_DataPath;
@@ -98,6 +116,8 @@ private:
     Engine::RoutineHandle m_SaveRoutine;
     Engine::Runtime* m_Runtime = nullptr;
     int m_AppListener = 0;
+    bool m_InMemoryOnly = false;
+    std::string m_LastSaveError;
 };
 
 } // namespace Game::User

@@ -50,7 +50,12 @@ void Frontend::Initialize(IScene* scene)
         m_Views.emplace_back(view);
     for (const Engine::Ref<View>& ref : std::vector<Engine::Ref<View>>(m_Views))
         if (View* view = ref.Get(); view && !view->IsInitialized())
-            view->Initialize(this, [this](View* closed) { OnViewClosed(closed); });
+            view->Initialize(this,
+                             [self = Engine::Ref<Frontend>(this)](View* closed)
+                             {
+                                 // A view may close after its frontend is gone.
+                                 if (Frontend* frontend = self.Get()) frontend->OnViewClosed(closed);
+                             });
 
     m_Behaviours.clear();
     for (GUIBehaviour* b : self->GetComponentsInChildren<GUIBehaviour>(true))

@@ -39,7 +39,8 @@ void AudioManager::OnInitialize(GameplayDirector* director)
 {
     GameplayManager::OnInitialize(director);
     Engine::SceneObject* self = GetSceneObject();
-    auto find = [self](const char* name) {
+    auto find = [self](const char* name)
+    {
         Engine::SceneObject* child = self->FindChild(name);
         return Engine::Ref<Engine::AudioSource>(child ? child->GetComponent<Engine::AudioSource>() : nullptr);
     };
@@ -239,7 +240,8 @@ Engine::Routine AudioManager::PlayPursuitRoutine()
     while (Engine::AudioSource* music = m_Music.Get())
     {
         if (music->Volume() >= m_MusicVolume || music->Volume() >= 1) break;
-        music->SetVolume(std::min(music->Volume() + PURSUIT_FADE_SPEED * Engine::Time::DeltaTime(), m_MusicVolume));
+        music->SetVolume(
+            std::min(music->Volume() + PURSUIT_FADE_SPEED * Engine::Time::DeltaTime(), m_MusicVolume));
         co_await Engine::NextFrame{};
     }
 }

@@ -27,7 +27,8 @@ void AudioPlayer::OnInitialize()
     GameplayObject::OnInitialize();
     m_Audio.Reset(GetComponent<Engine::AudioSource>());
     m_CheckTimer = 1;
-    if (Engine::AudioSource* audio = m_Audio.Get(); audio && m_MaxDistance > 0) audio->SetMaxDistance(m_MaxDistance);
+    if (Engine::AudioSource* audio = m_Audio.Get(); audio && m_MaxDistance > 0)
+        audio->SetMaxDistance(m_MaxDistance);
 }
 
 void AudioPlayer::OnFrame(float dt)

@@ -26,7 +26,8 @@ void LightsController::TurnOff() { SetActive(false); }
 Engine::Light* LightsController::GetDirectionalLight() const
 {
     for (const Engine::Ref<Engine::Light>& ref : m_Lights)
-        if (Engine::Light* light = ref.Get(); light && light->Type() == Engine::ELightType::Directional) return light;
+        if (Engine::Light* light = ref.Get(); light && light->Type() == Engine::ELightType::Directional)
+            return light;
     return nullptr;
 }
 

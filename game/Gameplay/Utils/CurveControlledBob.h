@@ -12,7 +12,8 @@ class CurveControlledBob
 public:
     float HorizontalBobRange = 0.33f;
     float VerticalBobRange = 0.33f;
-    Engine::AnimationCurve Bobcurve = Engine::AnimationCurve::Flat({{0, 0}, {0.5f, 1}, {1, 0}, {1.5f, -1}, {2, 0}});
+    Engine::AnimationCurve Bobcurve =
+        Engine::AnimationCurve::Flat({{0, 0}, {0.5f, 1}, {1, 0}, {1.5f, -1}, {2, 0}});
     /// How much faster the vertical cycle runs than the horizontal one.
     float VerticaltoHorizontalRatio = 1;
 

@@ -8,7 +8,8 @@ namespace Game::Gameplay::Utils
 namespace
 {
 // Named with the game's types, before any scene loads.
-const bool g_LayerNames = [] {
+const bool g_LayerNames = []
+{
     Engine::LayerMask::SetLayerName(Layers::Default, "Default");
     Engine::LayerMask::SetLayerName(Layers::Enemy, "Enemy");
     Engine::LayerMask::SetLayerName(Layers::Player, "Player");

@@ -26,15 +26,15 @@ public:
     static Engine::RaycastHit GetFirstHitInfo(std::span<const Engine::RaycastHit> hits, int count);
     /// Fills `result` with the first `count` hits (clamped to the array) by ascending distance; equal
     /// distances keep their order. The list is reused.
-    static void SortHits(std::span<const Engine::RaycastHit> hits, int count, std::vector<Engine::RaycastHit>& result);
+    static void SortHits(std::span<const Engine::RaycastHit> hits, int count,
+                         std::vector<Engine::RaycastHit>& result);
     static bool IsFirstItemGreater(const Engine::RaycastHit& a, const Engine::RaycastHit& b)
     {
         return a.m_Distance > b.m_Distance;
     }
 
     /// Sorts in place, swapping neighbours while `isFirstGreater` holds for them; stable.
-    template <class List, class Greater>
-    static void BubbleSort(List& list, Greater isFirstGreater)
+    template <class List, class Greater> static void BubbleSort(List& list, Greater isFirstGreater)
     {
         const int count = static_cast<int>(list.size());
         for (int i = 0; i <= count - 2; ++i)

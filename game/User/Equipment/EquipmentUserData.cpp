@@ -30,6 +30,12 @@ EquipmentUserData::EquipmentUserData(ChangedCallback dataChanged, InventoryUserD
 {
     Generate();
     m_SlotGroups = {&m_Gadgets, &m_Consumables, &m_Weapons, &m_Head, &m_Chest, &m_Hands, &m_Legs, &m_Boots};
+    if (m_Inventory) m_Inventory->SetEquipment(this);
+}
+
+EquipmentUserData::~EquipmentUserData()
+{
+    if (m_Inventory) m_Inventory->SetEquipment(nullptr);
 }
 
 void EquipmentUserData::Generate()
@@ -40,6 +46,7 @@ void EquipmentUserData::Generate()
         GameLog::Error("Equipment: no game settings; the profile has no equipment slots");
         return;
     }
+    m_HasSettings = true;
     const Settings::EquipmentSettings& e = game->Equipment;
     GenerateSlots(m_Gadgets, e.Gadgets);
     GenerateSlots(m_Consumables, e.Consumables);
@@ -102,10 +109,10 @@ bool EquipmentUserData::Equip(Slot* slot, const Settings::IEquipmentItem* item)
     return true;
 }
 
-void EquipmentUserData::Unequip(Slot* slot, const Settings::IEquipmentItem* item)
+void EquipmentUserData::Unequip(Slot* slot, [[maybe_unused]] const Settings::IEquipmentItem* item)
 {
     if (!slot || slot->IsLocked) return;
-    if (item && m_Inventory) m_Inventory->Add(item->ID(), slot->Amount, true);
+    if (m_Inventory && !slot->IsEmpty()) m_Inventory->Add(slot->ItemID, slot->Amount, true);
     slot->ItemID.clear();
     slot->LastItemID.clear();
     slot->Amount = 0;
@@ -218,6 +225,7 @@ void EquipmentUserData::Clear()
             Slot& s = g->Slots[i];
             s.ItemID.clear();
             s.Amount = 0;
+            s.LastItemID.clear();
             s.IsLocked = static_cast<int>(i) >= g->MinSlots();
         }
 }
@@ -226,12 +234,16 @@ void EquipmentUserData::Sanitize()
 {
     for (SlotGroup* g : m_SlotGroups)
     {
-        if (g->Slots.size() > g->m_Generated)
+        // Slots past the generated ones have no class and no price; what they hold stays the player's.
+        for (size_t i = g->m_Generated; i < g->Slots.size(); ++i)
         {
-            GameLog::Warning("Profile: ignored " + std::to_string(g->Slots.size() - g->m_Generated) +
-                                 " stored equipment slots past the current slot count");
-            g->Slots.resize(g->m_Generated);
+            const Slot& s = g->Slots[i];
+            if (s.IsEmpty() || s.Amount <= 0) continue;
+            if (m_Inventory) m_Inventory->Add(s.ItemID, s.Amount, false);
+            GameLog::Warning("Profile: stored slot " + std::to_string(i) + " past the current slot count held " +
+                             std::to_string(s.Amount) + " of '" + s.ItemID + "'; moved to the inventory");
         }
+        if (g->Slots.size() > g->m_Generated) g->Slots.resize(g->m_Generated);
         for (Slot& s : g->Slots)
             if (!s.IsEmpty() && s.Amount <= 0)
             {

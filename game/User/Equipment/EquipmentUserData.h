@@ -73,6 +73,9 @@ class EquipmentUserData : public UserData
 {
 public:
     EquipmentUserData(ChangedCallback dataChanged, InventoryUserData* inventory);
+    ~EquipmentUserData() override;
+    EquipmentUserData(const EquipmentUserData&) = delete;
+    EquipmentUserData& operator=(const EquipmentUserData&) = delete;
 
     SlotGroup& Gadgets() { return m_Gadgets; }
     SlotGroup& Consumables() { return m_Consumables; }
@@ -86,10 +89,14 @@ public:
 
     /// Generates the slots of all eight groups from the global equipment settings.
     void Generate();
+    /// Whether the slots came from the global equipment settings (false when there were none).
+    bool HasSlotSettings() const { return m_HasSettings; }
     static void GenerateSlots(SlotGroup& group, const Settings::EquipmentSettings::SlotGroupSettings& settings);
 
     bool UnlockSlot(Slot* slot);
     bool Equip(Slot* slot, const Settings::IEquipmentItem* item);
+    /// Empties the slot; its units go back to the inventory as the slot's own item, whatever item is
+    /// given (the argument names the item being taken off, never whose units they are).
     void Unequip(Slot* slot, const Settings::IEquipmentItem* item);
     bool RemoveItem(const Settings::IEquipmentItem* item, Slot* slot, int amount, bool saveImmediately);
     /// The first group whose class accepts the given class.
@@ -101,8 +108,9 @@ public:
     /// The gear set worn complete in the first slots of the gear groups; null when none.
     Settings::GearSetSettings* GetEquippedGearSet() const;
     void Restock();
-    /// Empties and re-locks every slot; the slots, classes and prices stay.
+    /// Empties and re-locks every slot and forgets what they last held; the slots, classes and prices stay.
     void Clear() override;
+    /// After a read: stored slots past the generated ones are dropped, their units back in the inventory.
     void Sanitize() override;
 
     void Reflect(Engine::FieldVisitor& v) override
@@ -133,6 +141,7 @@ private:
     SlotGroup m_Boots;
     std::vector<SlotGroup*> m_SlotGroups;
     InventoryUserData* m_Inventory = nullptr;
+    bool m_HasSettings = false;
 };
 
 } // namespace Game::User::Equipment

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/device/DataFolderLock.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/serialization/AtomicFile.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -29,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        AtomicFile::SetFaultHook({});
         Preferences::Close();
         Log::SetLevel(m_OldLevel);
         fs::remove_all(m_Dir);
@@ -71,32 +80,168 @@ TEST_F(PreferencesTest, AbsentKeysGiveDefaultsAndEverySetIsSaved)
     EXPECT_TRUE(Preferences::HasKey("Music"));
 }
 
-TEST_F(PreferencesTest, InvalidFileIsReportedAndGivesAnEmptyStore)
+TEST_F(PreferencesTest, FileThatCannotBeReadIsMovedAsideBeforeTheNextWrite)
 {
+    Clock::SetUtcNow(DateTime::FromUtc(2024, 3, 1, 8, 5, 3));
     const std::string cases[] = {
         "",
         "{\"ints\":{\"a\":1},",
         std::string("\x00\x01\x02", 3),
         "[1,2]",
-        "{\"ints\":{\"a\":1.5}}",
-        "{\"ints\":{\"a\":1,\"b\":4294967296}}",
-        "{\"strings\":{\"a\":3}}",
-        "{\"floats\":{\"a\":1e300}}",
-        "{\"bools\":{}}",
     };
     for (const std::string& text : cases)
     {
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
         WriteFile(text);
         std::string error;
         EXPECT_FALSE(Preferences::Open(m_File, &error)) << text;
         EXPECT_NE(error.find(m_File), std::string::npos) << text;
-        EXPECT_FALSE(Preferences::HasKey("a")) << "nothing half-loaded: " << text;
-        EXPECT_EQ(Preferences::GetInt("a", -5), -5);
+        EXPECT_FALSE(Preferences::HasKey("a")) << text;
+        // The store still works; the bad file is kept whole under its own name.
+        Preferences::SetInt("a", 2);
+        ASSERT_TRUE(Preferences::Open(m_File)) << text;
+        EXPECT_EQ(Preferences::GetInt("a"), 2);
+        std::ifstream kept(m_File + ".corrupt-20240301T080503Z", std::ios::binary);
+        ASSERT_TRUE(kept) << text;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
     }
-    // The store still works and replaces the bad file on the next set.
-    Preferences::SetInt("a", 2);
+}
+
+TEST_F(PreferencesTest, OneBadEntryIsDroppedAndTheRestKept)
+{
+    struct Case
+    {
+        const char* Section;
+        const char* Entry;
+    };
+    // Each bad entry sits first in its section, before the good ones: nothing after it may be lost.
+    const Case cases[] = {
+        {"ints", "\"a\":1.5"},       {"ints", "\"a\":4294967296"}, {"strings", "\"a\":3"},
+        {"floats", "\"a\":1e300"},   {"floats", "\"a\":\"x\""},    {"bools", "\"a\":true"},
+        {"extra", "7"},
+    };
+    for (const Case& c : cases)
+    {
+        auto section = [&c](const char* name, const char* good) {
+            const std::string bad = std::string(c.Section) == name ? std::string(c.Entry) + "," : "";
+            return "\"" + std::string(name) + "\":{" + bad + good + "}";
+        };
+        std::string text = "{" + section("ints", "\"IsLegalAccepted\":1") + "," + section("floats", "\"Music\":0.25") +
+                           "," + section("strings", "\"PreferredLanguage\":\"de\"");
+        if (std::string(c.Section) == "bools") text += ",\"bools\":{" + std::string(c.Entry) + "}";
+        if (std::string(c.Section) == "extra") text += ",\"floats2\":" + std::string(c.Entry);
+        text += "}";
+        WriteFile(text);
+        EXPECT_TRUE(Preferences::Open(m_File)) << text;
+        EXPECT_FALSE(Preferences::HasKey("a")) << text;
+        EXPECT_EQ(Preferences::GetInt("IsLegalAccepted"), 1) << text;
+        EXPECT_EQ(Preferences::GetFloat("Music"), 0.25f) << text;
+        EXPECT_EQ(Preferences::GetString("PreferredLanguage"), "de") << text;
+    }
+}
+
+TEST_F(PreferencesTest, EveryFloatTheWriterWritesReadsBack)
+{
+    const float values[] = {std::numeric_limits<float>::max(),   -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),   std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::lowest(), 0.1f, -0.0f, 1.0f / 3.0f};
     ASSERT_TRUE(Preferences::Open(m_File));
-    EXPECT_EQ(Preferences::GetInt("a"), 2);
+    Preferences::SetString("PreferredLanguage", "fr");
+    for (float v : values)
+    {
+        Preferences::SetFloat("f", v);
+        ASSERT_TRUE(Preferences::Open(m_File)) << v;
+        EXPECT_EQ(Preferences::GetFloat("f", 7.0f), v) << v;
+        EXPECT_EQ(Preferences::GetString("PreferredLanguage"), "fr") << v;
+    }
+    // What the writer cannot store is refused at the setter, never written.
+    for (float v : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    {
+        Preferences::SetFloat("f", v);
+        EXPECT_EQ(Preferences::GetFloat("f"), 1.0f / 3.0f);
+    }
+    // A reader's number past the float range is refused; one just above the largest float rounds to it.
+    WriteFile("{\"floats\":{\"big\":3.4028235677973366e+38,\"near\":3.40282356e+38}}");
+    ASSERT_TRUE(Preferences::Open(m_File));
+    EXPECT_FALSE(Preferences::HasKey("big"));
+    EXPECT_EQ(Preferences::GetFloat("near"), std::numeric_limits<float>::max());
+}
+
+TEST_F(PreferencesTest, UnreadableFileThatCannotBeMovedIsNeverWrittenOver)
+{
+    const std::string stored = "{\"ints\":{\"IsLegalAccepted\":1}}";
+    WriteFile(stored);
+    AtomicFile::SetFaultHook([](AtomicFile::EStep step, const std::string&) {
+        return step == AtomicFile::EStep::Read ? EIO : step == AtomicFile::EStep::Rename ? EBUSY : 0;
+    });
+    EXPECT_FALSE(Preferences::Open(m_File));
+    AtomicFile::SetFaultHook({});
+    Preferences::SetInt("QualityLevel", 2);
+    EXPECT_EQ(Preferences::GetInt("QualityLevel"), 2) << "the run goes on in memory";
+    std::ifstream in(m_File, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+
+    // With only the read failing, the file is moved aside and the store writes a new one.
+    AtomicFile::SetFaultHook([](AtomicFile::EStep step, const std::string&) { return step == AtomicFile::EStep::Read ? EIO : 0; });
+    EXPECT_FALSE(Preferences::Open(m_File));
+    AtomicFile::SetFaultHook({});
+    Preferences::SetInt("QualityLevel", 1);
+    ASSERT_TRUE(Preferences::Open(m_File));
+    EXPECT_EQ(Preferences::GetInt("QualityLevel"), 1);
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(m_Dir))
+        if (e.path().filename().string().starts_with("preferences.json.corrupt-")) ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(DataFolderLock, OneOwnerAtATimeAndTheLockDiesWithItsProcess)
+{
+    const fs::path dir = fs::temp_directory_path() / ("nj-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A temporary of a writer that died goes when the folder is next taken.
+    std::ofstream(dir / "user.dat.tmp-999999-0") << "cut";
+    std::ofstream(dir / "user.dat") << "kept";
+    {
+        DataFolderLock first;
+        ASSERT_TRUE(first.Acquire(dir.string()));
+        EXPECT_FALSE(fs::exists(dir / "user.dat.tmp-999999-0"));
+        EXPECT_TRUE(fs::exists(dir / "user.dat"));
+        DataFolderLock second;
+        std::string why;
+        EXPECT_FALSE(second.Acquire(dir.string(), &why));
+        EXPECT_NE(why.find("in use by another process (process " + std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << why;
+        first.Release();
+        EXPECT_TRUE(second.Acquire(dir.string()));
+    }
+    // A holder killed outright frees the folder.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        DataFolderLock held;
+        const char ok = held.Acquire(dir.string()) ? 'y' : 'n';
+        [[maybe_unused]] ssize_t n = ::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    DataFolderLock mine;
+    EXPECT_FALSE(mine.Acquire(dir.string()));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(mine.Acquire(dir.string()));
+    ::close(ready[0]);
+    ::close(ready[1]);
+    mine.Release();
+    fs::remove_all(dir);
 }
 
 TEST(Device, FactsScreenQualityAndLinksAreSettable)

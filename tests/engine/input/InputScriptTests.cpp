@@ -95,40 +95,54 @@ TEST_F(QuietLog, BadLinesAreReportedWithTheirNumberAndTheRestPlays)
 
 TEST_F(QuietLog, FormattedLinesReadBack)
 {
-    std::vector<InputEvent> events(6);
-    events[0].Kind = K::TouchDown;
-    events[0].Finger = 3;
-    events[0].Position = {12.25f, 700};
-    events[1].Kind = K::TouchUp;
-    events[1].Finger = 3;
-    events[2].Kind = K::Key;
-    events[2].Key = EKeyCode::LeftShift;
-    events[2].Down = true;
-    events[3].Kind = K::Axis;
-    events[3].Name = "Mouse Y";
-    events[3].Value = 0.5f;
-    events[4].Kind = K::MouseButton;
-    events[4].Finger = 2;
-    events[5].Kind = K::Tap;
-    events[5].Name = "Canvas/Ok Button";
-    std::string text;
-    for (size_t i = 0; i < events.size(); ++i)
-        text += InputScript::Format(0.5 * static_cast<double>(i), events[i]) + "\n";
-    const InputScript s = InputScript::Parse(text);
-    ASSERT_TRUE(s.Errors.empty()) << s.Errors[0].Message;
-    ASSERT_EQ(s.Events.size(), events.size());
-    for (size_t i = 0; i < events.size(); ++i)
+    auto ev = [](K kind, int finger, Vector2 at = {}, std::string name = {}, float value = 0)
     {
-        const InputEvent& a = events[i];
-        const InputEvent& b = s.Events[i].Event;
-        EXPECT_EQ(a.Kind, b.Kind);
-        EXPECT_EQ(a.Finger, b.Finger);
-        EXPECT_EQ(a.Position, b.Position);
-        EXPECT_EQ(a.Key, b.Key);
-        EXPECT_EQ(a.Down, b.Down);
-        EXPECT_EQ(a.Name, b.Name);
-        EXPECT_EQ(a.Value, b.Value);
-        EXPECT_DOUBLE_EQ(s.Events[i].Time, 0.5 * static_cast<double>(i));
+        InputEvent e;
+        e.Kind = kind;
+        e.Finger = finger;
+        e.Position = at;
+        e.Name = std::move(name);
+        e.Value = value;
+        return e;
+    };
+    InputEvent shift = ev(K::Key, 0);
+    shift.Key = EKeyCode::LeftShift;
+    shift.Down = true;
+    InputEvent mouseUp = ev(K::MouseButton, 2);
+    const std::vector<std::pair<double, InputEvent>> cases = {
+        {0, ev(K::TouchDown, 3, {12.25f, 700})},
+        {0.1, ev(K::TouchMove, 3, {1234.567f, 0.1f})},
+        {1.0 / 6.0, ev(K::TouchMove, 2147483647, {-3.4e38f, 1e-7f})},
+        {1234.5678901234, ev(K::TouchUp, 3)},
+        {1234.5678901235, ev(K::TouchCancel, 0)},
+        {1e31, shift},
+        {1e300, mouseUp},
+        {1e300, ev(K::Axis, 0, {}, "Mouse Y", 0.1f)},
+        {1e300, ev(K::Axis, 0, {}, "  leading", -2.5f)},
+        {1e300, ev(K::Axis, 0, {}, "trailing ", 1)},
+        {1e300, ev(K::Axis, 0, {}, "doubled  blank", 1)},
+        {1e300, ev(K::Axis, 0, {}, "", 1)},
+        {1e300, ev(K::Axis, 0, {}, "7", 1)},
+        {1e300, ev(K::Tap, 0, {}, "Canvas/Ok Button")},
+        {1e300, ev(K::Tap, 2, {}, "")},
+        {1e300, ev(K::Tap, 1, {}, "Canvas/#1")},
+        {1e300, ev(K::Tap, 1, {}, "Canvas/say \"hi\"\\ # not a comment")},
+        {1e300, ev(K::Tap, 1, {}, "line\nfeed\r\tand tab")},
+        {1e300, ev(K::WidgetDown, 4, {}, "Canvas/HUD/Use \"it\"")},
+        {1e300, ev(K::WidgetUp, 4, {}, "")},
+        {1e300, ev(K::WidgetDown, 0, {}, "5")},
+    };
+    std::string text;
+    for (const auto& [time, e] : cases)
+        text += InputScript::Format(time, e) + "   # a comment after the event\n";
+    const InputScript s = InputScript::Parse(text);
+    ASSERT_TRUE(s.Errors.empty()) << s.Errors[0].Line << ": " << s.Errors[0].Message;
+    ASSERT_EQ(s.Events.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(InputScript::Format(cases[i].first, cases[i].second));
+        EXPECT_EQ(s.Events[i].Event, cases[i].second);
+        EXPECT_EQ(s.Events[i].Time, cases[i].first);
     }
 }
 
@@ -139,6 +153,39 @@ TEST_F(QuietLog, UnreadableFileIsReported)
     ASSERT_NE(host.Player(), nullptr);
     EXPECT_TRUE(host.Player()->Finished());
     EXPECT_FALSE(host.Record("/nonexistent/dir/out.txt"));
+}
+
+TEST_F(QuietLog, FoldersDevicesAndOversizedFilesAreRefused)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "nightjar_input_refusals";
+    fs::create_directories(dir);
+    const std::string big = (dir / "big.txt").string();
+    const std::string atLimit = (dir / "limit.txt").string();
+    {
+        std::ofstream(big) << "0 key Space down\n";
+        std::ofstream(atLimit) << "0 key Space down\n";
+    }
+    fs::resize_file(big, InputScript::MAX_FILE_BYTES + 1); // sparse: no real 16 MiB written
+    fs::resize_file(atLimit, InputScript::MAX_FILE_BYTES);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {dir.string(), "folder"}, {"/dev/zero", "regular"}, {big, "limit"}, {"/nonexistent/x", "read"}};
+    for (const auto& [path, reason] : refused)
+    {
+        SCOPED_TRACE(path);
+        EXPECT_NE(InputScript::CheckFile(path).find(reason), std::string::npos)
+            << InputScript::CheckFile(path);
+        const InputScript s = InputScript::Load(path);
+        ASSERT_EQ(s.Errors.size(), 1u);
+        EXPECT_EQ(s.Errors[0].Line, 0);
+        EXPECT_TRUE(s.Events.empty());
+        InputHost host;
+        EXPECT_FALSE(host.PlayScript(path));
+    }
+    EXPECT_EQ(InputScript::CheckFile(atLimit), "");
+    const InputScript s = InputScript::Load(atLimit);
+    EXPECT_EQ(s.Events.size(), 1u); // the zero bytes after the line are a line without words
+    fs::remove_all(dir);
 }
 
 /// A headless run as the host does it: the input host before each frame, then the frame.
@@ -212,6 +259,156 @@ TEST_F(HostRun, RecordingReplaysToTheSameClicks)
     Run(replay, 10);
     EXPECT_EQ(m_Clicks, 2);
     EXPECT_TRUE(Input::GetKey(EKeyCode::Escape));
+    std::remove(path.c_str());
+}
+
+TEST_F(HostRun, TapsInConsecutiveFramesBothClick)
+{
+    constexpr double dt = 1.0 / 60.0;
+    // 60 frames a second: the first tap lands in frame 0, the second in frame 1, when the first lifts.
+    const std::string script = "0 tap Canvas/Menu/Play\n0.02 tap Canvas/Menu/Play\n";
+    InputScriptPlayer player(InputScript::Parse(script));
+    for (int i = 0; i < 6; ++i)
+    {
+        Input::BeginFrame();
+        player.PlayUntil(static_cast<double>(i + 1) * dt);
+        if (i == 1)
+        {
+            EXPECT_FALSE(player.Finished()); // the second landing waits for the next frame
+        }
+        m_Runtime.Tick(static_cast<float>(dt));
+    }
+    EXPECT_EQ(m_Clicks, 2);
+    EXPECT_TRUE(player.Errors().empty());
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST_F(HostRun, EventsTheInputRefusesAreReported)
+{
+    InputScriptPlayer player(InputScript::Parse("0 up 3\n"
+                                                "0 key Space down\n"
+                                                "0 key Space down\n"
+                                                "0 mousebutton 1 up\n"
+                                                "0 up 2 Canvas/Menu/Play\n"
+                                                "0 down 0 Canvas/Menu/Missing\n"));
+    Input::BeginFrame();
+    player.PlayUntil(0.1);
+    std::vector<int> lines;
+    for (const auto& e : player.Errors())
+        lines.push_back(e.Line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6}));
+    ASSERT_FALSE(player.Errors().empty());
+    EXPECT_EQ(player.Errors()[0].Message, "cannot play 'up 3': finger 3 is not down");
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(HostRun, DownAndUpOnAWidgetHoldItForTheirTime)
+{
+    // A widget whose name needs quoting: a blank, a '#' and quotes.
+    SceneObject* use = Widget(m_CanvasObject->FindChild("Menu"), "Use \"#1\"", {200, 300}, {100, 100});
+    auto* button = use->AddComponent<UI::Button>();
+    int useClicks = 0;
+    button->OnClick().AddListener([&] { ++useClicks; });
+    InputEvent down;
+    down.Kind = K::WidgetDown;
+    down.Finger = 1;
+    down.Name = "Canvas/Menu/Use \"#1\"";
+    InputEvent up = down;
+    up.Kind = K::WidgetUp;
+    InputScriptPlayer player(InputScript::Parse(InputScript::Format(0.1, down) + "\n" +
+                                                InputScript::Format(0.5, up) + "\n" +
+                                                "0.6 down 2 Canvas/Menu/Play\n"
+                                                "0.7 up 2 Canvas/Menu/Gone\n"));
+    ASSERT_TRUE(player.Script().Errors.empty()) << player.Script().Errors[0].Message;
+    constexpr float dt = 1.0f / 60.0f;
+    bool heldAtQuarter = false;
+    for (int i = 0; i < 60; ++i)
+    {
+        Input::BeginFrame();
+        player.PlayUntil(static_cast<double>(i + 1) * dt);
+        m_Runtime.Tick(dt);
+        if (i == 15) heldAtQuarter = button->IsPressed() && useClicks == 0;
+    }
+    EXPECT_TRUE(heldAtQuarter);
+    EXPECT_EQ(useClicks, 1);
+    EXPECT_FALSE(button->IsPressed());
+    // A lift on a widget that is not there is reported, and the finger still lifts where it is,
+    // here on Play, which clicks.
+    ASSERT_EQ(player.Errors().size(), 1u);
+    EXPECT_EQ(player.Errors()[0].Line, 4);
+    EXPECT_EQ(m_Clicks, 1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST_F(HostRun, ARecordingWithFractionalPositionsAndAwkwardNamesReplaysTheSameEvents)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "nightjar_input_awkward.txt").string();
+    constexpr float dt = 1.0f / 60.0f;
+    const std::vector<std::string> axes = {"Mouse X", "  lead",      "trail ", "two  blanks", "", "#x",
+                                           "\"q\"",   "back\\slash", "7"};
+    std::vector<std::pair<double, InputEvent>> fed;
+    auto feed = [&](double now, InputEvent e)
+    {
+        ASSERT_TRUE(Input::Apply(e));
+        fed.emplace_back(now, std::move(e));
+    };
+    auto touch = [](K kind, Vector2 at)
+    {
+        InputEvent e;
+        e.Kind = kind;
+        e.Position = at;
+        return e;
+    };
+    {
+        InputHost host;
+        ASSERT_TRUE(host.Record(path));
+        for (int i = 0; i < 12; ++i)
+        {
+            const double now = static_cast<double>(i) * dt;
+            host.BeforeFrame(now, dt);
+            const double end = now + static_cast<double>(dt);
+            if (i == 1) feed(end, touch(K::TouchDown, {700.123457f, 100.000001f}));
+            if (i == 2) feed(end, touch(K::TouchMove, {1234.567f, 99.9999f}));
+            if (i == 3) feed(end, touch(K::TouchMove, {700.1f, 100.3f}));
+            if (i == 4) feed(end, touch(K::TouchUp, {}));
+            if (i == 5) feed(end, touch(K::MouseMove, {0.1f, 1e-3f}));
+            if (i >= 3)
+                for (size_t a = 0; a < axes.size(); a += 4)
+                {
+                    InputEvent e;
+                    e.Kind = K::Axis;
+                    e.Name = axes[(static_cast<size_t>(i) + a) % axes.size()];
+                    e.Value = -static_cast<float>(i) / 7.0f;
+                    feed(end, e);
+                }
+            m_Runtime.Tick(dt);
+        }
+        ASSERT_TRUE(host.Stop());
+    }
+    EXPECT_EQ(m_Clicks, 1);
+
+    const InputScript recorded = InputScript::Load(path);
+    ASSERT_TRUE(recorded.Errors.empty()) << recorded.Errors[0].Message;
+    ASSERT_EQ(recorded.Events.size(), fed.size());
+    for (size_t i = 0; i < fed.size(); ++i)
+    {
+        SCOPED_TRACE(InputScript::Format(fed[i].first, fed[i].second));
+        EXPECT_EQ(recorded.Events[i].Event, fed[i].second);
+        EXPECT_EQ(recorded.Events[i].Time, fed[i].first);
+    }
+
+    InputHost replay;
+    ASSERT_TRUE(replay.PlayScript(path));
+    std::vector<InputEvent> replayed;
+    Input::SetObserver([&](const InputEvent& e) { replayed.push_back(e); });
+    Run(replay, 12);
+    Input::SetObserver({});
+    EXPECT_TRUE(replay.Player()->Errors().empty());
+    EXPECT_EQ(m_Clicks, 2);
+    ASSERT_EQ(replayed.size(), fed.size());
+    for (size_t i = 0; i < fed.size(); ++i)
+        EXPECT_EQ(replayed[i], fed[i].second) << i;
     std::remove(path.c_str());
 }
 

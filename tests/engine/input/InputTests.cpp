@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -60,6 +63,75 @@ TEST_F(InputTest, ALandingAndLiftInOneFrameShowsBothPhases)
     EXPECT_EQ(Input::GetTouch(0).Phase, ETouchPhase::Ended);
     Input::BeginFrame();
     EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+// A finger that lifted in this frame and lands again (two taps in consecutive frames, or a window
+// host's quick double touch) lands in the next frame; its later moves and lift follow it there.
+TEST_F(InputTest, ALandingOnAFingerThatLiftedThisFrameLandsInTheNext)
+{
+    struct Case
+    {
+        const char* Name;
+        bool LandedThisFrame; // the first touch also landed in this frame
+    };
+    for (const Case& c : {Case{"held before", false}, Case{"landed and lifted in one frame", true}})
+    {
+        SCOPED_TRACE(c.Name);
+        Input::Reset();
+        std::vector<InputEvent> seen;
+        Input::SetObserver([&](const InputEvent& e) { seen.push_back(e); });
+        Input::BeginFrame();
+        Input::TouchDown(0, {1, 1});
+        if (!c.LandedThisFrame) Input::BeginFrame();
+        EXPECT_TRUE(Input::TouchUp(0));
+        EXPECT_TRUE(Input::TouchDown(0, {50, 60}));
+        EXPECT_TRUE(Input::TouchMove(0, {55, 60}));
+        EXPECT_TRUE(Input::HasDeferredTouches());
+        EXPECT_EQ(seen.size(), 4u); // deferred events are observed when fed, so a recording keeps them
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).Position, (Vector2{1, 1}));
+        if (c.LandedThisFrame)
+        {
+            Input::BeginFrame();
+            ASSERT_EQ(Input::TouchCount(), 1);
+            EXPECT_EQ(Input::GetTouch(0).Phase, ETouchPhase::Ended);
+        }
+        else
+            EXPECT_EQ(Input::GetTouch(0).Phase, ETouchPhase::Ended);
+        Input::BeginFrame();
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).Phase, ETouchPhase::Began);
+        EXPECT_EQ(Input::GetTouch(0).Position, (Vector2{55, 60}));
+        EXPECT_FALSE(Input::HasDeferredTouches());
+        Input::BeginFrame();
+        EXPECT_EQ(Input::GetTouch(0).Phase, ETouchPhase::Stationary);
+    }
+}
+
+TEST_F(InputTest, EventsThatCannotBeAppliedAreRefused)
+{
+    int observed = 0;
+    Input::SetObserver([&](const InputEvent&) { ++observed; });
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::TouchUp(4));
+    EXPECT_FALSE(Input::TouchMove(4, {1, 1}));
+    EXPECT_FALSE(Input::TouchDown(-1, {1, 1}));
+    EXPECT_FALSE(Input::TouchDown(0, {std::nanf(""), 1}));
+    EXPECT_FALSE(Input::SetAxis("Horizontal", INFINITY));
+    EXPECT_FALSE(Input::SetKey(EKeyCode::Space, false));
+    EXPECT_FALSE(Input::SetKey(static_cast<EKeyCode>(999), true)); // no name to record it by
+    EXPECT_FALSE(Input::SetMouseButton(5, true));
+    EXPECT_EQ(observed, 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    // Behind a deferred lift, a move or lift of the same finger is refused as it would be once played.
+    Input::TouchDown(1, {1, 1});
+    Input::BeginFrame();
+    Input::TouchUp(1);
+    Input::TouchDown(1, {2, 2});
+    EXPECT_TRUE(Input::TouchUp(1));
+    EXPECT_FALSE(Input::TouchUp(1));
+    EXPECT_FALSE(Input::TouchMove(1, {3, 3}));
+    EXPECT_TRUE(Input::TouchDown(1, {4, 4}));
 }
 
 TEST_F(InputTest, KeysButtonsAndAxes)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,9 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace
 {
@@ -333,6 +336,358 @@ TEST_F(NavLevel, ObstacleEnabledBeforeTheSurfaceStillCarves)
     obstacle->SetCarving(false);
     ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavLevel, AgentAtALadderWhoseFarTileIsRebuiltWhileItWaitsArrives)
+{
+    // Each change rebuilds the tile holding both ends of the ladder while the agent waits on it.
+    enum class EChange
+    {
+        ObstacleOn,
+        ObstacleOff,
+        OtherLinkEnabled,
+        OtherLinkDisabled,
+        OtherLinkSwitchedOff,
+    };
+    for (EChange change : {EChange::ObstacleOn, EChange::ObstacleOff, EChange::OtherLinkEnabled,
+                           EChange::OtherLinkDisabled, EChange::OtherLinkSwitchedOff})
+    {
+        SCOPED_TRACE(static_cast<int>(change));
+        SceneObject* crate = scene->CreateObject("Crate");
+        crate->GetTransform().SetPosition({8.5f, 3.5f, -8.3f});
+        crate->AddComponent<NavMeshObstacle>()->SetSize({0.6f, 1, 0.6f});
+        crate->SetActive(change == EChange::ObstacleOff);
+        SceneObject* hop = scene->CreateObject("Hop");
+        auto* other = hop->AddComponent<OffMeshLink>();
+        other->SetStartPoint({6, 3, -6});
+        other->SetEndPoint({9, 3, -8.5f});
+        hop->SetActive(change != EChange::OtherLinkEnabled);
+
+        NavMeshAgent* agent = Agent({0, 0, -7});
+        Frames(1);
+        ASSERT_TRUE(agent->SetDestination({8, 3, -7}));
+        for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+            Frames(1);
+        ASSERT_TRUE(agent->IsOnOffMeshLink());
+        const int generation = surface->Generation();
+
+        switch (change)
+        {
+        case EChange::ObstacleOn:
+        case EChange::ObstacleOff:
+            crate->SetActive(change == EChange::ObstacleOn);
+            break;
+        case EChange::OtherLinkEnabled:
+            hop->SetActive(true);
+            break;
+        case EChange::OtherLinkDisabled:
+            hop->SetActive(false);
+            break;
+        case EChange::OtherLinkSwitchedOff:
+            other->SetActivated(false);
+            break;
+        }
+        Frames(2);
+        EXPECT_NE(surface->Generation(), generation);
+        EXPECT_TRUE(agent->IsOnOffMeshLink()) << "still waits for game code";
+        EXPECT_TRUE(agent->HasPath());
+        EXPECT_GT(agent->RemainingDistance(), 3.0f);
+
+        // The crossing: game code moves the object up the ladder step by step; the agent goes with it.
+        const Vector3 end = agent->CurrentOffMeshLinkData().m_EndPos;
+        for (int i = 0; i < 300 && agent->IsOnOffMeshLink(); ++i)
+        {
+            Transform& t = agent->GetTransform();
+            Vector3 p = Vector3::MoveTowards(t.Position(), end, 2.0f / 60.0f);
+            t.SetPosition(p);
+            Frames(1);
+            EXPECT_EQ(agent->NextPosition(), p);
+            EXPECT_EQ(agent->GetTransform().Position(), p) << "the agent does not pull its object back";
+            if (p == end) agent->CompleteOffMeshLink();
+        }
+        ASSERT_FALSE(agent->IsOnOffMeshLink());
+        Frames(60 * 3);
+        EXPECT_LT(Vector3::Distance(agent->NextPosition(), {8, 3, -7}), 0.3f);
+        EXPECT_LT(agent->RemainingDistance(), 0.05f);
+        DestroyImmediate(agent->GetSceneObject());
+        DestroyImmediate(crate);
+        DestroyImmediate(hop);
+    }
+}
+
+TEST_F(NavLevel, NewDestinationWhileOnALinkIsPlannedFromItsEnd)
+{
+    NavMeshAgent* agent = Agent({0, 0, -7});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({8, 3, -7}));
+    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+        Frames(1);
+    ASSERT_TRUE(agent->IsOnOffMeshLink());
+    ASSERT_TRUE(agent->SetDestination({9, 3, -5.5f}));
+    EXPECT_TRUE(agent->IsOnOffMeshLink());
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    EXPECT_NEAR(agent->RemainingDistance(),
+                Vector3::Distance(agent->NextPosition(), {4.7f, 3, -7}) +
+                    Vector3::Distance({4.7f, 3, -7}, {9, 3, -5.5f}),
+                0.3f);
+    EXPECT_NEAR(agent->SteeringTarget().x, 4.7f, 0.3f) << "the link's end";
+    // Off the mesh: refused, and the agent still waits on the link, without a path.
+    EXPECT_FALSE(agent->SetDestination({100, 0, 100}));
+    EXPECT_TRUE(agent->IsOnOffMeshLink());
+    EXPECT_FALSE(agent->HasPath());
+    ASSERT_TRUE(agent->SetDestination({9, 3, -5.5f}));
+    agent->CompleteOffMeshLink();
+    Frames(60 * 3);
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {9, 3, -5.5f}), 0.3f);
+
+    // Position updates off: moving the object on a link leaves the agent where it is.
+    ASSERT_TRUE(agent->SetDestination({0, 0, -7}));
+    for (int i = 0; i < 600 && !agent->IsOnOffMeshLink(); ++i)
+        Frames(1);
+    ASSERT_TRUE(agent->IsOnOffMeshLink());
+    Vector3 waiting = agent->NextPosition();
+    agent->SetUpdatePosition(false);
+    agent->GetTransform().SetPosition(waiting + Vector3{0, -1, 0});
+    Frames(1);
+    EXPECT_EQ(agent->NextPosition(), waiting);
+}
+
+TEST_F(NavLevel, WalkingAgentReroutesAroundAPropCarvedAheadOfIt)
+{
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({6, 0, 5}));
+    Frames(10);
+    // A prop across the straight line beyond the door, in a tile the agent has not reached.
+    SceneObject* prop = scene->CreateObject("Prop");
+    prop->SetActive(false);
+    prop->GetTransform().SetPosition({3, 0.5f, 2.5f});
+    prop->AddComponent<NavMeshObstacle>()->SetSize({1, 1, 1});
+    prop->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 8; ++i)
+    {
+        Frames(1);
+        Vector3 p = agent->NextPosition();
+        float dx = std::max(std::fabs(p.x - 3) - 0.5f, 0.0f),
+              dz = std::max(std::fabs(p.z - 2.5f) - 0.5f, 0.0f);
+        closest = std::min(closest, std::sqrt(dx * dx + dz * dz));
+    }
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {6, 0, 5}), 0.3f);
+    EXPECT_GT(closest, surface->AgentRadius() - 0.15f) << "walks round the prop, not through it";
+}
+
+TEST_F(NavLevel, WalkingAgentReplansWhenAnObstacleShutsAndOpensItsWay)
+{
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    ASSERT_TRUE(agent->SetDestination({-6, 0, 3}));
+    Frames(30);
+    SceneObject* o = scene->CreateObject("Crate");
+    o->GetTransform().SetPosition({0, 1, 0});
+    o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
+    Frames(1);
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathPartial);
+    Frames(60 * 6);
+    EXPECT_LT(agent->NextPosition().z, 0.0f) << "stops short of the shut door";
+    // Opened again: the agent goes on by itself, its destination not sent again.
+    o->SetActive(false);
+    Frames(60 * 6);
+    EXPECT_EQ(agent->PathStatus(), ENavMeshPathStatus::PathComplete);
+    EXPECT_LT(Vector3::Distance(agent->NextPosition(), {-6, 0, 3}), 0.3f);
+}
+
+TEST_F(NavLevel, SetDestinationAnswersWhetherTheAgentCanPathTowardsThePoint)
+{
+    struct Case
+    {
+        const char* what;
+        Vector3 target;
+        bool accepted;
+        ENavMeshPathStatus status;
+    };
+    const Case cases[] = {
+        {"through the door", {-6, 0, 3}, true, ENavMeshPathStatus::PathComplete},
+        {"onto the platform with the ladder off", {8, 3, -7}, true, ENavMeshPathStatus::PathPartial},
+        {"far off the level", {100, 0, 100}, false, ENavMeshPathStatus::PathInvalid},
+        {"high above the level", {0, 40, 0}, false, ENavMeshPathStatus::PathInvalid},
+    };
+    link->SetActivated(false);
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(agent->Warp({-6, 0, -3}));
+        ASSERT_TRUE(agent->SetDestination({-2, 0, -6}));
+        Frames(10);
+        EXPECT_EQ(agent->SetDestination(c.target), c.accepted);
+        EXPECT_EQ(agent->HasPath(), c.accepted);
+        EXPECT_EQ(agent->PathStatus(), c.status);
+        EXPECT_EQ(agent->Destination(), c.target);
+        if (c.accepted) continue;
+        // Refused: the old path is dropped and the agent comes to a stop.
+        EXPECT_EQ(agent->RemainingDistance(), 0.0f);
+        Frames(60);
+        Vector3 held = agent->NextPosition();
+        Frames(10);
+        EXPECT_EQ(agent->NextPosition(), held);
+    }
+    // An agent whose areas hold no polygon cannot path anywhere.
+    agent->SetAreaMask(1 << Navigation::JUMP_AREA);
+    ASSERT_TRUE(agent->Warp({-6, 0, -3}) == false);
+    EXPECT_FALSE(agent->SetDestination({-6, 0, 3}));
+}
+
+TEST_F(NavLevel, BakeLeavesOutCollidersOfCharactersAndBodiesPhysicsMoves)
+{
+    // A 1 m crate at a spot of the open floor, on objects of each kind.
+    enum class EOwner
+    {
+        Plain,
+        KinematicBody,
+        Agent,
+        UnderAnAgent,
+        Controller,
+        DynamicBody,
+        UnderADynamicBody,
+    };
+    struct Case
+    {
+        EOwner owner;
+        bool baked;
+    };
+    const Case cases[] = {
+        {EOwner::Plain, true},
+        {EOwner::KinematicBody, true},
+        {EOwner::Agent, false},
+        {EOwner::UnderAnAgent, false},
+        {EOwner::Controller, false},
+        {EOwner::DynamicBody, false},
+        {EOwner::UnderADynamicBody, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.owner));
+        SceneObject* owner = scene->CreateObject("Owner");
+        owner->GetTransform().SetPosition({-5, 0.5f, 5});
+        SceneObject* holder = owner;
+        switch (c.owner)
+        {
+        case EOwner::Plain:
+            break;
+        case EOwner::KinematicBody:
+            owner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            break;
+        case EOwner::Agent:
+            owner->AddComponent<NavMeshAgent>();
+            break;
+        case EOwner::UnderAnAgent:
+            owner->AddComponent<NavMeshAgent>();
+            holder = scene->CreateObject("Bone");
+            holder->SetParent(owner, false);
+            break;
+        case EOwner::Controller:
+            owner->AddComponent<CharacterController>();
+            break;
+        case EOwner::DynamicBody:
+            owner->AddComponent<Rigidbody>()->SetUseGravity(false);
+            break;
+        case EOwner::UnderADynamicBody:
+            owner->AddComponent<Rigidbody>()->SetUseGravity(false);
+            holder = scene->CreateObject("Part");
+            holder->SetParent(owner, false);
+            break;
+        }
+        holder->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        ASSERT_TRUE(surface->Bake());
+        NavMeshHit hit;
+        EXPECT_EQ(!Navigation::SamplePosition({-5, 0, 5}, hit, 0.2f, Navigation::ALL_AREAS), c.baked);
+        NavMeshPath path;
+        ASSERT_TRUE(Navigation::CalculatePath({-8, 0, 5}, {-2, 0, 5}, Navigation::ALL_AREAS, path));
+        EXPECT_EQ(path.Corners().size() > 2, c.baked) << "a straight way over the spot only when left out";
+        DestroyImmediate(owner);
+    }
+}
+
+TEST_F(NavLevel, ObstaclesBeyondTheOldLimitCarveAndAFullCacheRefusesLoudly)
+{
+    std::vector<std::string> errors;
+    Log::SetSink(
+        [&errors](ELogLevel level, std::string_view m)
+        {
+            if (level == ELogLevel::Error) errors.emplace_back(m);
+        });
+    Frames(1);
+    // A level's worth of props: 300 small obstacles over the north half.
+    for (int i = 0; i < 300; ++i)
+    {
+        SceneObject* o = scene->CreateObject("Prop");
+        o->GetTransform().SetPosition(
+            {-9.0f + static_cast<float>(i % 20) * 0.9f, 0.5f, 1.5f + static_cast<float>(i / 20) * 0.55f});
+        o->AddComponent<NavMeshObstacle>()->SetSize({0.1f, 1, 0.1f});
+    }
+    Frames(1);
+    EXPECT_TRUE(errors.empty());
+
+    // A surface sized for three: the fourth is refused with an error and carves nothing.
+    std::vector<SceneObject*> props;
+    DestroyImmediate(surface->GetSceneObject());
+    for (SceneObject* root : scene->Roots())
+        if (root->Name() == "Prop") DestroyImmediate(root);
+    surface = scene->CreateObject("Navigation")->AddComponent<NavMeshSurface>();
+    surface->SetMaxObstacles(3);
+    ASSERT_TRUE(surface->Bake());
+    for (int i = 0; i < 4; ++i)
+    {
+        // Set up before it is switched on, as a scene file does.
+        SceneObject* o = scene->CreateObject("Door");
+        o->SetActive(false);
+        o->GetTransform().SetPosition(i < 3 ? Vector3{-8.0f + 2.0f * static_cast<float>(i), 1, 6}
+                                            : Vector3{0, 1, 0});
+        o->AddComponent<NavMeshObstacle>()->SetSize({2.4f, 2, 1});
+        o->SetActive(true);
+        props.push_back(o);
+    }
+    ASSERT_EQ(errors.size(), 1u) << "one refusal for the one door that did not fit";
+    EXPECT_NE(errors[0].find("'Door' not carved, the tile cache is full (3 obstacles"), std::string::npos)
+        << errors[0];
+    NavMeshPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete) << "the refused door does not shut the way";
+    // A slot freed: the door carves when switched on again.
+    props[0]->SetActive(false);
+    props[3]->SetActive(false);
+    props[3]->SetActive(true);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, path));
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathPartial);
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
+    Log::SetSink({});
+}
+
+TEST_F(NavLevel, PathsMadeFromGivenCorners)
+{
+    NavMeshPath path = NavMeshPath::FromCorners({{0, 0, 0}, {3, 0, 0}, {3, 0, 4}});
+    EXPECT_EQ(path.Status(), ENavMeshPathStatus::PathComplete);
+    ASSERT_EQ(path.Corners().size(), 3u);
+    EXPECT_EQ(path.Corners()[2], Vector3(3, 0, 4));
+    EXPECT_FLOAT_EQ(Navigation::PathLength(path), 7.0f);
+    Vector3 two[2];
+    EXPECT_EQ(path.GetCornersNonAlloc(two), 2);
+    EXPECT_EQ(NavMeshPath::FromCorners({{0, 0, 0}, {1, 0, 0}}, ENavMeshPathStatus::PathPartial).Status(),
+              ENavMeshPathStatus::PathPartial);
+
+    // No corners: invalid whatever the status asked for.
+    NavMeshPath empty = NavMeshPath::FromCorners({});
+    EXPECT_EQ(empty.Status(), ENavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(empty.Length(), 0.0f);
+    // It runs through no mesh polygons: an agent does not follow it.
+    NavMeshAgent* agent = Agent({-6, 0, -3});
+    Frames(1);
+    EXPECT_FALSE(agent->SetPath(NavMeshPath::FromCorners({{-6, 0, -3}, {-6, 0, -1}})));
+    EXPECT_FALSE(agent->HasPath());
 }
 
 /// Writes one numeric field of a component the way a scene file would.

@@ -7,6 +7,19 @@
 namespace PhysicsTest
 {
 
+/// Hears the hits of the controller on its object.
+class HitLog : public Component
+{
+public:
+    std::vector<ControllerColliderHit>* hits = nullptr;
+    bool destroyController = false;
+    void OnControllerColliderHit(const ControllerColliderHit& h) override
+    {
+        hits->push_back(h);
+        if (destroyController) DestroyImmediate(GetSceneObject());
+    }
+};
+
 class Controller : public Level
 {
 protected:
@@ -23,7 +36,7 @@ protected:
         cc->SetCenter({0, 0.9f, 0});
         cc->SetStepOffset(0.3f);
         cc->SetSlopeLimit(45);
-        cc->SetHitCallback([this](const ControllerColliderHit& h) { hits.push_back(h); });
+        p->AddComponent<HitLog>()->hits = &hits;
     }
     Vector3 Pos() const { return cc->GetTransform().Position(); }
     /// Walks at `speed` m/s along `dir` for `seconds` with SimpleMove, a frame at a time.
@@ -82,6 +95,43 @@ TEST_F(Controller, StopsAtAWallAndReportsTheHit)
     EXPECT_TRUE(sawWall);
 }
 
+TEST_F(Controller, EveryListenerOnItsObjectHearsEveryHit)
+{
+    Box("Wall", {0, 1.5f, 1}, {6, 3, 0.5f});
+    std::vector<ControllerColliderHit> second, off;
+    SceneObject* p = cc->GetSceneObject();
+    p->AddComponent<HitLog>()->hits = &second;
+    auto* disabled = p->AddComponent<HitLog>();
+    disabled->hits = &off;
+    disabled->SetEnabled(false);
+    SceneObject* elsewhere = Object("Elsewhere", {5, 0, 5});
+    std::vector<ControllerColliderHit> other;
+    elsewhere->AddComponent<HitLog>()->hits = &other;
+
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, -0.1f, 1});
+    ASSERT_FALSE(hits.empty());
+    ASSERT_EQ(second.size(), hits.size()) << "a second listener does not replace the first";
+    for (size_t i = 0; i < hits.size(); ++i)
+        EXPECT_EQ(second[i].m_Collider, hits[i].m_Collider);
+    EXPECT_TRUE(off.empty()) << "a disabled component hears nothing";
+    EXPECT_TRUE(other.empty()) << "only the controller's own object hears its hits";
+}
+
+TEST_F(Controller, AListenerThatDestroysTheControllerEndsTheReport)
+{
+    Box("Wall", {0, 1.5f, 1}, {6, 3, 0.5f});
+    SceneObject* p = cc->GetSceneObject();
+    std::vector<ControllerColliderHit> later;
+    p->GetComponent<HitLog>()->destroyController = true;
+    p->AddComponent<HitLog>()->hits = &later;
+    runtime.Tick(1.0f / 60.0f);
+    cc->Move({0, -0.1f, 1}); // touches the floor and the wall
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(later.empty());
+    EXPECT_EQ(scene->FindRoot("Player"), nullptr);
+}
+
 TEST_F(Controller, SlidesAlongAWall)
 {
     Box("Wall", {0, 1.5f, 2}, {20, 3, 0.5f});
@@ -92,8 +142,8 @@ TEST_F(Controller, SlidesAlongAWall)
 
 TEST_F(Controller, ClimbsAStepButNotAWall)
 {
-    Box("Step", {0, 0.125f, 5}, {6, 0.25f, 6});  // 0.25 m: under the step offset
-    Box("Ledge", {6, 0.3f, 3}, {4, 0.6f, 2});    // 0.6 m: above it
+    Box("Step", {0, 0.125f, 5}, {6, 0.25f, 6}); // 0.25 m: under the step offset
+    Box("Ledge", {6, 0.3f, 3}, {4, 0.6f, 2});   // 0.6 m: above it
     Walk({0, 0, 1}, 1.5f);
     EXPECT_GT(Pos().z, 2.5f);
     EXPECT_NEAR(Pos().y, 0.25f + cc->SkinWidth(), 0.05f);
@@ -138,6 +188,75 @@ TEST_F(Controller, WalksUpAGentleRampButNotASteepOne)
             EXPECT_LT(Pos().y, 0.35f);
         DestroyImmediate(ramp);
     }
+}
+
+TEST_F(Controller, StaysGroundedWalkingDownRampsAndStairs)
+{
+    // Down ramps: started on the ramp near its top, walking 1.5 s downhill at 3 m/s stays on the ramp.
+    for (float degrees : {5.0f, 10.0f, 25.0f, 40.0f})
+    {
+        SCOPED_TRACE(degrees);
+        Ramp(2, degrees);
+        SceneObject* ramp = scene->FindRoot("Ramp");
+        float top = std::tan(degrees * Mathf::Deg2Rad) * 5.5f;
+        cc->GetTransform().SetPosition({0, top + 0.1f, 7.5f});
+        Walk({0, 0, -0.001f}, 0.3f, 0); // settle onto the ramp
+        ASSERT_TRUE(cc->IsGrounded());
+        int airborne = 0;
+        for (int i = 0; i < 90; ++i)
+        {
+            runtime.Tick(1.0f / 60.0f);
+            airborne += !cc->SimpleMove({0, 0, -3});
+        }
+        EXPECT_EQ(airborne, 0);
+        EXPECT_LT(Pos().z, 3.5f);
+        DestroyImmediate(ramp);
+    }
+
+    // Down stairs of 0.2 m risers and 0.3 m treads, from a landing 2 m up.
+    Box("Landing", {0, 1, 0}, {4, 2, 3.7f});
+    for (int i = 1; i < 10; ++i)
+    {
+        float h = 2.0f - 0.2f * static_cast<float>(i);
+        Box("Stair", {0, h * 0.5f, 1.85f + 0.3f * static_cast<float>(i) - 0.15f}, {4, h, 0.3f});
+    }
+    cc->GetTransform().SetPosition({0, 2.1f, 0});
+    Walk({0, 0, 0.001f}, 0.3f, 0);
+    ASSERT_TRUE(cc->IsGrounded());
+    int airborne = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        runtime.Tick(1.0f / 60.0f);
+        airborne += !cc->SimpleMove({0, 0, 3});
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_GT(Pos().z, 4.8f);
+    EXPECT_LT(Pos().y, 0.2f) << "reached the floor at the bottom";
+}
+
+TEST_F(Controller, IsNotGroundedOverADropLargerThanTheStepOffset)
+{
+    // A 1 m platform ending at z = 2: the controller walks off its edge. Its rounded bottom rolls over
+    // the edge, which leaves a drop of 0.6 m, twice the step offset.
+    Box("Platform", {0, 0.5f, 0}, {4, 1, 4});
+    cc->GetTransform().SetPosition({0, 1.1f, 0});
+    Walk({0, 0, 0.001f}, 0.3f, 0);
+    ASSERT_TRUE(cc->IsGrounded());
+    int groundedOverDrop = 0, framesOverDrop = 0;
+    for (int i = 0; i < 90; ++i)
+    {
+        runtime.Tick(1.0f / 60.0f);
+        bool grounded = cc->SimpleMove({0, 0, 3});
+        if (Pos().z > 2 + cc->Radius() + 0.01f && Pos().y > 0.3f)
+        {
+            ++framesOverDrop;
+            groundedOverDrop += grounded;
+        }
+    }
+    EXPECT_GT(framesOverDrop, 0);
+    EXPECT_EQ(groundedOverDrop, 0);
+    EXPECT_TRUE(cc->IsGrounded()) << "lands on the floor below";
+    EXPECT_LT(Pos().y, 0.2f);
 }
 
 TEST_F(Controller, CrouchesUnderALowCeiling)

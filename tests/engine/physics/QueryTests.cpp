@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         Level::SetUp();
-        // Along +z from z = -5: a trigger on layer 8 at z = -2, wall A (Default) at z = 0, wall B (9) at z = 3.
+        // Along +z from z = -5: a trigger on layer 8 at z = -2, wall A (Default) at z = 0, wall B (9) at z
+        // = 3.
         trigger = Box("Trigger", {0, 1, -2}, {2, 2, 0.5f}, 8, true);
         wallA = Box("WallA", {0, 1, 0}, {2, 2, 0.5f}, 0);
         wallB = Box("WallB", {0, 1, 3}, {2, 2, 0.5f}, 9);
@@ -89,8 +90,8 @@ TEST_F(Queries, AllHitsComeInCreationOrderUnlessSortedByDistance)
     EXPECT_EQ(hits[2].GetCollider(), wallB);
     EXPECT_EQ(hits[3].GetCollider(), nearest);
 
-    n = Physics::RaycastAll({0, 1, -5}, {0, 0, 1}, hits, 100, Physics::ALL_LAYERS, EQueryTriggerInteraction::Collide,
-                            EHitOrder::ByDistance);
+    n = Physics::RaycastAll({0, 1, -5}, {0, 0, 1}, hits, 100, Physics::ALL_LAYERS,
+                            EQueryTriggerInteraction::Collide, EHitOrder::ByDistance);
     ASSERT_EQ(n, 4);
     EXPECT_EQ(hits[0].GetCollider(), nearest);
     EXPECT_EQ(hits[3].GetCollider(), wallB);
@@ -128,7 +129,8 @@ TEST_F(Queries, StartOverlapRule)
     // Closest-hit sphere and capsule casts skip what they start in.
     ASSERT_TRUE(Physics::SphereCast(inside, 0.3f, {0, 0, 1}, &hit, 100, Physics::ALL_LAYERS));
     EXPECT_EQ(hit.GetCollider(), wallB);
-    ASSERT_TRUE(Physics::CapsuleCast({0, 0.5f, 0}, {0, 1.5f, 0}, 0.3f, {0, 0, 1}, &hit, 100, Physics::ALL_LAYERS));
+    ASSERT_TRUE(
+        Physics::CapsuleCast({0, 0.5f, 0}, {0, 1.5f, 0}, 0.3f, {0, 0, 1}, &hit, 100, Physics::ALL_LAYERS));
     EXPECT_EQ(hit.GetCollider(), wallB);
 
     // Into a buffer they report it at distance 0, normal against the cast, zero point.
@@ -167,14 +169,16 @@ TEST_F(Queries, GroundCastFromTheFeetFindsTheFloorAtZero)
     // Feet on the floor and just above it: the start sphere overlaps the floor.
     for (float feet : {0.0f, 0.05f})
     {
-        int n = Physics::SphereCastAll({4, feet, 4}, 0.1f, {0, -1, 0}, hits, 0.2f, 1, EQueryTriggerInteraction::Ignore);
+        int n = Physics::SphereCastAll({4, feet, 4}, 0.1f, {0, -1, 0}, hits, 0.2f, 1,
+                                       EQueryTriggerInteraction::Ignore);
         ASSERT_EQ(n, 1);
         EXPECT_EQ(hits[0].GetCollider(), floor);
         EXPECT_EQ(hits[0].Distance(), 0.0f);
         EXPECT_EQ(hits[0].Normal(), Vector3(0, 1, 0));
     }
     // From higher up it is an ordinary hit.
-    int n = Physics::SphereCastAll({4, 0.2f, 4}, 0.1f, {0, -1, 0}, hits, 0.2f, 1, EQueryTriggerInteraction::Ignore);
+    int n = Physics::SphereCastAll({4, 0.2f, 4}, 0.1f, {0, -1, 0}, hits, 0.2f, 1,
+                                   EQueryTriggerInteraction::Ignore);
     ASSERT_EQ(n, 1);
     EXPECT_NEAR(hits[0].Distance(), 0.1f, 0.01f);
     EXPECT_NEAR(hits[0].Point().y, 0.0f, 0.01f);
@@ -187,11 +191,13 @@ TEST_F(Queries, OverlapsHonourMasksTriggersAndCreationOrder)
 {
     Collider* found[8];
     // A sphere around the trigger and wall A.
-    int n = Physics::OverlapSphere({0, 1, -1}, 1.2f, found, Physics::ALL_LAYERS, EQueryTriggerInteraction::Collide);
+    int n = Physics::OverlapSphere({0, 1, -1}, 1.2f, found, Physics::ALL_LAYERS,
+                                   EQueryTriggerInteraction::Collide);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(found[0], trigger);
     EXPECT_EQ(found[1], wallA);
-    n = Physics::OverlapSphere({0, 1, -1}, 1.2f, found, Physics::ALL_LAYERS, EQueryTriggerInteraction::Ignore);
+    n = Physics::OverlapSphere({0, 1, -1}, 1.2f, found, Physics::ALL_LAYERS,
+                               EQueryTriggerInteraction::Ignore);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(found[0], wallA);
     EXPECT_EQ(Physics::OverlapSphere({0, 1, -1}, 1.2f, found, 1 << 9), 0);
@@ -227,7 +233,8 @@ TEST_F(Queries, RunTimeChangesTakeEffectAtOnce)
     EXPECT_EQ(hit.GetCollider(), wallA);
     // Made a trigger: skipped by queries that ignore triggers.
     wallA->SetIsTrigger(true);
-    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, &hit, 100, 1 | (1 << 9), EQueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 1, -5}, {0, 0, 1}, &hit, 100, 1 | (1 << 9), EQueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.GetCollider(), wallB);
     wallA->SetIsTrigger(false);
     // Moved by its transform, resized, or a new collider added: seen by the next query.

@@ -22,6 +22,7 @@ struct NameCollector : FieldVisitor
     void Visit(const char* n, int32_t&) override { names.insert(n); }
     void Visit(const char* n, float&) override { names.insert(n); }
     void Visit(const char* n, Vector3&) override { names.insert(n); }
+    void Visit(const char* n, std::string&) override { names.insert(n); }
     void VisitEnum(const char* n, EnumAdapter&) override { names.insert(n); }
     void VisitList(const char* n, ListAdapter&) override { names.insert(n); }
 };
@@ -41,6 +42,7 @@ TEST(PlatformRegistration, ComponentsArePlaceableByNameWithTheirFields)
         {"Engine.Physics.MeshCollider", {"m_Convex", "m_Vertices", "m_Indices"}},
         {"Engine.Physics.Rigidbody", {"m_Mass", "m_IsKinematic", "m_UseGravity", "m_CollisionDetectionMode"}},
         {"Engine.Physics.CharacterController", {"m_Height", "m_Radius", "m_SlopeLimit", "m_StepOffset", "m_SkinWidth"}},
+        {"Engine.Physics.Joint", {"m_ConnectedBody", "m_Anchor", "m_Axis", "m_SwingLimit", "m_TwistLimit"}},
         {"Engine.Navigation.NavMeshSurface", {"m_AgentRadius", "m_AgentHeight", "m_AgentClimb", "m_CellSize"}},
         {"Engine.Navigation.NavMeshAgent", {"m_Speed", "m_StoppingDistance", "m_AreaMask", "m_AngularSpeed"}},
         {"Engine.Navigation.OffMeshLink", {"m_StartPoint", "m_EndPoint", "m_Activated", "m_BiDirectional"}},

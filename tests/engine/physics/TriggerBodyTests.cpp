@@ -84,6 +84,8 @@ TEST_F(Triggers, DeactivatedOrDestroyedInsideProducesExit)
     ASSERT_EQ(zoneLog->Count("Enter:B"), 1);
 
     a->SetActive(false);
+    EXPECT_EQ(zoneLog->Count("Exit:A"), 0) << "the exit waits for the next fixed step";
+    Seconds(0.02f);
     EXPECT_EQ(zoneLog->Count("Exit:A"), 1);
     EXPECT_EQ(la->Count("Exit:Zone"), 0) << "the deactivated object's own components are off";
     Destroy(b);
@@ -97,6 +99,105 @@ TEST_F(Triggers, DeactivatedOrDestroyedInsideProducesExit)
     a->SetActive(true);
     Seconds(0.04f);
     EXPECT_EQ(zoneLog->Count("Enter:A"), 2);
+}
+
+namespace
+{
+/// Places a controller somewhere else the way a respawn does: off, moved, on.
+void Place(CharacterController* cc, Vector3 at)
+{
+    cc->SetEnabled(false);
+    cc->GetTransform().SetPosition(at);
+    cc->SetEnabled(true);
+}
+
+/// Places the controller that enters its zone, from inside the zone's own enter hook.
+class PlaceOnEnter : public Component
+{
+public:
+    Vector3 to;
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider* other) override
+    {
+        if (auto* cc = dynamic_cast<CharacterController*>(other))
+        {
+            Place(cc, to);
+            log->push_back("Placed");
+        }
+    }
+};
+} // namespace
+
+TEST_F(Triggers, SwitchingOffAndOnWithinAFrameChangesNothing)
+{
+    SceneObject* p = Object("Player", {0, 0.2f, 0});
+    auto* cc = p->AddComponent<CharacterController>();
+    cc->SetHeight(1.6f);
+    cc->SetRadius(0.3f);
+    cc->SetCenter({0, 0.8f, 0});
+    Seconds(0.04f);
+    ASSERT_EQ(zoneLog->events.front(), "Enter:Player");
+
+    struct Case
+    {
+        const char* what;
+        Vector3 to;
+        bool leaves;
+    };
+    for (Case c : {Case{"placed inside the zone", {0.3f, 0.2f, 0.2f}, false},
+                   Case{"placed back where it was", {0, 0.2f, 0}, false},
+                   Case{"placed outside the zone", {6, 0.2f, 0}, true}})
+    {
+        SCOPED_TRACE(c.what);
+        cc->GetTransform().SetPosition({0, 0.2f, 0});
+        Seconds(0.04f);
+        zoneLog->events.clear();
+        Place(cc, c.to);
+        EXPECT_TRUE(zoneLog->events.empty()) << "nothing is sent at once";
+        Seconds(0.04f);
+        EXPECT_EQ(zoneLog->Count("Exit:Player"), c.leaves ? 1 : 0);
+        EXPECT_EQ(zoneLog->Count("Enter:Player"), 0);
+        if (c.leaves) Place(cc, {0, 0.2f, 0});
+        Seconds(0.04f);
+        EXPECT_EQ(zoneLog->Count("Enter:Player"), c.leaves ? 1 : 0);
+    }
+
+    // Moved out while off, and left off: the exit comes at the next step.
+    zoneLog->events.clear();
+    cc->SetEnabled(false);
+    cc->GetTransform().SetPosition({6, 0.2f, 0});
+    EXPECT_TRUE(zoneLog->events.empty());
+    Seconds(0.02f);
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"Exit:Player"});
+
+    // Its object switched off and on within the frame: still inside, nothing.
+    cc->GetTransform().SetPosition({0, 0.2f, 0});
+    cc->SetEnabled(true);
+    Seconds(0.04f);
+    zoneLog->events.clear();
+    p->SetActive(false);
+    p->SetActive(true);
+    Seconds(0.04f);
+    EXPECT_EQ(zoneLog->Count("Exit:Player"), 0);
+    EXPECT_EQ(zoneLog->Count("Enter:Player"), 0);
+}
+
+TEST_F(Triggers, PlacementFromTheZonesOwnEnterSendsNoExit)
+{
+    auto* placer = zone->GetSceneObject()->AddComponent<PlaceOnEnter>();
+    placer->to = {0.4f, 0.2f, 0};
+    placer->log = &zoneLog->events;
+    SceneObject* p = Object("Player", {0, 0.2f, 0});
+    auto* cc = p->AddComponent<CharacterController>();
+    cc->SetHeight(1.6f);
+    cc->SetRadius(0.3f);
+    cc->SetCenter({0, 0.8f, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog->Count("Enter:Player"), 1);
+    EXPECT_EQ(zoneLog->Count("Placed"), 1);
+    EXPECT_EQ(zoneLog->Count("Exit:Player"), 0);
+    EXPECT_EQ(zoneLog->events[0], "Enter:Player");
+    EXPECT_EQ(zoneLog->events[1], "Placed") << "no exit nested inside the enter";
 }
 
 TEST_F(Triggers, LayerMatrixAndIgnoredPairsSilenceTriggers)
@@ -153,6 +254,27 @@ TEST_F(Bodies, FallsAndRestsOnTheFloorWithCollisionEvents)
     EXPECT_EQ(crateLog->Count("CExit:Floor"), 1);
 }
 
+TEST_F(Bodies, ARestingStackSleepsTogetherAndWakesWhenPushed)
+{
+    Floor();
+    Rigidbody* bottom = Crate("Bottom", {0, 0.25f, 0});
+    Rigidbody* top = Crate("Top", {0, 0.76f, 0});
+    Rigidbody* apart = Crate("Apart", {5, 0.25f, 0});
+    Seconds(4.0f);
+    EXPECT_TRUE(bottom->IsSleeping());
+    EXPECT_TRUE(top->IsSleeping());
+    EXPECT_TRUE(apart->IsSleeping());
+    EXPECT_NEAR(top->Position().y, 0.75f, 0.05f);
+
+    // A push on the bottom crate wakes the crate it carries, not the one apart.
+    bottom->AddForce({4, 0, 0}, EForceMode::Impulse);
+    Seconds(0.1f);
+    EXPECT_FALSE(bottom->IsSleeping());
+    EXPECT_FALSE(top->IsSleeping());
+    EXPECT_TRUE(apart->IsSleeping());
+    EXPECT_GT(bottom->Position().x, 0.05f);
+}
+
 TEST_F(Bodies, ForceModesScaleAsExpected)
 {
     struct Case
@@ -184,7 +306,8 @@ TEST_F(Bodies, ExplosionPushesAwayAndUpWithinItsRadius)
 {
     Rigidbody* nearBody = Crate("Near", {2, 5, 0});
     Rigidbody* farBody = Crate("Far", {20, 5, 0});
-    for (Rigidbody* rb : {nearBody, farBody}) rb->SetUseGravity(false);
+    for (Rigidbody* rb : {nearBody, farBody})
+        rb->SetUseGravity(false);
     nearBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
     farBody->AddExplosionForce(10, {0, 5, 0}, 10, 2, EForceMode::Impulse);
     Vector3 v = nearBody->Velocity();
@@ -275,6 +398,64 @@ TEST_F(Bodies, ColliderSwitchedOffInACollisionLeavesTheOtherSideItsContacts)
     EXPECT_GT(log->contacts[0], 0u) << "contacts are read before any callback can free them";
     EXPECT_EQ(log->self[0], rb->GetComponent<Collider>());
     EXPECT_TRUE(breaker->found);
+}
+
+TEST_F(Bodies, ChildCollidersShapeTheBody)
+{
+    // Two ledges with a gap between them: a bar whose own box fits the gap rests on them only when its
+    // child boxes, out over the ledges, are part of its shape.
+    Box("LedgeL", {-2, -0.5f, 0}, {1.5f, 1, 2});
+    Box("LedgeR", {2, -0.5f, 0}, {1.5f, 1, 2});
+    struct Case
+    {
+        const char* what;
+        bool childTrigger;
+        bool childBody;
+        bool rests;
+    };
+    const Case cases[] = {
+        {"solid children", false, false, true},
+        {"trigger children", true, false, false},
+        {"children with bodies of their own", false, true, false},
+    };
+    float z = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rigidbody* rb = Crate(std::string("Bar") + c.what, {0, 1, z});
+        std::vector<BoxCollider*> ends;
+        for (float x : {-2.0f, 2.0f})
+        {
+            SceneObject* end = rb->GetSceneObject()->CreateChild("End");
+            end->GetTransform().SetLocalPosition({x, 0, 0});
+            auto* box = end->AddComponent<BoxCollider>();
+            box->SetSize({0.5f, 0.5f, 0.5f});
+            box->SetIsTrigger(c.childTrigger);
+            if (c.childBody) end->AddComponent<Rigidbody>();
+            ends.push_back(box);
+        }
+        auto* log = rb->GetSceneObject()->AddComponent<ContactLog>();
+        Seconds(1.5f);
+        if (c.rests)
+        {
+            EXPECT_NEAR(rb->Position().y, 0.25f, 0.05f);
+            ASSERT_FALSE(log->self.empty());
+            EXPECT_EQ(log->self[0]->GetSceneObject()->Name(), "End") << "the touching part reports itself";
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({2, 3, z}, {0, -1, 0}, &hit, 5));
+            EXPECT_EQ(hit.GetCollider(), ends[1]);
+            EXPECT_EQ(hit.GetRigidbody(), rb);
+
+            // An end switched off leaves the shape: the bar tips off the other ledge.
+            ends[0]->SetEnabled(false);
+            Seconds(2.0f);
+            EXPECT_LT(rb->Position().y, -0.5f);
+        }
+        else
+            EXPECT_LT(rb->Position().y, -1.0f) << "the bar's own box falls through the gap";
+        DestroyImmediate(rb->GetSceneObject());
+        z += 4;
+    }
 }
 
 } // namespace PhysicsTest

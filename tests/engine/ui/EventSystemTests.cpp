@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -131,8 +132,18 @@ TEST_F(ButtonFixture, ClickThatSwitchesOffTheEventSystemEndsItsPointers)
 {
     // A menu button that hides the whole UI, event system included, while its click is being sent.
     m_Button->OnClick().AddListener([this] { m_EventSystem->GetSceneObject()->SetActive(false); });
-    Frame([] { Input::TouchDown(0, {500, 250}); Input::TouchDown(1, {10, 10}); });
-    Frame([] { Input::TouchUp(0); Input::TouchUp(1); });
+    Frame(
+        []
+        {
+            Input::TouchDown(0, {500, 250});
+            Input::TouchDown(1, {10, 10});
+        });
+    Frame(
+        []
+        {
+            Input::TouchUp(0);
+            Input::TouchUp(1);
+        });
     EXPECT_EQ(m_Clicks, 1);
     EXPECT_EQ(m_EventSystem->GetPointer(0), nullptr);
     EXPECT_EQ(m_EventSystem->GetPointer(1), nullptr);
@@ -226,6 +237,49 @@ TEST_F(ButtonFixture, SelectionFollowsPressesAndCode)
     Frame([] { Input::TouchDown(0, {900, 50}); });
     EXPECT_EQ(m_EventSystem->CurrentSelected(), nullptr);
     EXPECT_EQ(std::count(recA->Log.begin(), recA->Log.end(), "deselect"), 2);
+}
+
+// A mission scene and its additive screen scene each bring an event system: a tap is still one
+// click, processed by the one enabled last, which also holds the one selection.
+TEST_F(ButtonFixture, OnlyTheCurrentEventSystemProcessesInputAndHoldsTheSelection)
+{
+    std::vector<std::string> warnings;
+    Log::SetSink(
+        [&](ELogLevel level, std::string_view m)
+        {
+            if (level == ELogLevel::Warning) warnings.emplace_back(m);
+        });
+    Scene* screen = m_Runtime.Scenes().CreateScene("InGameScreen");
+    auto* second = screen->CreateObject("ScreenEventSystem")->AddComponent<EventSystem>();
+    Frame();
+    EXPECT_EQ(EventSystem::Current(), second);
+    auto tap = [this]
+    {
+        Frame([] { Input::TouchDown(0, {500, 250}); });
+        Frame([] { Input::TouchUp(0); });
+    };
+    tap();
+    EXPECT_EQ(m_Clicks, 1);
+    EXPECT_EQ(second->CurrentSelected(), m_ButtonObject);
+    EXPECT_EQ(m_EventSystem->CurrentSelected(), nullptr);
+
+    // Switched off and on again, the second system is not reported again.
+    second->SetEnabled(false);
+    EXPECT_EQ(m_EventSystem->CurrentSelected(), m_ButtonObject);
+    second->SetEnabled(true);
+    EXPECT_EQ(second->CurrentSelected(), m_ButtonObject);
+    tap();
+    EXPECT_EQ(m_Clicks, 2);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'ScreenEventSystem'"), std::string::npos) << warnings[0];
+
+    // With the screen's system gone the first one takes over.
+    Destroy(second->GetSceneObject());
+    Frame();
+    EXPECT_EQ(EventSystem::Current(), m_EventSystem);
+    tap();
+    EXPECT_EQ(m_Clicks, 3);
+    Log::SetSink({});
 }
 
 TEST_F(ButtonFixture, MouseLeftButtonClicks)

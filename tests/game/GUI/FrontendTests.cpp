@@ -216,6 +216,21 @@ TEST_F(FrontendFixture, AViewThatClosesItselfLeavesTheOpenList)
     EXPECT_FALSE(frontend->IsAnyViewOpened());
 }
 
+// The close callback a view holds outlives the frontend component when that is destroyed apart from
+// its object; closing the view afterwards must not reach the freed frontend (ASan).
+TEST_F(FrontendFixture, AViewClosedAfterItsFrontendWasDestroyedStillCloses)
+{
+    Init();
+    frontend->Show<ViewA>();
+    const Engine::Ref<Frontend> held(frontend);
+    Engine::Destroy(frontend);
+    GUITest::Step(runtime);
+    ASSERT_TRUE(held.IsNull());
+    a->Close();
+    EXPECT_FALSE(a->IsOpened());
+    EXPECT_EQ(g_Log.back(), "close A");
+}
+
 TEST_F(FrontendFixture, TearDownUnbindsViewsAndElementsButLeavesTheScreenController)
 {
     Init();

@@ -11,8 +11,10 @@
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Audio/AudioPlayer.h"
 #include "game/Gameplay/Audio/AudioRestorableObject.h"
+#include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Settings/UserSettings.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
+#include "tests/game/TestSupport.h"
 
 using namespace Game::Gameplay;
 
@@ -42,6 +44,21 @@ protected:
     }
     AudioManager* Audio = nullptr;
 };
+
+TEST_F(MissionAudio, TheManifestNamesEveryClipOfTheTemplates)
+{
+    Engine::AudioClips::Clear();
+    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u)
+        << "music, stinger, pursuit loop, two ambiences, shaft, event";
+    TestSupport::LogCapture log;
+    Bring();
+    Instantiate("Templates/EffectManager")
+        ->GetComponent<Game::Gameplay::EffectManager>()
+        ->Initialize(Director);
+    for (const std::string& line : log.Lines)
+        ADD_FAILURE() << line;
+    EXPECT_EQ(Engine::AudioClips::Find("Audio/Music/PursuitStinger")->m_Length, 2);
+}
 
 TEST_F(MissionAudio, InitialisationTakesTheStoredMusicVolumeAndSilencesTheLoops)
 {
@@ -225,7 +242,7 @@ TEST_F(MissionAudio, WithFewerThanTwoPursuitClipsOnlyTheMarkIsSet)
           {"name": "Music", "components": [{"type": "Engine.AudioSource",
              "fields": {"m_Clip": "Audio/Music/MissionLoop", "m_Loop": true, "m_PlayOnAwake": false}}]},
           {"name": "MusicPursuit", "components": [{"type": "Engine.AudioSource", "fields": {"m_PlayOnAwake": false}}]}]}]})",
-        "Audio.json", *level));
+                                                  "Audio.json", *level));
     Audio = level->FindRoot("Audio")->GetComponent<AudioManager>();
     Audio->Initialize(Director);
     Audio->Music()->Play();
@@ -286,7 +303,8 @@ TEST_F(MissionAudio, AManagerWithoutSourcesSkipsEverything)
 {
     auto* bare = DirectorObject->CreateChild("BareAudio")->AddComponent<AudioManager>();
     ASSERT_TRUE(Engine::Json::Read(
-        R"({"m_PursuitSounds": {"Clips": ["Audio/Music/PursuitStinger", "Audio/Music/PursuitLoop"]}})", *bare));
+        R"({"m_PursuitSounds": {"Clips": ["Audio/Music/PursuitStinger", "Audio/Music/PursuitLoop"]}})",
+        *bare));
     bare->Initialize(Director);
     auto tune = Clip("Audio/Music/EventTune");
     bare->EnableAmbience(true, tune, 1);
@@ -391,4 +409,27 @@ TEST_F(MissionAudio, AudioPlayersAlternateTheirClipsNearThePlayer)
     player->SetPosition({5, 0, 0});
     Frames(40);
     EXPECT_TRUE(far->GetComponent<Engine::AudioSource>()->IsPlaying()) << "within 10 m";
+}
+
+TEST_F(MissionAudio, AManagerDestroyedMidFadeTakesItsFadesAlong)
+{
+    Bring();
+    Audio->ActivatePursuit();
+    Audio->EnableAmbience(true, Clip("Audio/Ambience/Wind"), 0.5f);
+    Audio->EnableShaftBackground(true);
+    Frames(8);
+    EXPECT_EQ(Runtime.Routines().Count(), 3u);
+    Engine::Destroy(Audio->GetSceneObject());
+    Frames(64);
+    EXPECT_EQ(Runtime.Routines().Count(), 0u);
+
+    // Sources destroyed under a running fade end it too.
+    Bring();
+    Audio->StartEvent(Clip("Audio/Music/EventTune"));
+    Engine::Destroy(Audio->EventMusic()->GetSceneObject());
+    Engine::Destroy(Audio->Music()->GetSceneObject());
+    Frames(64);
+    EXPECT_EQ(Runtime.Routines().Count(), 0u);
+    Audio->StopEvent();
+    EXPECT_FALSE(Audio->IsEvent());
 }

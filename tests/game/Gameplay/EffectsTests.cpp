@@ -55,7 +55,8 @@ TEST_F(Effects, OnePoolPerTemplateThatGrowsByAWholeBatch)
     for (const auto& copy : pool->Cache)
     {
         EXPECT_FALSE(copy->GetSceneObject()->ActiveSelf());
-        EXPECT_EQ(copy->GetSceneObject()->Parent(), Manager->GetSceneObject()) << "copies live under the manager";
+        EXPECT_EQ(copy->GetSceneObject()->Parent(), Manager->GetSceneObject())
+            << "copies live under the manager";
         EXPECT_EQ(copy->Template(), spark);
     }
 
@@ -83,13 +84,16 @@ TEST_F(Effects, TemplateFilesFromTheManagersTemplateAreLoadedOnce)
     ASSERT_EQ(manager->Effects().size(), 3u) << "spawn flash, stun stars, money burst";
     ASSERT_NE(manager->ObjectiveEffect(), nullptr);
     EXPECT_EQ(manager->FindPool(manager->ObjectiveEffect()), nullptr) << "objectives register it themselves";
-    GameplayEffect* flash = manager->RegisterEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/SpawnFlash"));
+    GameplayEffect* flash =
+        manager->RegisterEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/SpawnFlash"));
     EXPECT_EQ(manager->Effects().size(), 3u);
     EXPECT_EQ(manager->FindPool(flash)->Total(), 4u);
-    GameplayEffect* copy = manager->GetEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/SpawnFlash"));
+    GameplayEffect* copy =
+        manager->GetEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/SpawnFlash"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Template(), flash);
-    EXPECT_EQ(manager->GetEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/Unknown")), nullptr);
+    EXPECT_EQ(manager->GetEffect(Engine::AssetRef<Engine::SceneTemplate>("Templates/Effects/Unknown")),
+              nullptr);
 }
 
 TEST_F(Effects, LifetimesAndOverrides)
@@ -98,7 +102,7 @@ TEST_F(Effects, LifetimesAndOverrides)
     const struct
     {
         float Lifetime, Override;
-        int EndsAfterFrames; // 0: never
+        int EndsAfterFrames;                                   // 0: never
     } cases[] = {{1, 0, 9}, {1, 3, 25}, {0, 3, 0}, {0, 0, 0}}; // ends once below 0
     for (const auto& c : cases)
     {
@@ -248,7 +252,8 @@ protected:
         auto plain = std::make_shared<Engine::Material>("Stone");
         Wall->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials({alpha, plain});
         Fade = Wall->AddComponent<MaterialAlphaEffect>();
-        EXPECT_TRUE(Engine::Wiring::Bind(*Button, "Crumble", "Wall", "Game.Gameplay.MaterialAlphaEffect", "FadeOut"));
+        EXPECT_TRUE(
+            Engine::Wiring::Bind(*Button, "Crumble", "Wall", "Game.Gameplay.MaterialAlphaEffect", "FadeOut"));
     }
     /// Seconds from the fade-out until the wall is off, at 0.1 s frames.
     float TimeToOff()
@@ -316,4 +321,20 @@ TEST_F(AlphaFade, EndsWhenItsComponentIsDestroyedMidFade)
     Run(0.5f, 0.1f);
     EXPECT_EQ(alive.Get(), nullptr);
     EXPECT_LE(Runtime.GlobalRoutines().Count(), others);
+}
+
+TEST_F(Effects, ACopyOutlivingItsManagerStillEnds)
+{
+    Manager->Initialize(Director);
+    GameplayEffect* spark = MakeTemplate(0, 1);
+    Manager->RegisterEffect(spark);
+    Engine::SceneObject* crate = Scene->CreateObject("Crate");
+    GameplayEffect* effect = Manager->GetEffect(spark);
+    int calls = 0;
+    effect->Activate({}, &crate->GetTransform(), 0, [&calls](GameplayEffect*) { ++calls; });
+    Engine::Destroy(Manager->GetSceneObject());
+    Frames(2);
+    effect->Deactivate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(effect->GetSceneObject()->Parent(), nullptr) << "its home is gone";
 }

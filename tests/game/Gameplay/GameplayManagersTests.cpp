@@ -93,8 +93,8 @@ TEST_F(GameplayLifecycle, HooksSeeTheDirectorStoredAndTheObjectNotYetInitialised
     EXPECT_TRUE(object->IsInitialized());
     EXPECT_EQ(manager->Director(), Director) << "nor the director";
     EXPECT_EQ(object->Director(), Director);
-    const std::vector<std::string> expected = {"init Spawning", "init Door",    "run Spawning",
-                                               "reset Door",    "reset Spawning", "deinit Door",
+    const std::vector<std::string> expected = {"init Spawning",  "init Door",      "run Spawning",
+                                               "reset Door",     "reset Spawning", "deinit Door",
                                                "deinit Spawning"};
     EXPECT_EQ(log, expected);
 }
@@ -142,20 +142,32 @@ TEST_F(GameplayLifecycle, TheDirectorHandsOutTheSpawnManagersOwnEnemyList)
 
 TEST_F(GameplayLifecycle, ScenesNameTheClassesByTheirRegisteredNames)
 {
-    const char* names[] = {"Game.Gameplay.GameplayDirector", "Game.Gameplay.SpawnManager",
-                           "Game.Gameplay.EffectManager",    "Game.Gameplay.AudioManager",
-                           "Game.Gameplay.Player",           "Game.Gameplay.Enemy",
-                           "Game.Gameplay.HUDRadarInfo",     "Game.Gameplay.GameplayEffect",
-                           "Game.Gameplay.MaterialAlphaEffect", "Game.Gameplay.AudioPlayer",
-                           "Game.Gameplay.AudioRestorableObject", "Game.Gameplay.LightsController",
-                           "Game.Gameplay.NavMeshObjectHelper", "Game.Gameplay.OutOfPlayerTurningObject",
-                           "Game.Gameplay.RandomObjectActivator", "Game.Gameplay.DestroyObjects"};
+    const char* names[] = {"Game.Gameplay.GameplayDirector",
+                           "Game.Gameplay.SpawnManager",
+                           "Game.Gameplay.EffectManager",
+                           "Game.Gameplay.AudioManager",
+                           "Game.Gameplay.Player",
+                           "Game.Gameplay.Enemy",
+                           "Game.Gameplay.HUDRadarInfo",
+                           "Game.Gameplay.GameplayEffect",
+                           "Game.Gameplay.MaterialAlphaEffect",
+                           "Game.Gameplay.AudioPlayer",
+                           "Game.Gameplay.AudioRestorableObject",
+                           "Game.Gameplay.LightsController",
+                           "Game.Gameplay.NavMeshObjectHelper",
+                           "Game.Gameplay.OutOfPlayerTurningObject",
+                           "Game.Gameplay.RandomObjectActivator",
+                           "Game.Gameplay.DestroyObjects"};
     for (const char* name : names)
         EXPECT_NE(DirectorObject->AddComponent(name), nullptr) << name;
     const Engine::TypeInfo* player = Engine::TypeRegistry::Instance().Find("Game.Gameplay.Player");
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->IsA("Game.Gameplay.Agent"));
     EXPECT_TRUE(player->IsA("Game.BaseBehaviour"));
-    EXPECT_TRUE(Engine::TypeRegistry::Instance().Find("Game.Gameplay.SpawnManager")->IsA("Game.Gameplay.GameplayManager"));
-    EXPECT_TRUE(Engine::TypeRegistry::Instance().Find("Game.Gameplay.AudioPlayer")->IsA("Game.Gameplay.GameplayObject"));
+    EXPECT_TRUE(Engine::TypeRegistry::Instance()
+                    .Find("Game.Gameplay.SpawnManager")
+                    ->IsA("Game.Gameplay.GameplayManager"));
+    EXPECT_TRUE(Engine::TypeRegistry::Instance()
+                    .Find("Game.Gameplay.AudioPlayer")
+                    ->IsA("Game.Gameplay.GameplayObject"));
 }

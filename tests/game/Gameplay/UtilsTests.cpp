@@ -70,11 +70,16 @@ TEST(Layers, AreNamedWithNoSceneLoaded)
     {
         const char* Name;
         int Layer;
-    } names[] = {{"Default", Layers::Default},       {"Enemy", Layers::Enemy},
-                 {"Player", Layers::Player},         {"Interaction", Layers::Interaction},
-                 {"Pickup", Layers::Pickup},         {"Decoy", Layers::Decoy},
-                 {"PostProcessing", Layers::PostProcessing}, {"Weapon", Layers::Weapon},
-                 {"Breakable", Layers::Breakable},   {"Fragment", Layers::Fragment},
+    } names[] = {{"Default", Layers::Default},
+                 {"Enemy", Layers::Enemy},
+                 {"Player", Layers::Player},
+                 {"Interaction", Layers::Interaction},
+                 {"Pickup", Layers::Pickup},
+                 {"Decoy", Layers::Decoy},
+                 {"PostProcessing", Layers::PostProcessing},
+                 {"Weapon", Layers::Weapon},
+                 {"Breakable", Layers::Breakable},
+                 {"Fragment", Layers::Fragment},
                  {"FPV", Layers::FPV}};
     for (const auto& n : names)
         EXPECT_EQ(Engine::LayerMask::NameToLayer(n.Name), n.Layer) << n.Name;
@@ -194,7 +199,8 @@ TEST_F(LevelBehaviours, TurningObjectTurnsAwayOnlyWithinItsDistance)
 
     player->SetPosition({3, 5, 0});
     Runtime.Tick(0.1f);
-    const float turned = Engine::Vector3::Angle(statue->GetTransform().Forward(), facing) * Engine::Mathf::Deg2Rad;
+    const float turned =
+        Engine::Vector3::Angle(statue->GetTransform().Forward(), facing) * Engine::Mathf::Deg2Rad;
     EXPECT_NEAR(turned, 1.0f, 1e-3f) << "10 rad/s for 0.1 s";
     EXPECT_NEAR(statue->GetTransform().Forward().y, 0, 1e-5f);
     Run(1, 0.1f);
@@ -236,7 +242,8 @@ TEST_F(LevelBehaviours, RandomActivatorLeavesExactlyOneAlternativeActive)
         Engine::SceneObject* root = level->FindRoot("Alternatives");
         ASSERT_NE(root, nullptr);
         auto* activator = root->GetComponent<RandomObjectActivator>();
-        auto active = [root] {
+        auto active = [root]
+        {
             int n = 0;
             for (size_t i = 0; i < root->ChildCount(); ++i)
                 n += root->Child(i)->ActiveSelf() ? 1 : 0;

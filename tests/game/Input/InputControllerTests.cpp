@@ -310,3 +310,29 @@ TEST_F(TouchFixture, ReturnTogglesTheCursorLock)
     controller->UpdateEditorInput();
     EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::None);
 }
+
+// The areas keep their ownership tests after the controller that gave them is destroyed apart from
+// its object (ASan): each still keeps off the finger the other area owns.
+TEST_F(TouchFixture, AreasKeepTheirOwnershipTestsWhenTheControllerIsDestroyedFirst)
+{
+    Init();
+    const Engine::Ref<InputController> held(controller);
+    Engine::Destroy(controller);
+    Frame();
+    ASSERT_TRUE(held.IsNull());
+    Input::TouchDown(0, LEFT);
+    Frame();
+    EXPECT_EQ(joystick->FingerID(), 0);
+    Input::TouchMove(0, RIGHT); // slides into the pad's half: still the joystick's finger
+    Frame();
+    Input::TouchMove(0, {RIGHT.x + 10, RIGHT.y});
+    Frame();
+    EXPECT_EQ(joystick->FingerID(), 0);
+    EXPECT_EQ(pad->FingerID(), -1);
+    EXPECT_EQ(pad->Move(), Vector2::Zero());
+    // With the joystick gone too, the pad takes any finger in its half.
+    Engine::Destroy(joystick);
+    Frame();
+    Frame(); // the finger rests there: the pad takes it
+    EXPECT_EQ(pad->FingerID(), 0);
+}

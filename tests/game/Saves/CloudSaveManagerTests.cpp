@@ -138,3 +138,60 @@ TEST_F(CloudTest, DeleteOpensAndDeletes)
     EXPECT_EQ(Service.Calls()[1].Request, ECloudRequest::Delete);
     EXPECT_EQ(Service.Games.count("userData"), 0u);
 }
+
+TEST(CloudSaveLifetime, RequestsAnsweredAfterTheManagerIsGoneDoNothing)
+{
+    // The view that owns the manager may close while any request is under way.
+    Engine::FakeCloudSavedGames service;
+    service.Games["userData"] = Bytes("base");
+    int calls = 0;
+    auto start = [&](int which) {
+        auto manager = std::make_unique<CloudSaveManager>(&service);
+        manager->DataLoaded = [&calls](const std::string&) { ++calls; };
+        manager->DataSaved = [&calls] { ++calls; };
+        manager->Error = [&calls](const std::string&) { ++calls; };
+        manager->Log = [&calls](const std::string&) { ++calls; };
+        manager->ResolveConflict = [&calls](const std::string&, const std::string&) {
+            ++calls;
+            return Strategy::UseRemote;
+        };
+        if (which == 0) manager->Load();
+        if (which == 1) manager->Save("new");
+        if (which == 2) manager->DeleteSave();
+        return manager;
+    };
+    for (int which = 0; which < 3; ++which)
+        for (int answered = 0; answered < 2; ++answered)
+        {
+            SCOPED_TRACE(testing::Message() << "request " << which << ", answers before: " << answered);
+            service.Games["userData"] = Bytes("base");
+            service.SetConflict("userData", Bytes("remote"));
+            auto manager = start(which);
+            for (int i = 0; i < answered; ++i)
+                service.Answer();
+            calls = 0;
+            manager.reset();
+            service.AnswerAll();
+            EXPECT_EQ(calls, 0);
+            EXPECT_EQ(service.PendingCount(), 0u);
+            if (answered == 0)
+            {
+                EXPECT_EQ(service.Games["userData"], Bytes("base")) << "no commit and no delete after the manager went";
+            }
+        }
+}
+
+TEST(CloudSaveLifetime, AnErrorHandlerMayDestroyItsManager)
+{
+    Engine::FakeCloudSavedGames service;
+    auto manager = std::make_unique<CloudSaveManager>(&service);
+    int errors = 0;
+    manager->Error = [&manager, &errors](const std::string&) {
+        ++errors;
+        manager.reset();
+    };
+    manager->Save("x");
+    service.Answer(ECloudRequestStatus::Timeout);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(manager, nullptr);
+}

@@ -20,7 +20,9 @@
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
 #include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
 #include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/PlaceholderScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/SettingsManager.h"
@@ -29,6 +31,7 @@
 #include "game/User/User.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/TestSupport.h"
 
 using Game::UserSettings;
 
@@ -51,7 +54,8 @@ protected:
         Services.reset();
         Runtime.reset();
         ResetProcess();
-        Engine::Log::SetEnabled(true);
+        // The start scene switches the game's lines off for the process.
+        Game::GameLog::SetEnabled(true);
         Engine::Resources::SetContentRoot(m_PreviousRoot);
     }
     static void ResetProcess()
@@ -64,6 +68,8 @@ protected:
         Game::Settings::SettingsManager::Shutdown();
         Game::Localization::LocalizationManager::Shutdown();
         Game::AndroidUtils::ResetCache();
+        Game::Settings::SettingsManager::SetAssetLoader({});
+        Game::FatalFault::Clear();
     }
     void SetDevice(int api, int memory)
     {
@@ -207,6 +213,24 @@ TEST_F(BootTest, LaterLaunchShowsNoDialogAndAWonTutorialGoesToTheMap)
     EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2)
         << "a stored level is applied, not measured again";
     EXPECT_EQ(UserSettings::GetQualityLevel(), 2);
+}
+
+TEST_F(BootTest, MissingMissionSettingsAreAFatalFaultAfterTheDialogs)
+{
+    using Game::Settings::SettingsManager;
+    SettingsManager::SetAssetLoader(
+        [](const std::string& path) -> std::shared_ptr<Game::Settings::SettingsAsset>
+        {
+            if (path == SettingsManager::GetCategoryPath("Mission")) return nullptr;
+            return Engine::LoadAsset<Game::Settings::SettingsAsset>(path);
+        });
+    TestSupport::LogCapture log;
+    Boot();
+    AnswerDialogs(true);
+    ASSERT_TRUE(RunUntil([] { return Game::FatalFault::Raised(); }));
+    EXPECT_EQ(Game::FatalFault::Message(), "StartScene: no mission settings 'Mission.Tutorial'");
+    RunUntil([] { return false; }, 30);
+    EXPECT_EQ(Runtime->Scenes().ActiveScene()->Name(), "Start") << "no scene is loaded after the fault";
 }
 
 } // namespace

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serialization/Json.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/ui/Graphic.h"
 #include "game/Localization/LocalizationManager.h"
+#include "game/Localization/LocalizedText.h"
+#include "game/RPG/AttributeData.h"
+#include "game/RPG/EAttributeType.h"
+#include "game/Scenes/StartScene.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/LockpickSettings.h"
@@ -214,6 +225,31 @@ TEST_F(ContentTest, EveryReferenceResolves)
             expectKind(part, static_cast<GearSettings*>(nullptr), s->ID());
 }
 
+/// Text identifiers that scene and template files set: integer fields whose name ends in "ID" or "IDs".
+void CollectTextIDs(const Engine::JsonValue& value, const std::string& where,
+                    std::vector<std::pair<std::string, int>>& out)
+{
+    if (value.IsArray())
+    {
+        for (size_t i = 0; i < value.Size(); ++i) CollectTextIDs(value.At(i), where, out);
+        return;
+    }
+    if (!value.IsObject()) return;
+    for (const std::string& key : value.Keys())
+    {
+        const Engine::JsonValue member = value.Get(key);
+        if (key.ends_with("ID") || key.ends_with("IDs"))
+        {
+            if (member.IsInteger() && member.AsInt() != 0)
+                out.emplace_back(where + ": " + key, static_cast<int>(member.AsInt()));
+            for (size_t i = 0; member.IsArray() && i < member.Size(); ++i)
+                if (member.At(i).IsInteger() && member.At(i).AsInt() != 0)
+                    out.emplace_back(where + ": " + key, static_cast<int>(member.At(i).AsInt()));
+        }
+        CollectTextIDs(member, where, out);
+    }
+}
+
 TEST_F(ContentTest, EveryTextIdentifierExistsInEveryTable)
 {
     std::vector<std::pair<std::string, int>> used;
@@ -230,10 +266,33 @@ TEST_F(ContentTest, EveryTextIdentifierExistsInEveryTable)
     refs.SetRoot("GameSettings");
     SettingsManager::GameSettings()->Reflect(refs);
     used.insert(used.end(), refs.TextIDs.begin(), refs.TextIDs.end());
-    // Texts the game shows by fixed identifier.
-    for (int id : {1028, 1029, 1030, 1031, 1143, 1500, 1501, 1502, 1503, 1504, 81001, 81002})
-        used.emplace_back("fixed", id);
-    for (int i = 0; i < 10; ++i) used.emplace_back("attribute", 30000 + i);
+
+    size_t fileCount = 0;
+    for (const char* folder : {"Scenes", "Templates"})
+        for (const std::string& path : Engine::Resources::List(folder))
+        {
+            std::string text;
+            ASSERT_TRUE(Engine::Resources::ReadText(path, text)) << path;
+            Engine::JsonError error;
+            std::optional<Engine::JsonValue> file = Engine::Json::Parse(text, &error, path);
+            ASSERT_TRUE(file) << path << ": " << error.ToString();
+            CollectTextIDs(*file, path, used);
+            ++fileCount;
+        }
+    EXPECT_GE(fileCount, 4u);
+    const auto fromFiles = std::count_if(used.begin(), used.end(),
+                                         [](const auto& u) { return u.first.starts_with("Scenes/Start:"); });
+    EXPECT_GE(fromFiles, 9) << "the start scene's dialogs take their texts from the tables";
+
+    // Texts the game shows by identifiers of its own.
+    used.emplace_back("StartScene caption", Game::StartScene::CAPTION_TEXT_ID);
+    used.emplace_back("gear set bonus", GearSetSettings::SET_BONUS_TEXT_ID);
+    used.emplace_back("attribute line", Game::RPG::AttributeData::NO_DURATION_TEXT_ID);
+    used.emplace_back("attribute line", Game::RPG::AttributeData::DURATION_TEXT_ID);
+    for (int v = 0; v <= 3; ++v) used.emplace_back("map size", LocalizedEnumTextID(static_cast<EMapSize>(v)));
+    for (int v = 0; v <= 4; ++v) used.emplace_back("rarity", LocalizedEnumTextID(static_cast<ERarity>(v)));
+    for (int v = 0; v < Game::RPG::ATTRIBUTE_TYPE_COUNT; ++v)
+        used.emplace_back("attribute", Game::RPG::LocalizedEnumTextID(static_cast<Game::RPG::EAttributeType>(v)));
 
     for (const auto& language : SettingsManager::GameSettings()->Localizations)
     {
@@ -246,6 +305,31 @@ TEST_F(ContentTest, EveryTextIdentifierExistsInEveryTable)
         for (const std::string& line : log.Lines) ADD_FAILURE() << line;
         for (const auto& [where, id] : used) EXPECT_TRUE(table.count(id)) << path << ": " << where << " = " << id;
     }
+}
+
+TEST_F(ContentTest, TheStartDialogsShowTextsOfTheDeviceLanguage)
+{
+    m_Device.SetLanguage("de");
+    Engine::Scene scene("Start");
+    ASSERT_TRUE(Engine::SceneFiles::Build("Start", scene));
+    for (const char* view : {"StartScene/Canvas/LegalView", "StartScene/Canvas/AnalyticsConsentView"})
+    {
+        Engine::SceneObject* object = scene.FindByPath(view);
+        ASSERT_NE(object, nullptr) << view;
+        const auto labels = object->GetComponentsInChildren<Engine::UI::Text>(true);
+        EXPECT_FALSE(labels.empty()) << view;
+        for (Engine::UI::Text* label : labels)
+        {
+            auto* localized = dynamic_cast<Game::Localization::LocalizedText*>(label);
+            ASSERT_NE(localized, nullptr) << view << ": " << label->GetSceneObject()->Name() << " shows a literal text";
+            EXPECT_NE(localized->TextID(), 0) << view << ": " << label->GetSceneObject()->Name();
+        }
+    }
+    Engine::SceneObject* accept = scene.FindByPath("StartScene/Canvas/LegalView/ButtonAccept");
+    ASSERT_NE(accept, nullptr);
+    auto* label = accept->GetComponentInChildren<Engine::UI::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->String(), "Akzeptieren");
 }
 
 TEST_F(ContentTest, TextsOfTheDeviceLanguage)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/serialization/Json.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/LockpickSettings.h"
 #include "game/Settings/MissionSettings.h"
@@ -169,6 +170,17 @@ TEST_F(RecordTest, HintOfItemsAndTools)
     EXPECT_EQ(hint.Icon().Path(), "Sprites/Key");
     EXPECT_TRUE(hint.Label().empty());
     EXPECT_TRUE(hint.CanShow());
+}
+
+TEST_F(RecordTest, AMapPlaceWithoutAColourHasNoOverride)
+{
+    MapItemSettings place;
+    ASSERT_TRUE(Engine::Json::Read(R"({"m_ID": "MapItem.Plain", "m_Missions": []})", place));
+    const Engine::Color& c = place.ColorOverride();
+    EXPECT_EQ(c.r, 0.0f);
+    EXPECT_EQ(c.g, 0.0f);
+    EXPECT_EQ(c.b, 0.0f);
+    EXPECT_EQ(c.a, 0.0f) << "an all-zero colour is what the markers read as no override";
 }
 
 TEST_F(RecordTest, MissionUnlockRules)

@@ -126,6 +126,47 @@ TEST_F(EquipmentTest, ClearEmptiesAndRelocks)
     EXPECT_EQ(Changes, before);
     EXPECT_TRUE(slots[2].IsEmpty());
     EXPECT_TRUE(slots[2].IsLocked);
-    EXPECT_EQ(slots[2].LastItemID, "Gadget.Decoy");
+    EXPECT_TRUE(slots[2].LastItemID.empty()) << "a restock after an import must not refill the old item";
     EXPECT_EQ(slots.size(), 4u);
+}
+
+TEST_F(EquipmentTest, UnequipCreditsTheSlotsOwnItemWhateverItemIsGiven)
+{
+    struct Case
+    {
+        const char* Name;
+        const Game::Settings::IEquipmentItem* Given;
+    };
+    const Case cases[] = {
+        {"the slot's item", Item("Consumable.Energy")},
+        {"another item", Item("Consumable.Medkit")},
+        {"no item", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Inventory.Clear();
+        Inventory.Add("Consumable.Energy", 2);
+        Game::User::Equipment::Slot& slot = Equipment.Consumables().Slots[0];
+        ASSERT_TRUE(Equipment.Equip(&slot, Item("Consumable.Energy")));
+        Equipment.Unequip(&slot, c.Given);
+        EXPECT_TRUE(slot.IsEmpty());
+        EXPECT_EQ(Inventory.GetAmount("Consumable.Energy"), 2);
+        EXPECT_EQ(Inventory.GetAmount("Consumable.Medkit"), 0);
+    }
+}
+
+TEST_F(EquipmentTest, BuyingAWornSingleItemIsRefusedBeforePaying)
+{
+    Inventory.Add("Resource.Money", 100);
+    Inventory.Add("Gear.Cap", 1);
+    ASSERT_TRUE(Equipment.Equip(&Equipment.Head().Slots[0], Item("Gear.Cap")));
+    ASSERT_EQ(Inventory.GetAmount("Gear.Cap"), 0);
+    EXPECT_FALSE(Inventory.BuyItem("Gear.Cap", Money(60)));
+    EXPECT_EQ(Inventory.GetAmount("Resource.Money"), 100);
+    // A worn stacking item can be bought again.
+    Inventory.Add("Consumable.Energy", 1);
+    ASSERT_TRUE(Equipment.Equip(&Equipment.Consumables().Slots[0], Item("Consumable.Energy")));
+    EXPECT_TRUE(Inventory.BuyItem("Consumable.Energy", Money(10)));
+    EXPECT_EQ(Inventory.GetAmount("Resource.Money"), 90);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A small content set for profile tests: currencies, gear in a set, a stacking gadget and consumable,
-// a weapon, a tool, map places with mission requirements, the eight slot groups; a fresh data folder
-// and a runtime that steps frames.
+// A small content set for profile tests: currencies, gear in a set, a stacking gadget, two consumables,
+// a weapon, a tool, map places with mission requirements, the eight slot groups; a fresh data folder and
+// a runtime that steps frames.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,6 +82,7 @@ protected:
         set.m_Parts = {"Gear.Cap", "Gear.Vest", "Gear.Sneakers"};
         Content.Add<SimpleGadgetSettings>("Gadget", "Decoy");
         Content.Add<BoosterSettings>("Consumable", "Energy").m_SlotMax = 3;
+        Content.Add<HealingConsumableSettings>("Consumable", "Medkit").m_SlotMax = 3;
         Content.Add<MeleeWeaponSeettings>("Weapon", "Bat");
         Content.Add<ToolSettings>("Tool", "Crowbar");
         Content.Add<InventoryItemSettings>("InventoryItem", "Watch");

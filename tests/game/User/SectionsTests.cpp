@@ -1,6 +1,7 @@
 // The profile sections on their own: missions, tutorial, history and inventory, with their change reports.
 #include <gtest/gtest.h>
 
+#include "engine/serialization/Json.h"
 #include "game/Messages/MessageID.h"
 #include "tests/game/User/ProfileFixture.h"
 
@@ -148,4 +149,15 @@ TEST_F(SectionsTest, BuyingAnOwnedSingleItemIsRefusedBeforePaying)
     EXPECT_TRUE(inventory.BuyItem("Gadget.Decoy", Money(60)));
     EXPECT_EQ(inventory.GetAmount("Gadget.Decoy"), 2);
     EXPECT_FALSE(inventory.BuyItem("Gadget.Decoy", Money(60))) << "20 left";
+}
+
+TEST_F(SectionsTest, MoneyTotalSaturatesAtItsMaximum)
+{
+    InventoryUserData inventory({});
+    ASSERT_TRUE(Engine::Json::Read(R"({"m_Items":[],"m_MoneyTotalEarned":9223372036854775800})", inventory));
+    inventory.Add("Resource.Money", 100);
+    EXPECT_EQ(inventory.MoneyTotalEarned(), INT64_MAX);
+    inventory.Add("Resource.Money", INT32_MAX);
+    EXPECT_EQ(inventory.MoneyTotalEarned(), INT64_MAX);
+    EXPECT_EQ(inventory.GetAmount("Resource.Money"), INT32_MAX) << "the entry saturates as before";
 }

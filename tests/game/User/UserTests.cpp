@@ -162,9 +162,11 @@ TEST_F(UserTest, StoredSlotsFillTheGeneratedOnesInPlace)
     EXPECT_TRUE(consumables[0].IsEmpty()) << "a slot with an item and no units is emptied";
     EXPECT_TRUE(consumables[1].IsLocked);
 
-    ASSERT_EQ(user.Inventory().Items().size(), 1u);
+    ASSERT_EQ(user.Inventory().Items().size(), 2u);
     EXPECT_EQ(user.Inventory().Items()[0].ItemID, "Tool.Crowbar");
+    EXPECT_EQ(user.Inventory().GetAmount("Consumable.Energy"), 3) << "a dropped slot's units stay owned";
     EXPECT_EQ(user.Inventory().MoneyTotalEarned(), 0);
+    EXPECT_TRUE(log.Contains("moved to the inventory"));
     EXPECT_TRUE(log.Contains("inventory entries"));
     EXPECT_TRUE(log.Contains("emptied slot"));
     EXPECT_TRUE(log.Contains("money total"));
@@ -262,8 +264,8 @@ TEST_F(UserTest, ImportReplacesContentSavesAtOnceAndMergesRewards)
     WriteCounter writes;
 
     const std::string cloud =
-        R"({"Missions":{"m_Missions":[{"MissionID":"Mission.A","Success":true}]},)"
-        R"("Inventory":{"m_Items":[{"ItemID":"Resource.Money","Amount":400}],"m_MoneyTotalEarned":900},)"
+        R"({"Missions":{"m_Missions":[{"MissionID":"Mission.A","Success":true}]},"Tutorial":{},)"
+        R"("Inventory":{"m_Items":[{"ItemID":"Resource.Money","Amount":400}],"m_MoneyTotalEarned":900},"Equipment":{},)"
         R"("History":{"m_OneTimeRewards":["Cloud_03","TutorialReward_01","Cloud_03"]}})";
     ASSERT_TRUE(user.ImportUserData(cloud));
     EXPECT_EQ(writes.Writes, 1);
@@ -287,12 +289,26 @@ TEST_F(UserTest, ImportOfUnreadableTextChangesNothing)
     Listener loaded;
     loaded.Listen(Game::MessageID::User::DataImported);
     TestSupport::LogCapture log;
-    for (const char* text : {"{\"Missions\":", "not json", R"({"Inventory":{"m_MoneyTotalEarned":"lots"}})"})
+    const std::string sections = R"("Missions":{},"Tutorial":{},"Equipment":{},"History":{})";
+    const std::string texts[] = {
+        "{\"Missions\":",
+        "not json",
+        "{" + sections + R"(,"Inventory":{"m_MoneyTotalEarned":"lots"}})",
+        // Text that reads but is not a profile: nothing of it may clear the player's content.
+        "{}",
+        "[]",
+        R"({"Missions":{"m_Missions":[]}})",
+        R"({"highscore":12,"name":"other game"})",
+        "{" + sections + R"(,"Inventory":[]})",
+    };
+    WriteCounter writes;
+    for (const std::string& text : texts)
     {
         EXPECT_FALSE(user.ImportUserData(text)) << text;
         EXPECT_EQ(user.GetUserData(), before) << text;
     }
     EXPECT_EQ(loaded.Count, 0);
+    EXPECT_EQ(writes.Writes, 0) << "nothing reaches the file either";
 }
 
 TEST_F(UserTest, ConflictGoesToTheCopyWithMoreMoneyEarned)
@@ -330,6 +346,10 @@ TEST_F(UserTest, UnreadableProfileIsKeptBeforeTheFirstSave)
     const Case cases[] = {
         {"broken json", Engine::ObjectStream::WriteString(R"({"Missions":{"m_Missions":[)")},
         {"wrong type", Engine::ObjectStream::WriteString(R"({"Inventory":{"m_Items":5}})")},
+        // A fill that fails part-way keeps nothing of what came before the fault.
+        {"late fault",
+         Engine::ObjectStream::WriteString(R"({"Missions":{"m_Missions":[{"MissionID":"Mission.B","Success":true}]},)"
+                                           R"("Tutorial":{"m_IsLookTutorialCompleted":true},"Inventory":{"m_Items":5}})")},
         {"not a stream", std::string("\x00\x01garbage", 9)},
         {"number root", Engine::ObjectStream::WriteString("").substr(0, 17) + std::string("\x08\x08\x05\x00\x00\x00\x0b", 7)},
     };
@@ -353,6 +373,8 @@ TEST_F(UserTest, UnreadableProfileIsKeptBeforeTheFirstSave)
         EXPECT_EQ(ReadBytes(copies[0]), c.Bytes);
         EXPECT_TRUE(log.Contains("unreadable"));
         EXPECT_EQ(StoredJson(), NEW_PROFILE_JSON) << "the repair's save wrote a new profile";
+        for (const auto& entry : std::filesystem::directory_iterator(Folder))
+            EXPECT_FALSE(Engine::AtomicFile::IsTemporaryName(entry.path().filename().string()));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/SampleComponents.h"
+#include "tests/host/samples/SampleComponents.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

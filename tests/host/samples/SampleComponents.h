@@ -1,5 +1,6 @@
 #pragma once
-// Small host components used by the sample start scene until the game provides its own.
+// Components of the host's sample scene: a spinning object and a watcher that reports what its
+// references found. Built only into the test host, nightjar_samples.
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Material.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Host components of the interface sample scene: a scene root that brings its scene objects up in
-// order, a main view with a button that opens a fading options dialog, and the dialog.
+// Components of the interface sample scene, built only into the test host: a scene root that brings
+// its scene objects up in order, a main view with a button that opens a fading options dialog, and the
+// dialog.
 #include "game/GUI/BaseLogic/FadingView.h"
 #include "game/GUI/BaseLogic/View.h"
 #include "game/Scenes/IScene.h"

@@ -1,4 +1,4 @@
-#include "app/GUISample.h"
+#include "tests/host/samples/GUISample.h"
 
 #include <cstdio>
 #include <string>
