@@ -1,0 +1,43 @@
+#pragma once
+// The senses of an enemy, made when the component initialises and driven every frame in list order.
+#include <memory>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
+#include "game/AI/Sensors/SensorEyes.h"
+#include "game/Components/AgentComponent.h"
+
+namespace Engine
+{
+class SceneObject;
+class Transform;
+} // namespace Engine
+
+namespace Game::Gameplay
+{
+
+class ComponentSensors : public AgentComponent
+{
+public:
+    ~ComponentSensors() override;
+    void Reflect(Engine::FieldVisitor& v) override;
+
+    SensorEyes* Eyes() const { return m_Eyes; }
+    Engine::Transform* EyesPosition() const;
+    /// Cleans every sense; the enemy calls it at spawn, despawn and respawn.
+    void Clean();
+
+protected:
+    void OnInitialize(Agent* agent) override;
+    void OnDeinitialize(Agent* agent) override;
+    void OnUpdate(float frameTime) override;
+    /// Makes the eyes; a kind of enemy (or a test) may give its own.
+    virtual std::unique_ptr<SensorEyes> MakeEyes(Agent* agent);
+
+private:
+    Engine::ObjectRef<Engine::SceneObject> m_EyesPosition;
+    SensorEyes* m_Eyes = nullptr;
+    std::vector<std::unique_ptr<SensorBase>> m_Sensors;
+};
+
+} // namespace Game::Gameplay
