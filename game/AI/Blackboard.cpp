@@ -45,7 +45,7 @@ void Blackboard::Update(float frameTime)
 
 void Blackboard::Reset()
 {
-    Decoy = nullptr;
+    Decoy.Reset();
     m_IsInjured = false;
     m_FearTime = 0;
     SetFearTime(0);

@@ -4,12 +4,13 @@
 // AI. One per enemy, made with it and living as long as it; Reset returns it to its start values at
 // every spawn, despawn and respawn.
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/Gameplay/Objects/IDecoyObject.h"
 
 namespace Game::Gameplay
 {
 
 class Enemy;
-class IDecoyObject;
 
 class Blackboard
 {
@@ -21,7 +22,8 @@ public:
     float WeaponRange = 0;
     /// Scene clock at death.
     float DeadTime = 0;
-    IDecoyObject* Decoy = nullptr;
+    /// Held weakly: a gone decoy reads as none.
+    Engine::Ref<IDecoyObject> Decoy;
     /// Zero when the enemy guards nothing.
     Engine::Vector3 GuardPosition = Engine::Vector3::Zero();
     /// Where the weapon of the last hit stood, or zero.

@@ -7,4 +7,7 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(Player, "Game.Gameplay.Player", Agent);
 
+// Hiding places come with the player's own parts; until then there is nothing to invalidate.
+void Player::InvalidateHidingPlace(bool forceLeave) { (void)forceLeave; }
+
 } // namespace Game::Gameplay

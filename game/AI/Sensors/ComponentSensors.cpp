@@ -9,7 +9,15 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(ComponentSensors, "Game.Gameplay.ComponentSensors", AgentComponent);
 
-ComponentSensors::~ComponentSensors() = default;
+ComponentSensors::~ComponentSensors() { DeinitializeSenses(); }
+
+void ComponentSensors::DeinitializeSenses()
+{
+    if (!m_SensesInitialized) return;
+    m_SensesInitialized = false;
+    for (const std::unique_ptr<SensorBase>& s : m_Sensors)
+        s->Deinitialze();
+}
 
 void ComponentSensors::Reflect(Engine::FieldVisitor& v)
 {
@@ -36,14 +44,20 @@ void ComponentSensors::OnInitialize(Agent* agent)
     std::unique_ptr<SensorEyes> eyes = MakeEyes(agent);
     m_Eyes = eyes.get();
     m_Sensors.push_back(std::move(eyes));
+    auto waypoints = std::make_unique<SensorWaypoints>(agent);
+    m_WayPoints = waypoints.get();
+    m_Sensors.push_back(std::move(waypoints));
+    auto ears = std::make_unique<SensorEars>(agent, EyesPosition());
+    m_Ears = ears.get();
+    m_Sensors.push_back(std::move(ears));
     for (const std::unique_ptr<SensorBase>& s : m_Sensors)
         s->Initialize();
+    m_SensesInitialized = true;
 }
 
 void ComponentSensors::OnDeinitialize(Agent* agent)
 {
-    for (const std::unique_ptr<SensorBase>& s : m_Sensors)
-        s->Deinitialze();
+    DeinitializeSenses();
     AgentComponent::OnDeinitialize(agent);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The senses of an enemy, made when the component initialises and driven every frame in list order.
+// The senses of an enemy (eyes, patrol waypoints, ears), made when the component initialises and driven
+// every frame in that order. Destroying the component ends the senses' subscriptions.
 #include <memory>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
+#include "game/AI/Sensors/SensorEars.h"
 #include "game/AI/Sensors/SensorEyes.h"
+#include "game/AI/Sensors/SensorWaypoints.h"
 #include "game/Components/AgentComponent.h"
 
 namespace Engine
@@ -23,6 +26,8 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
 
     SensorEyes* Eyes() const { return m_Eyes; }
+    SensorWaypoints* WayPoints() const { return m_WayPoints; }
+    SensorEars* Ears() const { return m_Ears; }
     Engine::Transform* EyesPosition() const;
     /// Cleans every sense; the enemy calls it at spawn, despawn and respawn.
     void Clean();
@@ -36,7 +41,12 @@ protected:
 
 private:
     Engine::ObjectRef<Engine::SceneObject> m_EyesPosition;
+    void DeinitializeSenses();
+
     SensorEyes* m_Eyes = nullptr;
+    SensorWaypoints* m_WayPoints = nullptr;
+    SensorEars* m_Ears = nullptr;
+    bool m_SensesInitialized = false;
     std::vector<std::unique_ptr<SensorBase>> m_Sensors;
 };
 

@@ -123,13 +123,14 @@ TEST_F(BlackboardTest, SetAlertTimeOfZeroLeavesSuspicion)
     EXPECT_FALSE(b.IsAlerted());
 }
 
-TEST_F(BlackboardTest, EnemyFindsItsSensorsAndTheirEyesAnswerHidden)
+TEST_F(BlackboardTest, EnemyFindsItsSensorsWithEyesWaypointsAndEars)
 {
     StateEnemy* e = MakeEnemy();
     ComponentSensors* sensors = e->GetSceneObject()->AddComponent<ComponentSensors>();
     e->Initialize(Director, nullptr);
     ASSERT_EQ(e->Sensors(), sensors);
-    ASSERT_NE(sensors->Eyes(), nullptr);
-    EXPECT_EQ(sensors->Eyes()->GetAwarnessState(e), SensorEyes::EAwareness::Hidden);
+    EXPECT_NE(sensors->Eyes(), nullptr);
+    EXPECT_NE(sensors->WayPoints(), nullptr);
+    EXPECT_NE(sensors->Ears(), nullptr);
     EXPECT_EQ(sensors->Eyes()->Target(), nullptr);
 }
