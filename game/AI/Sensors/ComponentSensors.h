@@ -29,6 +29,8 @@ public:
     SensorWaypoints* WayPoints() const { return m_WayPoints; }
     SensorEars* Ears() const { return m_Ears; }
     Engine::Transform* EyesPosition() const;
+    /// Where the eyes sit; read when the component initialises.
+    void SetEyesPosition(Engine::SceneObject* eyes) { m_EyesPosition.Set(eyes); }
     /// Cleans every sense; the enemy calls it at spawn, despawn and respawn.
     void Clean();
 
