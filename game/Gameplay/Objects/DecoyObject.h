@@ -20,6 +20,8 @@ public:
 
     void Reflect(Engine::FieldVisitor& v) override;
     void OnFrame(float dt) override;
+    const std::string& AgentID() const { return m_AgentID; }
+    void SetAgentID(std::string id) { m_AgentID = std::move(id); }
 
     // ---- IDecoyObject ----
     Engine::Transform* Transform() const override;

@@ -48,6 +48,7 @@ public:
     bool IsCrouching() const override { return Crouching; }
     bool IsMoving() const override { return Moving; }
     bool IsHidden() const override { return Hidden; }
+    void Place(Engine::Vector3 at, Engine::Vector3 forward) { SetPositionAndRotation(at, forward); }
     /// Stealth as a fraction (0.2 is 20 points).
     void SetStealth(float fraction)
     {
@@ -64,7 +65,7 @@ public:
     }
 
 protected:
-    Engine::Vector3 GetTargetPosition() const override { return Position() + Engine::Vector3{0, 1, 0}; }
+    Engine::Vector3 GetTargetPosition() const override { return Position() + Engine::Vector3{0, 1.6f, 0}; }
 
 private:
     Game::RPG::AttributeData m_Stealth;
