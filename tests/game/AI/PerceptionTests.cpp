@@ -523,5 +523,39 @@ TEST_F(PerceptionTest, DestroyedSensorsTakeNoMoreNoises)
     Noise noise;
     noise.At = {1, 0, 0};
     noise.Appear(); // would reach freed ears under ASan
+    Game::Messages::Send(Game::MessageID::HidingPlace::PlayerLeave, nullptr); // and freed eyes
     SUCCEED();
+}
+
+TEST_F(PerceptionTest, SeenHidingCloseByTheGuardKeepsSeeingHimUntilHeLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        float distance;
+        bool seesHidden;
+    } cases[] = {{"at 5 m", 5, true}, {"at 7 m", 7, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Spawns->SpawnedEnemies().clear();
+        Enemy* g = MakeGuard({0, 0, 0});
+        auto* p = MakePlayer({0, 0, c.distance});
+        Runtime.Tick(0.01f);
+        ASSERT_EQ(Eyes(g)->Target(), p);
+        p->Hidden = true;
+        Game::Messages::Send(Game::MessageID::HidingPlace::PlayerEnter, nullptr);
+        EXPECT_EQ(Eyes(g)->CanSeeHiddenTarget, c.seesHidden);
+        Run(0.6f, 0.01f);
+        EXPECT_EQ(Eyes(g)->Target() == p, c.seesHidden) << "kept while seen hiding, else lost";
+        Game::Messages::Send(Game::MessageID::HidingPlace::PlayerLeave, nullptr);
+        EXPECT_FALSE(Eyes(g)->CanSeeHiddenTarget);
+        if (c.seesHidden)
+        {
+            EXPECT_EQ(Eyes(g)->Target(), nullptr) << "leaving drops the sighting";
+            EXPECT_FALSE(g->Targets()->HasTarget());
+        }
+        Engine::DestroyImmediate(p->GetSceneObject());
+        Engine::DestroyImmediate(g->GetSceneObject());
+    }
 }
