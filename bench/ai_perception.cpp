@@ -67,7 +67,8 @@ struct Level
             const float x = static_cast<float>(i % columns) * 2.2f + 1 + Next() * 0.6f;
             const float z = static_cast<float>(i / columns) * 2.2f + 1 + Next() * 0.6f;
             // Low crates and a few tall pillars: most sight lines are open.
-            const Engine::Vector3 size{0.3f + Next() * 0.5f, Next() < 0.1f ? 3.0f : 0.6f, 0.3f + Next() * 0.5f};
+            const Engine::Vector3 size{0.3f + Next() * 0.5f, Next() < 0.1f ? 3.0f : 0.6f,
+                                       0.3f + Next() * 0.5f};
             o->GetTransform().SetPosition({x, size.y * 0.5f, z});
             o->AddComponent<Engine::BoxCollider>()->SetSize(size);
         }
@@ -135,9 +136,9 @@ void BM_GuardPerceptionFrame(benchmark::State& state)
         level.Frame(1.0f / 60);
     state.counters["guards"] = static_cast<double>(count);
     state.counters["watching"] = static_cast<double>(watching);
-    state.counters["per_guard"] = benchmark::Counter(static_cast<double>(count),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_guard"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GuardPerceptionFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -17,9 +17,12 @@ bool Fact::IsSameType(const Fact& other) const
     if (Sender.Get() != other.Sender.Get() || Type != other.Type) return false;
     switch (Type)
     {
-    case EFactType::TargetVisual: return TargetVisual.Get() == other.TargetVisual.Get();
-    case EFactType::TargetObject: return TargetObject.Get() == other.TargetObject.Get();
-    case EFactType::TargetLost: return true;
+    case EFactType::TargetVisual:
+        return TargetVisual.Get() == other.TargetVisual.Get();
+    case EFactType::TargetObject:
+        return TargetObject.Get() == other.TargetObject.Get();
+    case EFactType::TargetLost:
+        return true;
     }
     return false;
 }
@@ -112,7 +115,8 @@ void FactsManager::AddFact(Fact* fact, bool share)
 void FactsManager::ReceiveFact(const Fact& received)
 {
     Fact* stored = TryGetExistingFact(received);
-    if (stored) stored->Update(received);
+    if (stored)
+        stored->Update(received);
     else
     {
         stored = GetCachedFact();

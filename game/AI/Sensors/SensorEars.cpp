@@ -1,7 +1,7 @@
 #include "game/AI/Sensors/SensorEars.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/AI/Blackboard.h"
 #include "game/AI/Config/AIConfig.h"
@@ -90,7 +90,8 @@ void SensorEars::OnUpdate(float frameTime)
     const float range = m_DetectionRange * (1 - stealth);
     if ((player->TargetPosition() - ears).SqrMagnitude() > range * range) return;
     Engine::NavMeshHit hit;
-    if (Engine::Navigation::Raycast(PositionOf(owner), PositionOf(player), hit, Engine::Navigation::ALL_AREAS))
+    if (Engine::Navigation::Raycast(PositionOf(owner), PositionOf(player), hit,
+                                    Engine::Navigation::ALL_AREAS))
         return;
     FactsManager* facts = m_AIEntity->Facts();
     if (!facts) return;

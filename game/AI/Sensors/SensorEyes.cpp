@@ -54,13 +54,14 @@ Engine::Vector3 PositionOf(const Agent* agent)
 } // namespace
 
 SensorEyes::SensorEyes(Agent* owner, Engine::Transform* eyesPosition)
-    : SensorBase(owner, eyesPosition), m_LayerMask(Utils::LayerMasks::Default | Utils::LayerMasks::Player |
-                                                   Utils::LayerMasks::Interaction),
-      m_AwarenessLayer(Utils::LayerMasks::Default | Utils::LayerMasks::Interaction), m_AIEntity(EntityOf(owner)),
-      m_Blackboard(m_AIEntity ? m_AIEntity->Blackboard() : nullptr), m_Config(ConfigOf(m_AIEntity)),
-      m_NearSightRange(m_Config.NearSightRange), m_MidSightRange(m_Config.MiddleSightRange),
-      m_LongSightRange(m_Config.SightRange), m_NearSightAngle(m_Config.NearSightAngle),
-      m_MidSightAngle(m_Config.MiddleSightAngle), m_LongSightAngle(m_Config.SightAngle),
+    : SensorBase(owner, eyesPosition),
+      m_LayerMask(Utils::LayerMasks::Default | Utils::LayerMasks::Player | Utils::LayerMasks::Interaction),
+      m_AwarenessLayer(Utils::LayerMasks::Default | Utils::LayerMasks::Interaction),
+      m_AIEntity(EntityOf(owner)), m_Blackboard(m_AIEntity ? m_AIEntity->Blackboard() : nullptr),
+      m_Config(ConfigOf(m_AIEntity)), m_NearSightRange(m_Config.NearSightRange),
+      m_MidSightRange(m_Config.MiddleSightRange), m_LongSightRange(m_Config.SightRange),
+      m_NearSightAngle(m_Config.NearSightAngle), m_MidSightAngle(m_Config.MiddleSightAngle),
+      m_LongSightAngle(m_Config.SightAngle),
       m_SightData{SightData(m_NearSightRange, m_NearSightAngle, 1.5f, 1.5f),
                   SightData(m_MidSightRange, m_MidSightAngle, 1.25f, 1.25f),
                   SightData(m_LongSightRange, m_LongSightAngle, 1.25f, 1.25f)},
@@ -119,8 +120,9 @@ float SensorEyes::GetStealthModifier(Agent* target) const
 bool SensorEyes::IsInLineOfSight(Engine::Vector3 direction, float radius, float maxRange) const
 {
     Utils::RaycastUtils::HitBuffer& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::SphereCastAll(EyesPosition(), radius, direction.Normalized(), hits, maxRange,
-                                                     m_LayerMask, Engine::EQueryTriggerInteraction::Ignore);
+    const int count =
+        Engine::Physics::SphereCastAll(EyesPosition(), radius, direction.Normalized(), hits, maxRange,
+                                       m_LayerMask, Engine::EQueryTriggerInteraction::Ignore);
     if (count <= 0) return false;
     const Engine::RaycastHit first = Utils::RaycastUtils::GetFirstHitInfo(hits, count);
     Engine::SceneObject* o = first.GetSceneObject();
@@ -147,8 +149,10 @@ bool SensorEyes::CanSeeValidTarget(bool seeHiddenTarget) const
     const float d = to.Magnitude();
     if (d > m * m_LongSightRange) return false;
     float zoneAngle = m_LongSightAngle;
-    if (d <= m * m_NearSightRange) zoneAngle = m_NearSightAngle;
-    else if (d <= m * m_MidSightRange) zoneAngle = m_MidSightAngle;
+    if (d <= m * m_NearSightRange)
+        zoneAngle = m_NearSightAngle;
+    else if (d <= m * m_MidSightRange)
+        zoneAngle = m_MidSightAngle;
     if (FlatAngle(EyesForward(), to) >= m * zoneAngle * 0.5f) return false;
     return IsInLineOfSight(to, 0.01f, d);
 }
@@ -167,13 +171,15 @@ SensorEyes::EAwareness SensorEyes::GetAwarnessState(Agent* agent) const
     for (const SightData& zone : m_SightData)
     {
         EAwareness a = EAwareness::Hidden;
-        if (angle <= zone.DangerAngle * m * 0.5f && d <= zone.DangerRange * m) a = EAwareness::Danger;
-        else if (angle <= zone.WarningAngle * m * 0.5f && d <= zone.WarningRange * m) a = EAwareness::Warning;
+        if (angle <= zone.DangerAngle * m * 0.5f && d <= zone.DangerRange * m)
+            a = EAwareness::Danger;
+        else if (angle <= zone.WarningAngle * m * 0.5f && d <= zone.WarningRange * m)
+            a = EAwareness::Warning;
         if (a > best) best = a;
         if (best == EAwareness::Danger) break;
     }
-    if (best != EAwareness::Hidden &&
-        Engine::Physics::Linecast(eyes, point, nullptr, m_AwarenessLayer, Engine::EQueryTriggerInteraction::Ignore))
+    if (best != EAwareness::Hidden && Engine::Physics::Linecast(eyes, point, nullptr, m_AwarenessLayer,
+                                                                Engine::EQueryTriggerInteraction::Ignore))
         best = EAwareness::Hidden;
     return best;
 }
@@ -320,7 +326,8 @@ void SensorEyes::OnHidingPlaceLeave(Engine::Object* sender, const std::any& para
     FactsManager* facts = m_AIEntity->Facts();
     TargetsManager* targets = m_AIEntity->Targets();
     Fact* fact = facts ? facts->GetLastFactToInspect() : nullptr;
-    if (!targets || targets->Target()->Type() != ETargetType::Agent || !fact || fact->Type != EFactType::TargetVisual)
+    if (!targets || targets->Target()->Type() != ETargetType::Agent || !fact ||
+        fact->Type != EFactType::TargetVisual)
         return;
     fact->IsValid = false;
     targets->Target()->Clear();

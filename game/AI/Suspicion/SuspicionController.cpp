@@ -14,7 +14,8 @@
 namespace Game::Gameplay
 {
 
-SuspicionController::SuspicionController(IAIEntity* entity, float range, float chargeTime, float dischargeTime)
+SuspicionController::SuspicionController(IAIEntity* entity, float range, float chargeTime,
+                                         float dischargeTime)
     : m_Owner(entity ? entity->Owner() : nullptr), m_Entity(entity),
       m_Blackboard(entity ? entity->Blackboard() : nullptr), m_Range(range), m_ChargeTime(chargeTime),
       m_DischhargeTime(dischargeTime)
@@ -44,8 +45,10 @@ void SuspicionController::Update(float frameTime, bool seeTarget)
         SetSuspicion(0);
         return;
     }
-    if (seeTarget) RaiseSuspicion(frameTime);
-    else DecreaseSuspicion(frameTime);
+    if (seeTarget)
+        RaiseSuspicion(frameTime);
+    else
+        DecreaseSuspicion(frameTime);
 }
 
 void SuspicionController::RaiseSuspicion(float frameTime)
@@ -54,12 +57,16 @@ void SuspicionController::RaiseSuspicion(float frameTime)
     GameplayDirector* director = owner->GameplayDirector();
     Player* player = director ? director->GetPlayer() : nullptr;
     if (!player || !player->Transform() || !owner->Transform()) return;
-    const float distance = Engine::Vector3::Distance(owner->Transform()->Position(), player->Transform()->Position());
+    const float distance =
+        Engine::Vector3::Distance(owner->Transform()->Position(), player->Transform()->Position());
     const float f = m_Range > 0 ? std::clamp(distance / m_Range, 0.0f, 1.0f) : 0.0f;
     float c = 0;
-    if (player->IsHidden()) c = m_ChargeTime * 1.5f;
-    else if (player->IsCrouching()) c = m_ChargeTime;
-    else m_TargetState = ETargetState::Aware;
+    if (player->IsHidden())
+        c = m_ChargeTime * 1.5f;
+    else if (player->IsCrouching())
+        c = m_ChargeTime;
+    else
+        m_TargetState = ETargetState::Aware;
     const float step = f * c > 0 ? frameTime / (f * c) : 1.0f;
     SetSuspicion(std::clamp(Suspicion() + step, 0.0f, 1.0f));
 }
@@ -100,7 +107,10 @@ void SuspicionController::Clean()
     m_TargetState = ETargetState::Unaware;
 }
 
-void SuspicionController::AddSuspicion(float amount) { SetSuspicion(std::clamp(Suspicion() + amount, 0.0f, 1.0f)); }
+void SuspicionController::AddSuspicion(float amount)
+{
+    SetSuspicion(std::clamp(Suspicion() + amount, 0.0f, 1.0f));
+}
 
 void SuspicionController::DecreaseSuspicion(float frameTime)
 {

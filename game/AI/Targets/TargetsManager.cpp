@@ -16,14 +16,16 @@ Engine::Vector3 Target::Position() const
 {
     switch (m_Type)
     {
-    case ETargetType::Position: return m_TargetPosition;
+    case ETargetType::Position:
+        return m_TargetPosition;
     case ETargetType::Object:
         if (IAttractiveObject* o = m_TargetObject.Get()) return o->Position();
         return Engine::Vector3::Zero();
     case ETargetType::Agent:
         if (Agent* a = m_TargetAgent.Get(); a && a->Transform()) return a->Transform()->Position();
         return Engine::Vector3::Zero();
-    case ETargetType::None: break;
+    case ETargetType::None:
+        break;
     }
     return Engine::Vector3::Zero();
 }
@@ -44,9 +46,15 @@ void Target::SetTarget(Fact* fact)
     m_RelatedFact = fact;
     switch (fact->Type)
     {
-    case EFactType::TargetVisual: SetAgentTarget(fact); break;
-    case EFactType::TargetObject: SetObjectTarget(fact); break;
-    case EFactType::TargetLost: SetPositionTarget(fact); break;
+    case EFactType::TargetVisual:
+        SetAgentTarget(fact);
+        break;
+    case EFactType::TargetObject:
+        SetObjectTarget(fact);
+        break;
+    case EFactType::TargetLost:
+        SetPositionTarget(fact);
+        break;
     }
 }
 
@@ -78,15 +86,18 @@ void TargetsManager::Update(float frameTime)
     (void)frameTime;
     FactsManager* facts = m_AIEntity ? m_AIEntity->Facts() : nullptr;
     Fact* fact = facts ? facts->GetLastFactToInspect() : nullptr;
-    if (!fact) m_Target->Clear();
-    else if (fact != m_Target->RelatedFact()) m_Target->SetTarget(fact);
+    if (!fact)
+        m_Target->Clear();
+    else if (fact != m_Target->RelatedFact())
+        m_Target->SetTarget(fact);
 }
 
 bool TargetsManager::HasValidTarget() const
 {
     switch (m_Target->Type())
     {
-    case ETargetType::None: return false;
+    case ETargetType::None:
+        return false;
     case ETargetType::Agent:
     {
         Agent* agent = m_Target->TargetAgent();
@@ -105,8 +116,8 @@ bool TargetsManager::HasValidTarget() const
         if (!owner || !owner->Transform()) return false;
         const int mask = owner->NavMeshAgent() ? owner->NavMeshAgent()->AreaMask() : -1;
         Engine::Vector3 result;
-        return NavMeshUtils::GetSafeNavmeshPosition(owner->Transform()->Position(), m_Target->TargetPosition(), mask,
-                                                    result, 2.0f);
+        return NavMeshUtils::GetSafeNavmeshPosition(owner->Transform()->Position(),
+                                                    m_Target->TargetPosition(), mask, result, 2.0f);
     }
     case ETargetType::Object:
     {

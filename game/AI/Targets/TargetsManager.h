@@ -12,7 +12,10 @@ class IAIEntity;
 class TargetsManager
 {
 public:
-    explicit TargetsManager(IAIEntity* entity) : m_AIEntity(entity), m_Target(std::make_unique<Gameplay::Target>()) {}
+    explicit TargetsManager(IAIEntity* entity)
+        : m_AIEntity(entity), m_Target(std::make_unique<Gameplay::Target>())
+    {
+    }
 
     Gameplay::Target* Target() const { return m_Target.get(); }
     bool HasTarget() const { return m_Target->Type() != ETargetType::None; }

@@ -18,9 +18,9 @@
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Utils/Layers.h"
+#include "game/RPG/Attribute.h"
 #include "game/RPG/AttributeData.h"
 #include "game/RPG/AttributeManager.h"
-#include "game/RPG/Attribute.h"
 #include "tests/game/Agents/AgentTestSupport.h"
 
 namespace TestSupport

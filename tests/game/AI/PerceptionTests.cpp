@@ -63,11 +63,23 @@ public:
     void Appear() { Game::Messages::Send(Game::MessageID::Noise::Appeared, this); }
 };
 
-/// A camera or alarm zone as the ears tell them apart.
+/// A camera or alarm zone as the ears tell them apart: by the registered kind of security objects.
 class Alarm : public Noise
 {
 };
-NJ_REGISTER_TYPE(Alarm, "Game.Gameplay.SecurityObject", Engine::Object);
+
+/// Registers the stand-in under the security objects' kind while the level objects are not there; false
+/// once the real kind is registered, and the test then needs the real object.
+bool RegisterAlarmStandIn()
+{
+    static const bool registered = []
+    {
+        if (Engine::TypeRegistry::Instance().Find("Game.Gameplay.SecurityObject")) return false;
+        const Engine::TypeRegistrar<Alarm, Engine::Object> registrar("Game.Gameplay.SecurityObject");
+        return true;
+    }();
+    return registered;
+}
 
 Engine::Vector3 At(float distance, float degrees)
 {
@@ -79,8 +91,7 @@ class PerceptionTest : public TestSupport::AITest
 {
 protected:
     /// Frames of 10 ms until the condition holds or the seconds run out; the seconds it took, or -1.
-    template <class F>
-    float RunUntil(F done, float seconds)
+    template <class F> float RunUntil(F done, float seconds)
     {
         for (float t = 0; t <= seconds; t += 0.01f)
         {
@@ -207,7 +218,7 @@ TEST_F(PerceptionTest, SuspicionDrainsAQuarterASecondAndTheMarkerGoesAtZero)
     RunUntil([&] { return g->Blackboard()->Suspicion() >= 0.5f; }, 2);
     EXPECT_EQ(Messages.Shown, 1);
     p->Place({0, 0, -5}, {0, 0, 1}); // behind the guard
-    Run(0.2f, 0.01f); // past the next scan, which no longer sees him
+    Run(0.2f, 0.01f);                // past the next scan, which no longer sees him
     const float before = g->Blackboard()->Suspicion();
     Run(0.4f, 0.01f);
     EXPECT_NEAR(g->Blackboard()->Suspicion(), before - 0.1f, 0.002f);
@@ -333,8 +344,10 @@ TEST_F(PerceptionTest, DizzyOrCharmedGuardsLoseTheirTargetAtOnce)
         auto* p = MakePlayer({0, 0, 6});
         Runtime.Tick(0.01f);
         ASSERT_EQ(Eyes(g)->Target(), p);
-        if (charmed) g->Blackboard()->SetCharmTime(2);
-        else g->Blackboard()->SetDizzyTime(2);
+        if (charmed)
+            g->Blackboard()->SetCharmTime(2);
+        else
+            g->Blackboard()->SetDizzyTime(2);
         Runtime.Tick(0.01f);
         EXPECT_EQ(Eyes(g)->Target(), nullptr);
         EXPECT_NE(FactOf(g, EFactType::TargetLost), nullptr);
@@ -498,6 +511,7 @@ TEST_F(PerceptionTest, ANoiseAlertsTheGuardsInRangeAndAFarOneOnlyTheNearestLivin
 
 TEST_F(PerceptionTest, GuardsThatIgnoreAlarmsDoNotAnswerSecurityNoises)
 {
+    if (!RegisterAlarmStandIn()) GTEST_SKIP() << "security objects are registered: use a real one here";
     Enemy* a = MakeGuard({0, 0, 0});
     Enemy* b = MakeGuard({2, 0, 0});
     Config(a)->AlertState.Duration = Config(b)->AlertState.Duration = {5, 5};
