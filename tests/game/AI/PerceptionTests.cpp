@@ -573,3 +573,27 @@ TEST_F(PerceptionTest, SeenHidingCloseByTheGuardKeepsSeeingHimUntilHeLeaves)
         Engine::DestroyImmediate(g->GetSceneObject());
     }
 }
+
+TEST_F(PerceptionTest, SpawningAgainCleansMemorySensesAndMarker)
+{
+    Enemy* g = MakeGuard({0, 0, 0});
+    auto* p = MakePlayer({0, 0, 5});
+    p->Crouching = true;
+    Runtime.Tick(0.01f);
+    RunUntil([&] { return Messages.Shown == 1; }, 1);
+    p->Crouching = false;
+    Run(0.3f, 0.01f);
+    ASSERT_EQ(Eyes(g)->Target(), p);
+    ASSERT_FALSE(g->Facts()->Facts().empty());
+    g->Despawn();
+    EXPECT_TRUE(g->Facts()->Facts().empty());
+    EXPECT_FALSE(g->Targets()->HasTarget());
+    EXPECT_EQ(Eyes(g)->Target(), nullptr);
+    EXPECT_EQ(g->Blackboard()->AlertTime(), 0);
+    EXPECT_EQ(g->Blackboard()->Suspicion(), 0);
+    EXPECT_EQ(Messages.Shown, Messages.Hidden);
+    g->Spawn(MakePoint({0, 0, 0}, {0, 0, -1}));
+    Run(0.3f, 0.01f);
+    EXPECT_EQ(Eyes(g)->Target(), nullptr) << "now facing away";
+    EXPECT_TRUE(g->Facts()->Facts().empty());
+}
