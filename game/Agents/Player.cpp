@@ -10,4 +10,7 @@ NJ_REGISTER_TYPE(Player, "Game.Gameplay.Player", Agent);
 
 ComponentInventory* Player::Inventory() const { return GetAgentComponent<ComponentInventory>(); }
 
+// Hiding places come with the player's own parts; until then there is nothing to invalidate.
+void Player::InvalidateHidingPlace(bool forceLeave) { (void)forceLeave; }
+
 } // namespace Game::Gameplay
