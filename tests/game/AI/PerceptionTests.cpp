@@ -1,6 +1,6 @@
 // What guards notice: the blackboard's alert and decoy, suspicion and its marker, the eyes' zones,
-// floors, hidden targets and losses, the stealth meter's answer, the ears' footsteps and noises, and none of it in
-// practice missions.
+// floors, hidden targets and losses, the stealth meter's answer, the ears' footsteps and noises, and
+// none of it in practice missions.
 #include <gtest/gtest.h>
 
 #include <any>
