@@ -15,8 +15,9 @@ SensorBase::SensorBase(Agent* owner, Engine::Transform* sensorPosition)
 void SensorBase::Initialize()
 {
     OnInitialize();
-    // The director has no practice missions yet: every sense perceives.
-    m_IsPracticeMode = false;
+    // A practice mission's guards perceive nothing.
+    const Gameplay::GameplayDirector* director = GameplayDirector();
+    m_IsPracticeMode = director && director->IsPraticeMode();
 }
 
 } // namespace Game::Gameplay

@@ -1,5 +1,6 @@
 // What guards notice: the blackboard's alert and decoy, suspicion and its marker, the eyes' zones,
-// floors, hidden targets and losses, the stealth meter's answer, and the ears' footsteps and noises.
+// floors, hidden targets and losses, the stealth meter's answer, the ears' footsteps and noises, and
+// none of it in practice missions.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -11,7 +12,9 @@
 #include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/Interfaces/IAttractiveObject.h"
 #include "game/Gameplay/Objects/DecoyObject.h"
+#include "game/Gameplay/Objects/InteractiveObject.h"
 #include "tests/game/AI/AITestSupport.h"
+#include "tests/game/MissionContext/MissionContext.h"
 
 using namespace Game::Gameplay;
 using Awareness = SensorEyes::EAwareness;
@@ -63,23 +66,17 @@ public:
     void Appear() { Game::Messages::Send(Game::MessageID::Noise::Appeared, this); }
 };
 
-/// A camera or alarm zone as the ears tell them apart: by the registered kind of security objects.
-class Alarm : public Noise
+/// A camera or alarm zone that sounds: a security device of its own registered kind, as the level's are.
+class Alarm : public SecurityObject, public IAttractiveObject
 {
+public:
+    Engine::Vector3 At{0, 0, 0};
+    Engine::Vector3 Position() const override { return At; }
+    float MaxDistance() const override { return 0; }
+    void Inspect(Agent*) override {}
+    void Appear() { Game::Messages::Send(Game::MessageID::Noise::Appeared, this); }
 };
-
-/// Registers the stand-in under the security objects' kind while the level objects are not there; false
-/// once the real kind is registered, and the test then needs the real object.
-bool RegisterAlarmStandIn()
-{
-    static const bool registered = []
-    {
-        if (Engine::TypeRegistry::Instance().Find("Game.Gameplay.SecurityObject")) return false;
-        const Engine::TypeRegistrar<Alarm, Engine::Object> registrar("Game.Gameplay.SecurityObject");
-        return true;
-    }();
-    return registered;
-}
+NJ_REGISTER_TYPE(Alarm, "Tests.AI.Alarm", SecurityObject);
 
 Engine::Vector3 At(float distance, float degrees)
 {
@@ -511,22 +508,86 @@ TEST_F(PerceptionTest, ANoiseAlertsTheGuardsInRangeAndAFarOneOnlyTheNearestLivin
 
 TEST_F(PerceptionTest, GuardsThatIgnoreAlarmsDoNotAnswerSecurityNoises)
 {
-    if (!RegisterAlarmStandIn()) GTEST_SKIP() << "security objects are registered: use a real one here";
     Enemy* a = MakeGuard({0, 0, 0});
     Enemy* b = MakeGuard({2, 0, 0});
     Config(a)->AlertState.Duration = Config(b)->AlertState.Duration = {5, 5};
+    // The ears read the flag when they initialise.
     Config(b)->Ears.IgnoreAlarms = true;
-    a->Sensors()->Ears()->Initialize();
+    b->Sensors()->Ears()->Deinitialze();
     b->Sensors()->Ears()->Initialize();
-    Alarm alarm;
-    alarm.At = {1, 0, 0};
-    alarm.Appear();
-    EXPECT_NE(FactOf(a, EFactType::TargetObject), nullptr);
+    auto* alarm = Scene->CreateObject("Camera")->AddComponent<Alarm>();
+    alarm->At = {1, 0, 0};
+    alarm->Appear();
+    const Fact* heard = FactOf(a, EFactType::TargetObject);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->TargetObject.Get(), static_cast<IAttractiveObject*>(alarm));
+    EXPECT_EQ(a->Blackboard()->AlertTime(), 5);
     EXPECT_EQ(FactOf(b, EFactType::TargetObject), nullptr);
+    EXPECT_EQ(b->Blackboard()->AlertTime(), 0);
     Noise noise;
     noise.At = {1, 0, 0};
     noise.Appear();
     EXPECT_NE(FactOf(b, EFactType::TargetObject), nullptr) << "other noises still count";
+}
+
+/// A practice mission: the director takes the flag from the scene record it initialises with.
+class PracticeTest : public EarsTest
+{
+protected:
+    PracticeTest()
+    {
+        Root.Record.SetIsPracticeMode(true);
+        Director->Initialize(&Root);
+        Bake();
+    }
+    ~PracticeTest() override { Director->SetScene(nullptr); }
+    TestSupport::SceneStub Root;
+};
+
+TEST_F(PracticeTest, InPracticeNoGuardSeesHearsOrSuspects)
+{
+    ASSERT_TRUE(Director->IsPraticeMode());
+    struct Case
+    {
+        const char* name;
+        Engine::Vector3 at;
+        bool crouching, moving;
+    } cases[] = {
+        {"standing 8 m ahead", {0, 0, 8}, false, false},
+        {"crouched 5 m ahead", {0, 0, 5}, true, false},
+        {"running 4 m behind", {0, 0, -4}, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Spawns->SpawnedEnemies().clear();
+        Enemy* g = MakeGuard({0, 0, 0});
+        Config(g)->AlertState.Duration = {5, 5};
+        auto* p = MakePlayer(c.at);
+        p->Crouching = c.crouching;
+        p->Moving = c.moving;
+        Run(1.5f, 0.01f);
+        EXPECT_EQ(Eyes(g)->Target(), nullptr);
+        EXPECT_FALSE(Eyes(g)->CanSeeValidTarget(false));
+        EXPECT_EQ(g->Blackboard()->Suspicion(), 0);
+        EXPECT_TRUE(g->Facts()->Facts().empty());
+        Noise noise;
+        noise.At = {1, 0, 0};
+        noise.Appear();
+        EXPECT_TRUE(g->Facts()->Facts().empty()) << "nor heard";
+        EXPECT_FALSE(g->IsAlerted());
+        Engine::DestroyImmediate(p->GetSceneObject());
+        Engine::DestroyImmediate(g->GetSceneObject());
+    }
+    EXPECT_EQ(Messages.Shown, 0);
+    EXPECT_TRUE(Messages.AlertSeconds.empty());
+}
+
+TEST_F(PracticeTest, TheStealthMeterStillAnswersInPractice)
+{
+    Enemy* g = MakeGuard({0, 0, 0});
+    auto* p = MakePlayer({0, 0, 8});
+    EXPECT_EQ(Eyes(g)->GetAwarnessState(p), Awareness::Danger);
 }
 
 TEST_F(PerceptionTest, DestroyedSensorsTakeNoMoreNoises)
