@@ -20,6 +20,7 @@
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Gameplay/HitZones/HitZone.h"
+#include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Interfaces/IEnterableObject.h"
 #include "game/Gameplay/Objects/HUDRadarInfo.h"
 #include "game/Gameplay/Physics/Ragdoll.h"
@@ -121,6 +122,13 @@ void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Setting
     m_IsInitialized = true;
     OnInitialized();
     SetActive(false);
+}
+
+void Agent::OnDestroyed()
+{
+    BaseBehaviour::OnDestroyed();
+    if (Gameplay::GameplayDirector* director = m_Director.Get())
+        if (SpawnManager* spawn = director->GetSpawnManager()) spawn->ForgetAgent(this);
 }
 
 void Agent::Deinitialize()

@@ -169,6 +169,8 @@ public:
     bool CanBeAttacked() const override { return IsAlive(); }
 
 protected:
+    /// A destroyed agent leaves the spawn manager's lists, which hold agents by plain pointer.
+    void OnDestroyed() override;
     Agent();
 
     virtual void OnInitialize() {}

@@ -63,6 +63,13 @@ void GameplayADsManager::OnDeinitialize()
     ReleaseMonitor();
 }
 
+// Destroyed without a deinitialise (the scene torn down), the monitor still goes back to the meter.
+void GameplayADsManager::OnDestroyed()
+{
+    GameplayManager::OnDestroyed();
+    ReleaseMonitor();
+}
+
 void GameplayADsManager::OnMinFPSReached(Performance::Monitor*)
 {
     for (const auto& ref : m_Banners)

@@ -37,6 +37,7 @@ protected:
     void OnInitialize(GameplayDirector* director) override;
     void OnRun() override;
     void OnDeinitialize() override;
+    void OnDestroyed() override;
 
 private:
     void OnMinFPSReached(Performance::Monitor* monitor);

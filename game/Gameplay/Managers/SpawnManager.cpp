@@ -205,6 +205,13 @@ Agent* SpawnManager::GetCachedAgent(const std::string& agentID)
     return nullptr;
 }
 
+void SpawnManager::ForgetAgent(Agent* agent)
+{
+    std::erase(m_AgentCache, agent);
+    std::erase_if(m_SpawnedEnemies, [agent](const Enemy* e) { return e == agent; });
+    std::erase_if(m_SpawnedNPCs, [agent](const NPC* n) { return n == agent; });
+}
+
 bool SpawnManager::CanSpawnAgent(const std::string& agentID) const
 {
     for (Agent* agent : m_AgentCache)

@@ -52,6 +52,9 @@ public:
     const std::vector<Agent*>& AgentCache() const { return m_AgentCache; }
     const std::vector<PlayerSpawnPoint*>& PlayerSpawnPoints() const { return m_PlayerSpawnPoints; }
 
+    /// Drops a destroyed agent from the cache and the lists of agents in play.
+    void ForgetAgent(Agent* agent);
+
     Player* SpawnPlayer();
     void RespawnPlayer();
     /// Every enemy point that has no zone or whose zone is not manual.

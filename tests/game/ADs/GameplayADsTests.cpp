@@ -166,6 +166,9 @@ TEST_F(GameplayADsTest, TheManagerDestroyedBeforeTheMeterLeavesNoHandler)
     Engine::Destroy(manager->GetSceneObject());
     RunAt(10, 8);
     EXPECT_EQ(Visible(Shown), 2) << "the monitor's handler found its manager gone";
+    Game::Performance::PerformanceMonitor* meter = Game::Performance::PerformanceMonitor::Instance();
+    EXPECT_TRUE(meter->RunningMonitors().empty()) << "the monitor stopped with its manager";
+    EXPECT_EQ(meter->CachedMonitors(), 1u) << "and went back to the meter";
 }
 
 } // namespace

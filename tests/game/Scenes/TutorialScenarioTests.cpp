@@ -39,6 +39,7 @@
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
+#include "tests/game/TestSupport.h"
 
 namespace
 {
@@ -52,8 +53,8 @@ protected:
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         Engine::Device::SetDataPath(Data.Path.string());
         ResetProcess();
+        // Cleared, so the runtime's audio module reads the manifest afresh at start-up.
         Engine::AudioClips::Clear();
-        TestSupport::LoadAudioManifest();
         // A device that has answered the start-up questions already.
         Game::UserSettings::SetIsLegalAccepted();
         Game::UserSettings::SetAnalyticsOffered();
@@ -102,6 +103,15 @@ protected:
     std::unique_ptr<Engine::LocalServices> Services;
     std::string m_PreviousRoot;
 };
+
+TEST_F(TutorialScenario, StartUpReadsTheAudioManifestOnce)
+{
+    TestSupport::LogCapture log;
+    Runtime = std::make_unique<Engine::Runtime>();
+    EXPECT_NE(Engine::AudioClips::Find("Audio/Music/MissionLoop"), nullptr);
+    for (const std::string& line : log.Lines)
+        ADD_FAILURE() << line;
+}
 
 TEST_F(TutorialScenario, CaughtTwiceThenWonTheTutorialPaysRecordsAndGoesToTheMap)
 {

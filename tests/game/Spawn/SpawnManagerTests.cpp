@@ -147,6 +147,29 @@ TEST_F(SpawnManagerTest, AfterAFailureADeadEnemyOutsideZonesStandsAgainAtItsPoin
     EXPECT_EQ(guard->Position(), Engine::Vector3(1, 0, 7));
 }
 
+TEST_F(SpawnManagerTest, AnEnemyDestroyedInPlayOrInTheCacheLeavesBothLists)
+{
+    SpawnManager* spawn = AddSpawnManager();
+    PlayerPoint("Start", 0, 0, {});
+    GuardPoint("A", {1, 0, 7});
+    GuardPoint("B", {3, 0, 7});
+    InitializeDirector();
+    spawn->SpawnEnemies();
+    ASSERT_EQ(spawn->SpawnedEnemies().size(), 2u);
+    Enemy* inPlay = spawn->SpawnedEnemies()[0];
+    spawn->DespawnAgent(spawn->SpawnedEnemies()[1]);
+    ASSERT_EQ(spawn->AgentCache().size(), 1u);
+    Engine::Destroy(inPlay->GetSceneObject());
+    Engine::Destroy(spawn->AgentCache()[0]->GetSceneObject());
+    Runtime.Tick(1.0f / 60);
+    EXPECT_TRUE(spawn->SpawnedEnemies().empty());
+    EXPECT_TRUE(spawn->AgentCache().empty());
+    // The director's pursuit poll walks the enemies in play.
+    for (int i = 0; i < 120; ++i)
+        Director->OnFrame(1.0f / 60);
+    EXPECT_FALSE(spawn->CanSpawnAgent("Agent.Guard"));
+}
+
 TEST_F(SpawnManagerTest, AMissingAgentIsLoggedAndNothingSpawns)
 {
     SpawnManager* spawn = AddSpawnManager();

@@ -1,17 +1,17 @@
-#include "game/Components/SimpleAgentComponent.h"
+#include "game/Components/AgentComponentLifecycle.h"
 
 #include "game/Agents/Agent.h"
 
 namespace Game::Gameplay
 {
 
-void SimpleAgentComponent::Initialize(Agent* agent)
+void AgentComponentLifecycle::Initialize(Agent* agent)
 {
     m_Owner.Reset(agent);
     OnInitialize(agent);
 }
 
-void SimpleAgentComponent::Deinitialize(Agent* agent)
+void AgentComponentLifecycle::Deinitialize(Agent* agent)
 {
     OnDeinitialize(agent);
     m_Owner.Reset();
