@@ -70,8 +70,7 @@ int main(int argc, char** argv)
     }
     // A file-size limit makes a save fail as an error instead of killing the process mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
-    Game::User::User::SetReportSink(
-        [](std::string_view m) { Host::Error(m); });
+    Game::User::User::SetReportSink([](std::string_view m) { Host::Error(m); });
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(options.Content);
@@ -106,25 +105,28 @@ int main(int argc, char** argv)
     Engine::InputHost input;
     std::string inputScript = options.InputScript;
     // In a window a person answers the dialogs: no bundled boot script.
-    if (inputScript.empty() && run.Boot && !options.Window) inputScript = Engine::Resources::FindFile(BOOT_INPUT);
+    if (inputScript.empty() && run.Boot && !options.Window)
+        inputScript = Engine::Resources::FindFile(BOOT_INPUT);
     if (!inputScript.empty() && !input.PlayScript(inputScript)) return Host::EXIT_FAILED;
     if (!options.RecordFile.empty() && !input.Record(options.RecordFile)) return Host::EXIT_FAILED;
 #ifdef NIGHTJAR_WINDOW
     if (options.Window)
     {
-        Host::WindowSettings windowRun{run.Load, run.SceneName, options.Frames, options.Screenshot, &g_StopSignal};
+        Host::WindowSettings windowRun{run.Load, run.SceneName, options.Frames, options.Screenshot,
+                                       &g_StopSignal};
         const Host::WindowResult shown = Host::RunWindow(runtime, input, windowRun);
         runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
-        input.Stop();
+        const bool recorded = input.Stop();
         Host::Info("nightjar: ran " + std::to_string(shown.Frames) + " frames");
-        return shown.ExitCode;
+        return recorded ? shown.ExitCode : Host::EXIT_FAILED;
     }
 #endif
 
     const Host::RunResult result = Host::RunFrames(runtime, input, run);
     // A failed run still raises quitting, so a pending profile save is written.
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
-    input.Stop();
+    // A recording that could not be written whole fails the run.
+    const bool recorded = input.Stop();
     Host::Info("nightjar: ran " + std::to_string(result.Frames) + " frames");
-    return result.ExitCode;
+    return recorded ? result.ExitCode : Host::EXIT_FAILED;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rewarded-video advertising service: initialise with the app's game identifier and a test-mode flag,
-// load a placement, show a loaded placement. Notices reach listeners later, on the main loop; a listener
-// must outlive the requests it was given to.
+// load a placement, show a loaded placement. Notices reach listeners later, on the main loop; a notice whose
+// listener was destroyed meanwhile is dropped.
+#include <memory>
 #include <string>
 
 namespace Engine
@@ -39,27 +40,44 @@ enum class EAdShowCompletion : int
 };
 const char* AdShowCompletionName(EAdShowCompletion completion);
 
-class IAdInitializationListener
+/// Base of the listeners: a liveness token the service holds weakly with each request, so a notice never
+/// reaches a listener that is gone.
+class AdListenerLife
 {
 public:
-    virtual ~IAdInitializationListener() = default;
+    AdListenerLife() = default;
+    // A copy is a new listener with a life of its own.
+    AdListenerLife(const AdListenerLife&) {}
+    AdListenerLife& operator=(const AdListenerLife&) { return *this; }
+    virtual ~AdListenerLife() = default;
+
+    std::weak_ptr<const void> Life() const { return m_Life; }
+
+private:
+    std::shared_ptr<const void> m_Life = std::make_shared<int>(0);
+};
+
+class IAdInitializationListener : public AdListenerLife
+{
+public:
+    ~IAdInitializationListener() override = default;
     virtual void OnInitializationComplete() = 0;
     virtual void OnInitializationFailed(EAdInitializationError error, const std::string& message) = 0;
 };
 
-class IAdLoadListener
+class IAdLoadListener : public AdListenerLife
 {
 public:
-    virtual ~IAdLoadListener() = default;
+    ~IAdLoadListener() override = default;
     virtual void OnAdLoaded(const std::string& placementId) = 0;
     virtual void OnAdFailedToLoad(const std::string& placementId, EAdLoadError error,
                                   const std::string& message) = 0;
 };
 
-class IAdShowListener
+class IAdShowListener : public AdListenerLife
 {
 public:
-    virtual ~IAdShowListener() = default;
+    ~IAdShowListener() override = default;
     virtual void OnShowFailure(const std::string& placementId, EAdShowError error,
                                const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;

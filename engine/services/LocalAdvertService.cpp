@@ -15,6 +15,16 @@ bool IsValidGameId(const std::string& id)
 }
 } // namespace
 
+template <class L> LocalAdvertService::Held<L>::Held(L* listener) : m_Listener(listener)
+{
+    if (listener) m_Life = listener->Life();
+}
+
+template <class L> L* LocalAdvertService::Held<L>::Get() const
+{
+    return m_Life.expired() ? nullptr : m_Listener;
+}
+
 void LocalAdvertService::Update(float dt) { m_Queue.Update(dt); }
 
 void LocalAdvertService::Initialize(const std::string& gameId, bool testMode,
@@ -22,8 +32,9 @@ void LocalAdvertService::Initialize(const std::string& gameId, bool testMode,
 {
     ++m_InitializeRequests;
     m_Queue.Post(m_Latency,
-                 [this, gameId, testMode, listener]
+                 [this, gameId, testMode, held = Held<IAdInitializationListener>(listener)]
                  {
+                     IAdInitializationListener* listener = held.Get();
                      if (!IsValidGameId(gameId))
                      {
                          if (listener)
@@ -50,8 +61,9 @@ void LocalAdvertService::Load(const std::string& placementId, IAdLoadListener* l
     ++m_LoadRequests;
     m_Queue.Post(
         m_Latency,
-        [this, placementId, listener]
+        [this, placementId, held = Held<IAdLoadListener>(listener)]
         {
+            IAdLoadListener* listener = held.Get();
             if (!m_Initialized)
             {
                 if (listener)
@@ -77,8 +89,9 @@ void LocalAdvertService::Load(const std::string& placementId, IAdLoadListener* l
 void LocalAdvertService::Show(const std::string& placementId, IAdShowListener* listener)
 {
     m_Queue.Post(m_Latency,
-                 [this, placementId, listener]
+                 [this, placementId, held = Held<IAdShowListener>(listener)]
                  {
+                     IAdShowListener* listener = held.Get();
                      auto fail = [&](EAdShowError error, const char* message)
                      {
                          if (listener) listener->OnShowFailure(placementId, error, message);
@@ -92,7 +105,7 @@ void LocalAdvertService::Show(const std::string& placementId, IAdShowListener* l
                          return fail(EAdShowError::PlayerError, "Video could not play");
                      m_Showing = true;
                      m_ShowingPlacement = placementId;
-                     m_ShowingListener = listener;
+                     m_ShowingListener = held;
                      ++m_ShowsStarted;
                      if (listener) listener->OnShowStart(placementId);
                      const EAdShowCompletion completion =
@@ -100,12 +113,13 @@ void LocalAdvertService::Show(const std::string& placementId, IAdShowListener* l
                          : m_ShowOutcome == EAdShowOutcome::Unknown ? EAdShowCompletion::Unknown
                                                                     : EAdShowCompletion::Completed;
                      m_Queue.Post(m_VideoLength,
-                                  [this, placementId, listener, completion]
+                                  [this, placementId, held, completion]
                                   {
                                       m_Showing = false;
-                                      m_ShowingListener = nullptr;
+                                      m_ShowingListener = {};
                                       m_ShowingPlacement.clear();
-                                      if (listener) listener->OnShowComplete(placementId, completion);
+                                      if (IAdShowListener* listener = held.Get())
+                                          listener->OnShowComplete(placementId, completion);
                                   });
                  });
 }
@@ -113,7 +127,7 @@ void LocalAdvertService::Show(const std::string& placementId, IAdShowListener* l
 bool LocalAdvertService::Click()
 {
     if (!m_Showing) return false;
-    if (m_ShowingListener) m_ShowingListener->OnShowClick(m_ShowingPlacement);
+    if (IAdShowListener* listener = m_ShowingListener.Get()) listener->OnShowClick(m_ShowingPlacement);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Rewarded videos without a network: loads and shows succeed or fail as the host or a test sets, after a
 // latency, and a shown video "plays" for a set length before its completion notice.
+#include <memory>
 #include <set>
 
 #include "engine/services/Adverts.h"
@@ -52,6 +53,19 @@ public:
     int ShowsStarted() const { return m_ShowsStarted; }
 
 private:
+    /// A listener as a queued notice keeps it: read as null once the listener is destroyed.
+    template <class L> class Held
+    {
+    public:
+        Held() = default;
+        explicit Held(L* listener);
+        L* Get() const;
+
+    private:
+        L* m_Listener = nullptr;
+        std::weak_ptr<const void> m_Life;
+    };
+
     ServiceQueue m_Queue;
     float m_Latency = 0.1f;
     float m_VideoLength = 1.0f;
@@ -64,7 +78,7 @@ private:
     std::set<std::string> m_Loaded;
     bool m_Showing = false;
     std::string m_ShowingPlacement;
-    IAdShowListener* m_ShowingListener = nullptr;
+    Held<IAdShowListener> m_ShowingListener;
     int m_InitializeRequests = 0;
     int m_LoadRequests = 0;
     int m_ShowsStarted = 0;

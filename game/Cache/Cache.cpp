@@ -44,7 +44,11 @@ ICacheableObject* Cache::CreateItem(const std::string& id)
 {
     ICacheableObject* item = m_CreateItem ? m_CreateItem(id) : nullptr;
     if (!item) return nullptr;
-    item->SetReturnToCache([this](ICacheableObject* returned) { ReturnToCache(returned); });
+    item->SetReturnToCache(
+        [this, life = std::weak_ptr<int>(m_Life)](ICacheableObject* returned)
+        {
+            if (!life.expired()) ReturnToCache(returned);
+        });
     m_Unused.push_back(item);
     return item;
 }

@@ -2,6 +2,7 @@
 // A pool of reusable objects looked up by identifier. A miss makes new objects through the factory,
 // a few spare ones at a time; objects give themselves back. The pool never destroys an object.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ private:
     std::string m_Name;
     int m_Increment = 0;
     std::function<void(ICacheableObject*)> m_ItemReturned;
+    /// Held weakly by the objects' return callbacks: an object given back after the pool is gone is let be.
+    std::shared_ptr<int> m_Life = std::make_shared<int>(0);
 };
 
 } // namespace Game

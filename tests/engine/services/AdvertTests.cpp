@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,4 +169,39 @@ TEST_F(Adverts, LoadFailures)
     EXPECT_FALSE(m_Ads.IsLoaded("video"));
     EXPECT_TRUE(m_Ads.IsLoaded("rewardedVideo"));
     EXPECT_EQ(m_Ads.LoadRequests(), 3);
+}
+
+TEST_F(Adverts, NoticesOfAListenerDestroyedWhileQueuedReachNobody)
+{
+    m_Ads.Initialize("1234567", true, &m_Rec);
+    Step(0.25f);
+    m_Ads.Load("video", &m_Rec);
+    Step(0.25f);
+    m_Rec.Take();
+    {
+        auto gone = std::make_unique<Recorder>();
+        m_Ads.Initialize("1234567", true, gone.get());
+        m_Ads.Load("rewardedVideo", gone.get());
+        m_Ads.Show("video", gone.get());
+    }
+    Step(0.25f);
+    EXPECT_TRUE(m_Ads.IsShowing()) << "the requests themselves still run";
+    EXPECT_TRUE(m_Ads.IsLoaded("rewardedVideo"));
+    EXPECT_TRUE(m_Ads.Click());
+    Step(2.0f);
+    EXPECT_FALSE(m_Ads.IsShowing());
+    EXPECT_TRUE(m_Rec.Take().empty());
+}
+
+TEST_F(Adverts, AListenerDestroyedDuringItsShowGetsNoClickOrCompletion)
+{
+    InitializeAndLoad("video");
+    auto viewer = std::make_unique<Recorder>();
+    m_Ads.Show("video", viewer.get());
+    Step(0.25f);
+    ASSERT_EQ(viewer->Take(), (Lines{"start video"}));
+    viewer.reset();
+    EXPECT_TRUE(m_Ads.Click());
+    Step(2.0f);
+    EXPECT_FALSE(m_Ads.IsShowing());
 }

@@ -102,6 +102,18 @@ TEST(Cache, ObjectsReturnThemselvesAndTheCallbackRuns)
     EXPECT_EQ(f.Made.size(), 4u);
 }
 
+TEST(Cache, AnObjectReturnedAfterItsPoolIsGoneIsLetBe)
+{
+    CacheFixture f;
+    Pooled* item = nullptr;
+    {
+        Cache cache = f.Make(0);
+        item = static_cast<Pooled*>(cache.Get("Trap"));
+    }
+    item->Return();
+    EXPECT_TRUE(f.Returned.empty());
+}
+
 class AudioCacheTest : public ::testing::Test
 {
 protected:

@@ -235,3 +235,18 @@ TEST_F(AdsTest, AShownVideoIsReportedToAnalyticsWithItsReason)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(AdsTest, TheServiceOutlivingTheManagerDropsItsQueuedNotices)
+{
+    Service.SetLatency(0.5f);
+    AdsManager::Initialize(true);
+    Frames(40);
+    ASSERT_TRUE(AdsManager::VideoProvider().IsInitialized());
+    ASSERT_EQ(Service.LoadRequests(), 1);
+    AdsManager::Shutdown();
+    Frames(40);
+    EXPECT_TRUE(Service.IsLoaded("rewardedVideo")) << "the load itself still ran";
+}
+} // namespace
