@@ -5,7 +5,10 @@
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Audio/AudioManager.h"
+#include "game/Camera/PlayerCamera.h"
 #include "game/Gameplay/Effects/EffectManager.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Gameplay/Managers/MoneyManager.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
 
 namespace Game::Gameplay
@@ -20,6 +23,12 @@ void GameplayDirector::SetAudioManager(AudioManager* manager) { m_AudioManager.R
 void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.Reset(manager); }
 
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }
+
+void GameplayDirector::SetPlayerCamera(Gameplay::PlayerCamera* camera) { m_PlayerCamera.Reset(camera); }
+
+void GameplayDirector::SetMoneyManager(Gameplay::MoneyManager* manager) { m_MoneyManager.Reset(manager); }
+
+void GameplayDirector::AddInteractiveObject(InteractiveObject* object) { m_InteractiveObjects.emplace_back(object); }
 
 const std::vector<Enemy*>& GameplayDirector::Enemies() const
 {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/Analytics/MissionStatistics.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Settings/MissionSettings.h"
 
 namespace Engine
 {
@@ -19,7 +21,10 @@ namespace Game::Gameplay
 class AudioManager;
 class EffectManager;
 class Enemy;
+class InteractiveObject;
+class MoneyManager;
 class Player;
+class PlayerCamera;
 class SpawnManager;
 
 class GameplayDirector : public BaseBehaviour
@@ -29,12 +34,22 @@ public:
     AudioManager* GetAudioManager() const { return m_AudioManager.Get(); }
     SpawnManager* GetSpawnManager() const { return m_SpawnManager.Get(); }
     Player* GetPlayer() const { return m_Player.Get(); }
+    Gameplay::PlayerCamera* PlayerCamera() const { return m_PlayerCamera.Get(); }
+    Gameplay::MoneyManager* GetMoneyManager() const { return m_MoneyManager.Get(); }
+    Analytics::MissionStatistics& MissionStatistics() { return m_MissionStatistics; }
+    /// The mission's loot list.
+    std::vector<Game::Settings::LootItem>& LootItems() { return m_LootItems; }
+    /// The usable level objects (destroyed ones read null).
+    const std::vector<Engine::Ref<InteractiveObject>>& InteractiveObjects() const { return m_InteractiveObjects; }
 
     // Bound while the director sets the mission up.
     void SetEffectManager(EffectManager* manager);
     void SetAudioManager(AudioManager* manager);
     void SetSpawnManager(SpawnManager* manager);
     void SetPlayer(Player* player);
+    void SetPlayerCamera(Gameplay::PlayerCamera* camera);
+    void SetMoneyManager(Gameplay::MoneyManager* manager);
+    void AddInteractiveObject(InteractiveObject* object);
 
     /// The spawn manager's own list of enemies in play (not a copy); empty without a spawn manager.
     const std::vector<Enemy*>& Enemies() const;
@@ -47,6 +62,11 @@ private:
     Engine::Ref<SpawnManager> m_SpawnManager;
     Engine::Ref<EffectManager> m_EffectManager;
     Engine::Ref<Player> m_Player;
+    Engine::Ref<Gameplay::PlayerCamera> m_PlayerCamera;
+    Engine::Ref<Gameplay::MoneyManager> m_MoneyManager;
+    Analytics::MissionStatistics m_MissionStatistics;
+    std::vector<Game::Settings::LootItem> m_LootItems;
+    std::vector<Engine::Ref<InteractiveObject>> m_InteractiveObjects;
 };
 
 } // namespace Game::Gameplay

@@ -1,0 +1,34 @@
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/Settings/ItemSettings.h"
+
+namespace Game::Gameplay
+{
+
+NJ_REGISTER_TYPE(InteractiveObject, "Game.Gameplay.InteractiveObject", BaseBehaviour);
+
+void InteractiveObject::Reflect(Engine::FieldVisitor& v)
+{
+    BaseBehaviour::Reflect(v);
+    NJ_FIELD(v, m_HUDAnchor);
+    NJ_FIELD(v, m_DistanceOverride);
+    NJ_FIELD(v, m_IgnoreWhenBlocked);
+    NJ_FIELD(v, m_BlockingItem);
+}
+
+bool InteractiveObject::IsBlockingItem(const Game::Settings::ItemSettings* settings) const
+{
+    return settings && !m_IsFinished && !m_BlockingItem.empty() && m_BlockingItem == settings->ID();
+}
+
+Engine::Transform* InteractiveObject::GetPosition(GUI::ERadarItemType) const
+{
+    if (Engine::SceneObject* anchor = m_HUDAnchor.Get()) return &anchor->GetTransform();
+    Engine::SceneObject* o = GetSceneObject();
+    return o ? &o->GetTransform() : nullptr;
+}
+
+} // namespace Game::Gameplay
