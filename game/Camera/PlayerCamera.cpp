@@ -20,6 +20,21 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(PlayerCamera, "Game.Gameplay.PlayerCamera", BaseBehaviour);
 
+namespace
+{
+/// The first object of the name below `root`, depth first, inactive ones included.
+Engine::SceneObject* FindDescendant(Engine::SceneObject* root, std::string_view name)
+{
+    for (size_t i = 0; root && i < root->ChildCount(); ++i)
+    {
+        Engine::SceneObject* child = root->Child(i);
+        if (child->Name() == name) return child;
+        if (Engine::SceneObject* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 void PlayerCamera::Reflect(Engine::FieldVisitor& v)
 {
     BaseBehaviour::Reflect(v);
@@ -31,7 +46,7 @@ void PlayerCamera::Initialize(Player* player)
     m_Owner.Reset(player);
     m_Camera.Reset(GetComponent<Engine::UI::Camera>());
     m_HeadBob.Reset(GetComponent<CameraHeadBob>());
-    Engine::SceneObject* holder = player ? player->GetSceneObject()->FindChild("CameraHolder") : nullptr;
+    Engine::SceneObject* holder = player ? FindDescendant(player->GetSceneObject(), "CameraHolder") : nullptr;
     m_Holder = holder ? &holder->GetTransform() : nullptr;
 
     if (ComponentPlayerController* controller = player ? player->PlayerController() : nullptr)

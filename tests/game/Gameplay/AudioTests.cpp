@@ -48,8 +48,9 @@ protected:
 TEST_F(MissionAudio, TheManifestNamesEveryClipOfTheTemplates)
 {
     Engine::AudioClips::Clear();
-    EXPECT_EQ(TestSupport::LoadAudioManifest(), 7u)
-        << "music, stinger, pursuit loop, two ambiences, shaft, event";
+    EXPECT_EQ(TestSupport::LoadAudioManifest(), 33u)
+        << "music, stinger, pursuit loop, two ambiences, shaft, event, two hurts, a step, "
+           "two walks and two runs of five surfaces, teleport, two pickups";
     TestSupport::LogCapture log;
     Bring();
     Instantiate("Templates/EffectManager")
