@@ -41,6 +41,9 @@ public:
     /// What keeps the object from being used; the blocking test is a hook that the kinds set.
     EBlockingType GetBlockingReason() const { return m_BlockingTest ? m_BlockingTest() : EBlockingType::None; }
     void SetBlockingTest(std::function<EBlockingType()> test) { m_BlockingTest = std::move(test); }
+    void SetBlockingItem(std::string itemID) { m_BlockingItem = std::move(itemID); }
+    void SetDistanceOverride(float distance) { m_DistanceOverride = distance; }
+    void SetIgnoreWhenBlocked(bool ignore) { m_IgnoreWhenBlocked = ignore; }
     /// True when the item is the one this unfinished object holds back.
     bool IsBlockingItem(const Game::Settings::ItemSettings* settings) const;
     virtual GUI::ERadarItemType PrefferedRadarItemType() const { return GUI::ERadarItemType::Interaction; }
