@@ -30,6 +30,7 @@ public:
     /// Seconds between steps at the speed; a speed divisor of 0 or less gives 0 (the clip then sets the
     /// pace).
     float GetStepTime(float speed, float multiplier) const;
+    void SetSurfaceDataOverride(std::vector<Game::Settings::SurfaceData> surfaces) { m_SurfaceDataOverride = std::move(surfaces); }
     const Game::Settings::SurfaceData* CurrentSurface() const { return m_CurrentSurface; }
     float NextStepTime() const { return m_NextStepTime; }
 
