@@ -199,9 +199,10 @@ protected:
         EnemySettings.push_back(std::make_unique<Game::Settings::EnemyAgentSettings>());
         EnemySettings.back()->Health = 50;
         e->Initialize(Director, EnemySettings.back().get());
+        e->Spawn(nullptr);
         Spawns->SpawnedEnemies().push_back(e);
-        e->SetActive(true);
         e->GetTransform().SetPosition(at);
+        e->GetTransform().SetForward(forward);
         return e;
     }
 
