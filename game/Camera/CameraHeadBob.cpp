@@ -15,6 +15,7 @@ NJ_REGISTER_TYPE(CameraHeadBob, "Game.Gameplay.CameraHeadBob", BaseBehaviour);
 void CameraHeadBob::Reflect(Engine::FieldVisitor& v)
 {
     BaseBehaviour::Reflect(v);
+    NJ_FIELD(v, m_HeadBob);
     NJ_FIELD(v, m_StepInterval);
 }
 
