@@ -40,7 +40,8 @@ using namespace Game::Gameplay;
 namespace
 {
 
-Engine::SceneObject* Box(Engine::Scene* scene, Engine::Vector3 at, Engine::Vector3 size, int layer, const char* tag)
+Engine::SceneObject* Box(Engine::Scene* scene, Engine::Vector3 at, Engine::Vector3 size, int layer,
+                         const char* tag)
 {
     Engine::SceneObject* o = scene->CreateObject("Box");
     o->GetTransform().SetPosition(at);
@@ -51,7 +52,8 @@ Engine::SceneObject* Box(Engine::Scene* scene, Engine::Vector3 at, Engine::Vecto
 }
 
 /// The player's object tree as the game's template builds it.
-Player* BuildPlayer(Engine::Scene* scene, GameplayDirector* director, const Game::Settings::PlayerAgentSettings* settings)
+Player* BuildPlayer(Engine::Scene* scene, GameplayDirector* director,
+                    const Game::Settings::PlayerAgentSettings* settings)
 {
     Engine::SceneObject* cameraObject = scene->CreateObject("PlayerCamera");
     cameraObject->AddComponent<Engine::UI::Camera>();
@@ -114,7 +116,8 @@ void BM_PlayerFrame(benchmark::State& state)
                 x = Engine::Random::Range(-extent, extent);
                 z = Engine::Random::Range(-extent, extent);
             } while (x * x + z * z < 36);
-            Box(scene, {x, 0.5f, z}, {0.5f, 1, 0.5f}, i % 4 == 0 ? Utils::Layers::Interaction : Utils::Layers::Default, "Wood");
+            Box(scene, {x, 0.5f, z}, {0.5f, 1, 0.5f},
+                i % 4 == 0 ? Utils::Layers::Interaction : Utils::Layers::Default, "Wood");
         }
         // Usable objects on rings round the player: its scan marks the near ones each pass.
         for (int i = 0; i < usable; ++i)

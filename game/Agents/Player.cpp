@@ -211,10 +211,12 @@ bool Player::TakeItem(Pickup* pickup, bool force)
     {
         ComponentInventory* inventory = m_Inventory.Get();
         for (const std::string& id : pickup->RequiredItems())
-            if (!id.empty() && (!inventory || inventory->GetGameplayInventoryItemsCount(id) <= 0)) return false;
+            if (!id.empty() && (!inventory || inventory->GetGameplayInventoryItemsCount(id) <= 0))
+                return false;
         if (director)
             for (const Engine::Ref<InteractiveObject>& ref : director->InteractiveObjects())
-                if (InteractiveObject* object = ref.Get(); object && object->IsBlockingItem(settings)) return false;
+                if (InteractiveObject* object = ref.Get(); object && object->IsBlockingItem(settings))
+                    return false;
     }
     if (!pickup->Take(this)) return false;
     Messages::Send(MessageID::Pickup::Collected, this, pickup);
@@ -254,7 +256,8 @@ bool Player::TakeItem(Pickup* pickup, bool force)
     else if (director)
     {
         const auto& loot = director->LootItems();
-        auto it = std::find_if(loot.begin(), loot.end(), [&](const Game::Settings::LootItem& l) { return l.ItemID == id; });
+        auto it = std::find_if(loot.begin(), loot.end(),
+                               [&](const Game::Settings::LootItem& l) { return l.ItemID == id; });
         if (it != loot.end())
         {
             held = *it;
@@ -297,7 +300,8 @@ Engine::Routine Player::ForceLookAtTowardRoutine(Engine::Vector3 direction)
     Engine::Transform& t = GetTransform();
     do
     {
-        t.SetRotation(Engine::Quaternion::RotateTowards(t.Rotation(), target, LOOK_AT_SPEED * Engine::Time::DeltaTime()));
+        t.SetRotation(Engine::Quaternion::RotateTowards(t.Rotation(), target,
+                                                        LOOK_AT_SPEED * Engine::Time::DeltaTime()));
         if (Engine::Vector3::Angle(VectorExtensions::ToXZ(t.Forward()), flat) <= 10) break;
         co_await Engine::NextFrame{};
     } while (Engine::Vector3::Angle(VectorExtensions::ToXZ(t.Forward()), flat) > 10);
@@ -308,7 +312,8 @@ void Player::OnPullFromObject(Agent* attacker)
     (void)attacker;
     IEnterableObject* object = InObject();
     if (!object) return;
-    if (IHidingPlace* place = dynamic_cast<IHidingPlace*>(object)) LeaveHidingPlace(place);
+    if (IHidingPlace* place = dynamic_cast<IHidingPlace*>(object))
+        LeaveHidingPlace(place);
     else
     {
         object->Exit(this);
@@ -323,7 +328,8 @@ void Player::UseHidingPlace(IHidingPlace* place)
 {
     if (!place) return;
     // One place at a time: using another leaves the current one first.
-    if (IHidingPlace* current = m_CurrentHidingPlace.Get(); current && current != place) LeaveHidingPlace(current);
+    if (IHidingPlace* current = m_CurrentHidingPlace.Get(); current && current != place)
+        LeaveHidingPlace(current);
     m_CurrentHidingPlace.Reset(place);
     SetHeadBob(false);
     Disarm();
@@ -357,8 +363,10 @@ void Player::InvalidateHidingPlace(bool forceLeave)
 {
     IHidingPlace* current = m_CurrentHidingPlace.Get();
     if (current) current->Invalidate();
-    if (forceLeave) LeaveHidingPlace(current);
-    else m_IsHidden = false;
+    if (forceLeave)
+        LeaveHidingPlace(current);
+    else
+        m_IsHidden = false;
 }
 
 void Player::EnterObject(IEnterableObject* object)
@@ -404,7 +412,8 @@ void Player::TeleportTo(Engine::Vector3 position, Engine::Vector3 forward, bool 
             camera->SetCameraFOV(TELEPORT_FOV, 0);
             float target = camera->DefaultFOV;
             if (m_IsHidden)
-                if (HidingBox* box = dynamic_cast<HidingBox*>(m_CurrentHidingPlace.Get())) target = box->FOV();
+                if (HidingBox* box = dynamic_cast<HidingBox*>(m_CurrentHidingPlace.Get()))
+                    target = box->FOV();
             if (target > 0) camera->SetCameraFOV(target, TELEPORT_FOV_SPEED);
         }
     if (sound)
@@ -420,7 +429,10 @@ void Player::TeleportTo(TeleportPoint* point, bool fovEffect, bool sound)
 
 // ---- damage, death and the death camera ----
 
-void Player::OnTakeDamage(DamageData& record) { Messages::Send(MessageID::Player::DamageReceived, this, &record); }
+void Player::OnTakeDamage(DamageData& record)
+{
+    Messages::Send(MessageID::Player::DamageReceived, this, &record);
+}
 
 void Player::OnHeal() { Messages::Send(MessageID::Player::Heal, this); }
 
@@ -487,8 +499,8 @@ Engine::Routine Player::CameraStandUpRoutine()
     SetHeadBob(true);
 }
 
-Engine::Routine Player::AnimateCameraRoutine(Engine::Transform* transform, Engine::Vector3 target, float rollAngle,
-                                             float verticalSpeed, float rollSpeed)
+Engine::Routine Player::AnimateCameraRoutine(Engine::Transform* transform, Engine::Vector3 target,
+                                             float rollAngle, float verticalSpeed, float rollSpeed)
 {
     float rolled = 0;
     const float sign = rollAngle < 0 ? -1.0f : 1.0f;

@@ -132,8 +132,8 @@ private:
     Engine::Routine ForceLookAtTowardRoutine(Engine::Vector3 direction);
     Engine::Routine CameraFallRoutine();
     Engine::Routine CameraStandUpRoutine();
-    Engine::Routine AnimateCameraRoutine(Engine::Transform* transform, Engine::Vector3 target, float rollAngle,
-                                         float verticalSpeed, float rollSpeed);
+    Engine::Routine AnimateCameraRoutine(Engine::Transform* transform, Engine::Vector3 target,
+                                         float rollAngle, float verticalSpeed, float rollSpeed);
 
     CustomSounds m_CustomSounds;
     Engine::Ref<Engine::Collider> m_Collider;

@@ -160,7 +160,8 @@ void PlayerCamera::TogglePeak()
     Player* owner = m_Owner.Get();
     switch (m_State)
     {
-    case ECameraState::None: {
+    case ECameraState::None:
+    {
         // Only with a known point: a zero point would send the camera to the world origin.
         PeekSensor* sensor = owner ? owner->PeakSensor() : nullptr;
         if (!sensor || !sensor->CanPeak()) return;
@@ -176,7 +177,8 @@ void PlayerCamera::TogglePeak()
         m_PeakingPosition = Engine::Vector3::Zero();
         m_State = ECameraState::ReturningFromPeakPoint;
         break;
-    case ECameraState::ReturningFromPeakPoint: break;
+    case ECameraState::ReturningFromPeakPoint:
+        break;
     }
 }
 

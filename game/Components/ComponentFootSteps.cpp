@@ -86,9 +86,9 @@ void ComponentFootSteps::ScanGround(float dt)
     m_SurfaceCheckTime = m_Settings ? m_Settings->ScanInterval : 0.5f;
 
     auto& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::SphereCastAll(GetSceneObject()->GetTransform().Position(), 0.1f,
-                                                     Engine::Vector3::Down(), hits, 0.2f, Utils::LayerMasks::Default,
-                                                     Engine::EQueryTriggerInteraction::Ignore);
+    const int count = Engine::Physics::SphereCastAll(
+        GetSceneObject()->GetTransform().Position(), 0.1f, Engine::Vector3::Down(), hits, 0.2f,
+        Utils::LayerMasks::Default, Engine::EQueryTriggerInteraction::Ignore);
     if (count <= 0) return;
     const Engine::RaycastHit hit = Utils::RaycastUtils::GetFirstHitInfo(hits, count);
     Engine::SceneObject* ground = hit.GetSceneObject();

@@ -30,13 +30,20 @@ public:
     /// Seconds between steps at the speed; a speed divisor of 0 or less gives 0 (the clip then sets the
     /// pace).
     float GetStepTime(float speed, float multiplier) const;
-    void SetSurfaceDataOverride(std::vector<Game::Settings::SurfaceData> surfaces) { m_SurfaceDataOverride = std::move(surfaces); }
+    void SetSurfaceDataOverride(std::vector<Game::Settings::SurfaceData> surfaces)
+    {
+        m_SurfaceDataOverride = std::move(surfaces);
+    }
     const Game::Settings::SurfaceData* CurrentSurface() const { return m_CurrentSurface; }
     float NextStepTime() const { return m_NextStepTime; }
 
 protected:
     void OnInitialize(Agent* agent) override;
-    void OnRespawn(Agent* agent) override { (void)agent; ResetAudioSettings(); }
+    void OnRespawn(Agent* agent) override
+    {
+        (void)agent;
+        ResetAudioSettings();
+    }
     void OnUpdate(float dt) override;
 
 private:

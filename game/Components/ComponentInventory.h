@@ -32,7 +32,10 @@ public:
     bool AddGameplayItem(const Game::Settings::InventoryItemSettings* item);
     /// Entries whose identifier equals the given one.
     int GetGameplayInventoryItemsCount(const std::string& itemID) const;
-    bool HasGameplayInventoryItem(const std::string& itemID) const { return GetGameplayInventoryItemsCount(itemID) > 0; }
+    bool HasGameplayInventoryItem(const std::string& itemID) const
+    {
+        return GetGameplayInventoryItemsCount(itemID) > 0;
+    }
     /// Appends the entry and adds its price to the loot value.
     void CollectLoot(const Game::Settings::LootItem& item);
 

@@ -169,13 +169,17 @@ void ComponentPlayerController::SetParentFPSHands(Engine::Transform* parent)
     if (!hands) return;
     Engine::SceneObject* target = parent ? parent->GetSceneObject() : nullptr;
     if (!target)
-        if (Engine::Transform* own = GetSceneObject()->GetTransform().Parent()) target = own->GetSceneObject();
+        if (Engine::Transform* own = GetSceneObject()->GetTransform().Parent())
+            target = own->GetSceneObject();
     hands->GetSceneObject()->SetParent(target, false);
     hands->SetLocalPosition(Engine::Vector3::Zero());
     hands->SetLocalRotation(Engine::Quaternion::Identity());
 }
 
-void ComponentPlayerController::PlayPickukHeavyObjectAnimation() { m_PickupParam = Engine::Random::Range(1, 4); }
+void ComponentPlayerController::PlayPickukHeavyObjectAnimation()
+{
+    m_PickupParam = Engine::Random::Range(1, 4);
+}
 
 void ComponentPlayerController::ResetAnimParams()
 {
@@ -193,8 +197,10 @@ void ComponentPlayerController::RegisterModifier(bool on)
     Agent* owner = Owner();
     RPG::AttributeManager* attributes = owner ? owner->Attributes() : nullptr;
     if (!attributes || on == m_IsRegistered) return;
-    if (on) attributes->Register(this);
-    else attributes->Unregister(this);
+    if (on)
+        attributes->Register(this);
+    else
+        attributes->Unregister(this);
     m_IsRegistered = on;
 }
 
@@ -217,17 +223,19 @@ bool ComponentPlayerController::GetIsMoving() const
 bool ComponentPlayerController::IsGrounded() const
 {
     auto& buffer = Utils::RaycastUtils::RaycastHits();
-    return Engine::Physics::SphereCastAll(GetSceneObject()->GetTransform().Position(), 0.1f, Engine::Vector3::Down(),
-                                          buffer, 0.2f, LayerMasks::Default,
+    return Engine::Physics::SphereCastAll(GetSceneObject()->GetTransform().Position(), 0.1f,
+                                          Engine::Vector3::Down(), buffer, 0.2f, LayerMasks::Default,
                                           Engine::EQueryTriggerInteraction::Ignore) > 0;
 }
 
 bool ComponentPlayerController::CanStand() const
 {
-    const Engine::Vector3 start = GetSceneObject()->GetTransform().Position() + Engine::Vector3::Up() * 0.055f;
+    const Engine::Vector3 start =
+        GetSceneObject()->GetTransform().Position() + Engine::Vector3::Up() * 0.055f;
     auto& buffer = Utils::RaycastUtils::RaycastHits();
-    return Engine::Physics::SphereCastAll(start, 0.05f, Engine::Vector3::Up(), buffer, m_StandingHeight - 0.1f,
-                                          m_StandLayer, Engine::EQueryTriggerInteraction::Ignore) == 0;
+    return Engine::Physics::SphereCastAll(start, 0.05f, Engine::Vector3::Up(), buffer,
+                                          m_StandingHeight - 0.1f, m_StandLayer,
+                                          Engine::EQueryTriggerInteraction::Ignore) == 0;
 }
 
 // ---- crouching ----
@@ -245,7 +253,8 @@ void ComponentPlayerController::Crouch()
 void ComponentPlayerController::StandUp()
 {
     Player* player = m_PlayerOwner.Get();
-    if (!m_IsCrouching || (player && player->IsHidden()) || !CanStand() || m_ChangeHeightRoutine.IsRunning()) return;
+    if (!m_IsCrouching || (player && player->IsHidden()) || !CanStand() || m_ChangeHeightRoutine.IsRunning())
+        return;
     m_ChangeHeightRoutine = StartRoutine(SetHeightRoutine(true, HEIGHT_SPEED));
     m_IsCrouching = false;
     RegisterModifier(false);
@@ -441,7 +450,8 @@ void ComponentPlayerController::Fly(float t)
     const Engine::Vector2 joystick = input->GetJoystickMove();
     const Engine::Vector3 forward = camera->GetSceneObject()->GetTransform().Forward();
     const Engine::Vector3 right = player->GetTransform().Right();
-    player->GetTransform().SetPosition(player->Position() + (forward * joystick.y + right * joystick.x) * (m_CurrentSpeed * t));
+    player->GetTransform().SetPosition(player->Position() +
+                                       (forward * joystick.y + right * joystick.x) * (m_CurrentSpeed * t));
 }
 
 } // namespace Game::Gameplay

@@ -12,8 +12,10 @@ NJ_REGISTER_TYPE(RayCastSensor, "Game.Gameplay.RayCastSensor", ComponentSensor);
 void ComponentSensor::SetIsActive(bool active)
 {
     if (active == m_IsActive) return;
-    if (active) OnActivated();
-    else OnDeactivated();
+    if (active)
+        OnActivated();
+    else
+        OnDeactivated();
     m_IsActive = active;
 }
 

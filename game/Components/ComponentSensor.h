@@ -50,11 +50,13 @@ protected:
     }
 
     template <class T>
-    T* GetSphereCastObject(Engine::Vector3 position, Engine::Vector3 direction, Engine::RaycastHit* hitOut = nullptr)
+    T* GetSphereCastObject(Engine::Vector3 position, Engine::Vector3 direction,
+                           Engine::RaycastHit* hitOut = nullptr)
     {
         auto& hits = Utils::RaycastUtils::RaycastHits();
-        const int count = Engine::Physics::SphereCastAll(position, RayRadius(), direction, hits, MaxDistance(), Mask(),
-                                                         Engine::EQueryTriggerInteraction::Ignore);
+        const int count =
+            Engine::Physics::SphereCastAll(position, RayRadius(), direction, hits, MaxDistance(), Mask(),
+                                           Engine::EQueryTriggerInteraction::Ignore);
         if (hitOut) *hitOut = Engine::RaycastHit{};
         if (count <= 0) return nullptr;
         const Engine::RaycastHit hit = Utils::RaycastUtils::GetFirstHitInfo(hits, count);

@@ -39,10 +39,12 @@ float ComponentStamina::MaxStamina() const
 
 void ComponentStamina::OnInitialize(Agent* agent)
 {
-    m_Settings = agent ? dynamic_cast<const Game::Settings::PlayerAgentSettings*>(agent->Settings()) : nullptr;
+    m_Settings =
+        agent ? dynamic_cast<const Game::Settings::PlayerAgentSettings*>(agent->Settings()) : nullptr;
     Player* player = dynamic_cast<Player*>(agent);
     m_PlayerController.Reset(player ? player->PlayerController() : nullptr);
-    if (!m_PlayerController.Get() && agent) m_PlayerController.Reset(agent->GetAgentComponent<ComponentPlayerController>());
+    if (!m_PlayerController.Get() && agent)
+        m_PlayerController.Reset(agent->GetAgentComponent<ComponentPlayerController>());
     m_CharacterController.Reset(agent ? agent->GetComponent<Engine::CharacterController>() : nullptr);
     m_Stamina = MaxStamina();
     m_LastStamina = m_Stamina;
@@ -63,8 +65,10 @@ void ComponentStamina::SetAttribute(bool on)
     Agent* owner = Owner();
     RPG::AttributeManager* attributes = owner ? owner->Attributes() : nullptr;
     if (!attributes) return;
-    if (on) attributes->Register(this);
-    else attributes->Unregister(this);
+    if (on)
+        attributes->Register(this);
+    else
+        attributes->Unregister(this);
     m_IsAttributeSet = on;
 }
 
@@ -80,7 +84,8 @@ void ComponentStamina::OnUpdate(float dt)
     if (controller && controller->IsSprint())
     {
         m_Stamina = std::max(0.0f, m_Stamina - CONSUME_SPEED * dt);
-        if (m_Stamina > 0) SetAttribute(true);
+        if (m_Stamina > 0)
+            SetAttribute(true);
         else
         {
             if (m_ExhaustedTimer == 0) m_ExhaustedTimer = EXHAUSTED_DURATION;

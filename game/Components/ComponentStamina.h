@@ -43,7 +43,10 @@ public:
     void UpdateExhaustedState(float dt);
 
     const Settings::SpriteRef& Icon() const override { return m_Icon; }
-    void GetModifiers(std::vector<RPG::AttributeData*>& modifiers) override { modifiers.push_back(&m_AttributeData); }
+    void GetModifiers(std::vector<RPG::AttributeData*>& modifiers) override
+    {
+        modifiers.push_back(&m_AttributeData);
+    }
 
 protected:
     void OnInitialize(Agent* agent) override;

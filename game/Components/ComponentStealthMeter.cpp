@@ -41,7 +41,8 @@ void ComponentStealthMeter::Scan()
     {
         if (m_Awareness == SensorEyes::EAwareness::Danger) break;
         if (!Engine::IsAlive(enemy) || !enemy->IsAlive()) continue;
-        if (const Blackboard* b = enemy->Blackboard(); b && (b->IsCharmed() || b->IsDizzy() || b->IsFear())) continue;
+        if (const Blackboard* b = enemy->Blackboard(); b && (b->IsCharmed() || b->IsDizzy() || b->IsFear()))
+            continue;
         ComponentSensors* sensors = enemy->Sensors();
         SensorEyes* eyes = sensors ? sensors->Eyes() : nullptr;
         if (!eyes) continue;

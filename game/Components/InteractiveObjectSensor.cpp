@@ -70,7 +70,8 @@ void InteractiveObjectSensor::SetInteraction(IInteractiveObject* interaction)
     m_Interaction.Reset(interaction);
     Player* player = m_Player.Get();
     if (interaction)
-        Messages::Send(MessageID::InteractiveObject::Enter, dynamic_cast<Engine::Object*>(interaction), player);
+        Messages::Send(MessageID::InteractiveObject::Enter, dynamic_cast<Engine::Object*>(interaction),
+                       player);
     else
         Messages::Send(MessageID::InteractiveObject::Leave, nullptr, player);
 }
@@ -117,7 +118,8 @@ void InteractiveObjectSensor::OnScanTime()
             continue;
         }
         const Engine::Vector3 direction = h > 0.00001f ? flat / h : Engine::Vector3::Zero();
-        if (Engine::Vector3::Dot(forward, direction) < 0.5f || !object->CanDisplay(object->PrefferedRadarItemType()))
+        if (Engine::Vector3::Dot(forward, direction) < 0.5f ||
+            !object->CanDisplay(object->PrefferedRadarItemType()))
         {
             InvalidateNearbyInteraction(object);
             continue;
@@ -135,8 +137,9 @@ void InteractiveObjectSensor::OnScanTime()
                 continue;
             }
         }
-        const bool known = std::any_of(m_NearbyInteractions.begin(), m_NearbyInteractions.end(),
-                                       [object](const Engine::Ref<InteractiveObject>& r) { return r.Get() == object; });
+        const bool known =
+            std::any_of(m_NearbyInteractions.begin(), m_NearbyInteractions.end(),
+                        [object](const Engine::Ref<InteractiveObject>& r) { return r.Get() == object; });
         if (known) continue;
         m_NearbyInteractions.emplace_back(object);
         Messages::Send(MessageID::HUD::RadarShowItem, object, std::any(object->PrefferedRadarItemType()));

@@ -21,7 +21,10 @@ public:
     InteractiveObjectSensor();
 
     IInteractiveObject* ActiveInteraction() const { return m_Interaction.Get(); }
-    const std::vector<Engine::Ref<InteractiveObject>>& NearbyInteractions() const { return m_NearbyInteractions; }
+    const std::vector<Engine::Ref<InteractiveObject>>& NearbyInteractions() const
+    {
+        return m_NearbyInteractions;
+    }
     int Mask() const override { return m_LayerMask; }
     float MaxDistance() const override { return m_ScanDistance; }
 

@@ -27,11 +27,11 @@ bool PeekSensor::IsPlayerReady() const
     return player && player->IsAlive() && !player->IsHidden() && !player->InObject();
 }
 
-float PeekSensor::WallCheck(Engine::Vector3 position, Engine::Vector3 direction, float maxDistance, float radius,
-                            Engine::RaycastHit* hit)
+float PeekSensor::WallCheck(Engine::Vector3 position, Engine::Vector3 direction, float maxDistance,
+                            float radius, Engine::RaycastHit* hit)
 {
-    const int count = Engine::Physics::SphereCastAll(position, radius, direction, m_Hits, maxDistance, m_LayerMask,
-                                                     Engine::EQueryTriggerInteraction::Ignore);
+    const int count = Engine::Physics::SphereCastAll(position, radius, direction, m_Hits, maxDistance,
+                                                     m_LayerMask, Engine::EQueryTriggerInteraction::Ignore);
     if (count <= 0)
     {
         if (hit) *hit = Engine::RaycastHit{};
@@ -60,8 +60,8 @@ Engine::Vector3 PeekSensor::FindClosestPeekPoint(Engine::Vector3 start, Engine::
     return Engine::Vector3::Zero();
 }
 
-Engine::Vector3 PeekSensor::FindMostDistantPeekPoint(Engine::Vector3 start, Engine::Vector3 side, float sideMax,
-                                                     Engine::Vector3 forward, float forwardMax)
+Engine::Vector3 PeekSensor::FindMostDistantPeekPoint(Engine::Vector3 start, Engine::Vector3 side,
+                                                     float sideMax, Engine::Vector3 forward, float forwardMax)
 {
     Engine::Vector3 position = start + side.Normalized() * sideMax;
     while (Engine::Vector3::Distance(start, position) > 0.1f)
@@ -97,7 +97,8 @@ void PeekSensor::Scan()
     if (v < 0 && w < 0)
     {
         Engine::Vector3 q = FindClosestPeekPoint(p, -s, MAX_PEAK_DISTANCE, f, FORWARD_PEAK_DISTANCE);
-        if (q.SqrMagnitude() < 1e-10f) q = FindClosestPeekPoint(p, s, MAX_PEAK_DISTANCE, f, FORWARD_PEAK_DISTANCE);
+        if (q.SqrMagnitude() < 1e-10f)
+            q = FindClosestPeekPoint(p, s, MAX_PEAK_DISTANCE, f, FORWARD_PEAK_DISTANCE);
         if (q.SqrMagnitude() >= 1e-10f) SetPeekPoint(q);
     }
     else if (v > 0 && w < 0)

@@ -44,7 +44,8 @@ private:
     std::array<Engine::RaycastHit, 64> m_Hits{};
     int m_LayerMask = 0;
     Engine::Ref<Player> m_Player;
-    Engine::Vector3 m_PeekPoint{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    Engine::Vector3 m_PeekPoint{-std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity()};
     float m_SphereCastRadius = 0.25f;
     Engine::RaycastHit m_LastHit;

@@ -66,8 +66,10 @@ void SneakAttackSensor::SetTarget(Agent* target)
 {
     m_HitPosition = target ? m_Hit.Point() : Engine::Vector3::Zero();
     if (target == m_Target.Get()) return;
-    if (target) Messages::Send(MessageID::Player::SneakAttackStateEnter, this, target);
-    else Messages::Send(MessageID::Player::SneakAttackStateLeave, this);
+    if (target)
+        Messages::Send(MessageID::Player::SneakAttackStateEnter, this, target);
+    else
+        Messages::Send(MessageID::Player::SneakAttackStateLeave, this);
     m_Target.Reset(target);
 }
 

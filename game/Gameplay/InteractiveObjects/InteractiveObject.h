@@ -39,7 +39,10 @@ public:
     float DistanceOverride() const { return m_DistanceOverride; }
     bool IgnoreWhenBlocked() const { return m_IgnoreWhenBlocked; }
     /// What keeps the object from being used; the blocking test is a hook that the kinds set.
-    EBlockingType GetBlockingReason() const { return m_BlockingTest ? m_BlockingTest() : EBlockingType::None; }
+    EBlockingType GetBlockingReason() const
+    {
+        return m_BlockingTest ? m_BlockingTest() : EBlockingType::None;
+    }
     void SetBlockingTest(std::function<EBlockingType()> test) { m_BlockingTest = std::move(test); }
     void SetBlockingItem(std::string itemID) { m_BlockingItem = std::move(itemID); }
     void SetDistanceOverride(float distance) { m_DistanceOverride = distance; }
@@ -54,7 +57,10 @@ public:
     Engine::SceneObject* OwnerObject() const override { return GetSceneObject(); }
     /// The HUD anchor when set, else the object's own transform.
     Engine::Transform* GetPosition(GUI::ERadarItemType type) const override;
-    bool CanDisplay(GUI::ERadarItemType type) const override { return m_CanDisplay || type != PrefferedRadarItemType(); }
+    bool CanDisplay(GUI::ERadarItemType type) const override
+    {
+        return m_CanDisplay || type != PrefferedRadarItemType();
+    }
     void SetCanDisplay(bool can) { m_CanDisplay = can; }
     bool ShowOffScreen(GUI::ERadarItemType) const override { return false; }
 

@@ -64,8 +64,7 @@ public:
 class PlayerAgent : public TestSupport::PlayerTest
 {
 protected:
-    template <class S>
-    S* Item(const std::string& category, const std::string& id)
+    template <class S> S* Item(const std::string& category, const std::string& id)
     {
         m_Items.push_back(std::make_unique<S>());
         S* s = static_cast<S*>(m_Items.back().get());
@@ -91,12 +90,19 @@ TEST_F(PlayerAgent, TakeItemFollowsTheItemsKind)
     struct Case
     {
         const char* name;
-        enum Kind { Inventory, Ammo, Loot, Unlisted } kind;
+        enum Kind
+        {
+            Inventory,
+            Ammo,
+            Loot,
+            Unlisted
+        } kind;
         bool requiresKey, holdsKey, force, blocked, blockerFinished;
         bool taken;
         const char* message; // the kind's own message, or none
     } cases[] = {
-        {"inventory item", Case::Inventory, false, false, false, false, false, true, "player.inventory.item.taken"},
+        {"inventory item", Case::Inventory, false, false, false, false, false, true,
+         "player.inventory.item.taken"},
         {"ammunition", Case::Ammo, false, false, false, false, false, true, "player.ammo.collected"},
         {"loot", Case::Loot, false, false, false, false, false, true, "loot.collected"},
         {"loot with no entry", Case::Unlisted, false, false, false, false, false, true, nullptr},
@@ -117,17 +123,26 @@ TEST_F(PlayerAgent, TakeItemFollowsTheItemsKind)
         ItemSettings* settings = nullptr;
         switch (c.kind)
         {
-        case Case::Inventory: settings = Item<InventoryItemSettings>("InventoryItem", "Coin"); break;
-        case Case::Ammo: settings = Item<AmmoSettings>("Ammunition", "Darts"); break;
-        case Case::Loot: settings = Item<ItemSettings>("Item", "Vase"); break;
-        case Case::Unlisted: settings = Item<ItemSettings>("Item", "Nowhere"); break;
+        case Case::Inventory:
+            settings = Item<InventoryItemSettings>("InventoryItem", "Coin");
+            break;
+        case Case::Ammo:
+            settings = Item<AmmoSettings>("Ammunition", "Darts");
+            break;
+        case Case::Loot:
+            settings = Item<ItemSettings>("Item", "Vase");
+            break;
+        case Case::Unlisted:
+            settings = Item<ItemSettings>("Item", "Nowhere");
+            break;
         }
         Director->LootItems().clear();
         LootItem vase;
         vase.ItemID = "Item.Vase";
         vase.RealPrice = 40;
         Director->LootItems().push_back(vase);
-        if (c.holdsKey) Player->Inventory()->AddGameplayItem(Item<InventoryItemSettings>("InventoryItem", "Key"));
+        if (c.holdsKey)
+            Player->Inventory()->AddGameplayItem(Item<InventoryItemSettings>("InventoryItem", "Key"));
         InteractiveObject* blocker = nullptr;
         if (c.blocked)
         {
@@ -139,14 +154,16 @@ TEST_F(PlayerAgent, TakeItemFollowsTheItemsKind)
         const int lootBefore = Player->Inventory()->LootValue();
         bus.Lines.clear();
 
-        Pickup* pickup = MakePickup(settings, c.requiresKey ? std::vector<std::string>{"", "InventoryItem.Key"}
-                                                            : std::vector<std::string>{});
+        Pickup* pickup =
+            MakePickup(settings, c.requiresKey ? std::vector<std::string>{"", "InventoryItem.Key"}
+                                               : std::vector<std::string>{});
         EXPECT_EQ(Player->TakeItem(pickup, c.force), c.taken);
         EXPECT_EQ(pickup->IsTaken(), c.taken);
         EXPECT_EQ(bus.Count("pickup.collected"), c.taken ? 1 : 0);
         for (const char* id : {"player.inventory.item.taken", "player.ammo.collected", "loot.collected"})
             EXPECT_EQ(bus.Count(id), c.message && std::string(c.message) == id ? 1 : 0) << id;
-        EXPECT_EQ(Player->Inventory()->LootValue() - lootBefore, c.message && std::string(c.message) == "loot.collected" ? 40 : 0);
+        EXPECT_EQ(Player->Inventory()->LootValue() - lootBefore,
+                  c.message && std::string(c.message) == "loot.collected" ? 40 : 0);
         EXPECT_EQ(log.Contains("Collected Item Is Null Item.Nowhere"), c.kind == Case::Unlisted);
         if (blocker) Engine::Destroy(blocker->GetSceneObject());
         Frames(1);
@@ -187,8 +204,9 @@ TEST_F(PlayerAgent, AmmunitionIsLoadedAndAGadgetAnnounced)
 
 TEST_F(PlayerAgent, MessageOrders)
 {
-    const std::vector<std::string> ids = {"player.damage.received", "player.died", "agent.dead", "player.heal",
-                                          "player.pulled.from.object", "player.catched"};
+    const std::vector<std::string> ids = {
+        "player.damage.received",    "player.died",   "agent.dead", "player.heal",
+        "player.pulled.from.object", "player.catched"};
     {
         SCOPED_TRACE("lethal hit");
         SpawnPlayer();
@@ -197,7 +215,8 @@ TEST_F(PlayerAgent, MessageOrders)
         record->Damage = 500;
         Player->TakeDamage(*record);
         DamageData::ReturnToCache(record);
-        EXPECT_EQ(bus.Lines, (std::vector<std::string>{"player.damage.received", "player.died", "agent.dead"}));
+        EXPECT_EQ(bus.Lines,
+                  (std::vector<std::string>{"player.damage.received", "player.died", "agent.dead"}));
         EXPECT_TRUE(Player->IsParalyzed);
         EXPECT_FALSE(Player->CanInteract());
         EXPECT_TRUE(Player->IsCameraAnimating());

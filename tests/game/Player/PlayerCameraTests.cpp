@@ -114,7 +114,8 @@ TEST_F(PlayerCameraTest, TheHeadBobsOnlyWhileWalkingOnTheGround)
     CameraTransform().SetLocalPosition(Engine::Vector3::Zero());
     Joystick(0, 1);
     Frames(20);
-    EXPECT_EQ(CameraTransform().LocalPosition().SqrMagnitude(), 0) << "switched off (hiding, peeking, objects)";
+    EXPECT_EQ(CameraTransform().LocalPosition().SqrMagnitude(), 0)
+        << "switched off (hiding, peeking, objects)";
 }
 
 TEST_F(PlayerCameraTest, PostProcessingIsOnOnlyAtUltra)

@@ -99,7 +99,8 @@ TEST_F(PlayerController, AStandUpInterruptedByAForcedCrouchKeepsTheStandingHeigh
     Ceiling({5, 0, 5}, 1.2f);
     Player->TeleportTo(Engine::Vector3{5, 0, 5}, {0, 0, 1}, false, false);
     EXPECT_TRUE(Controller->IsCrouching());
-    EXPECT_FLOAT_EQ(Controller->Head()->LocalPosition().y, 0.8f) << "half the standing height, not of the moment";
+    EXPECT_FLOAT_EQ(Controller->Head()->LocalPosition().y, 0.8f)
+        << "half the standing height, not of the moment";
     Player->TeleportTo(Engine::Vector3{0, 0, 0}, {0, 0, 1}, false, false);
     Frames(2);
     Controller->StandUp();
@@ -130,7 +131,9 @@ TEST_F(PlayerController, VerticalLookStaysWithinItsLimits)
         float pad;
         bool inWardrobe;
         float expected;
-    } cases[] = {{"up", -100, false, 80}, {"down", 100, false, -80}, {"in the box, up", -100, true, 60},
+    } cases[] = {{"up", -100, false, 80},
+                 {"down", 100, false, -80},
+                 {"in the box, up", -100, true, 60},
                  {"in the box, down", 100, true, -60}};
     HidingBox* box = Scene->CreateObject("Box")->AddComponent<HidingBox>();
     for (const Case& c : cases)

@@ -41,7 +41,8 @@ protected:
         Game::Settings::SettingsManager::Shutdown();
         Game::Settings::SettingsManager::Initialize();
         std::vector<std::string> problems;
-        EXPECT_TRUE(Engine::SceneFiles::BuildFromText(ReadFixture("PlayerLevel.json"), "PlayerLevel.json", *Scene, &problems));
+        EXPECT_TRUE(Engine::SceneFiles::BuildFromText(ReadFixture("PlayerLevel.json"), "PlayerLevel.json",
+                                                      *Scene, &problems));
         EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
         Player = Scene->FindByPath("Agents/Player")->GetComponent<Game::Gameplay::Player>();
         Camera = Scene->FindByPath("Cameras/PlayerCamera")->GetComponent<PlayerCamera>();
@@ -86,9 +87,9 @@ TEST_F(PlayerLevelRun, AScriptedWalkUnderTheBeamToTheLootTheCornerAndTheBox)
     Engine::InputScript script = Engine::InputScript::Parse(ReadFixture("PlayerWalk.txt"), "PlayerWalk.txt");
     ASSERT_TRUE(script.Errors.empty());
     Engine::InputScriptPlayer input(std::move(script));
-    TestSupport::OrderLog bus({"player.crouch", "player.stand.up", "interactiveObject.enter", "interactiveObject.leave",
-                               "pickup.collected", "loot.collected", "hidingPlace.player.enter",
-                               "hidingPlace.player.leave"});
+    TestSupport::OrderLog bus({"player.crouch", "player.stand.up", "interactiveObject.enter",
+                               "interactiveObject.leave", "pickup.collected", "loot.collected",
+                               "hidingPlace.player.enter", "hidingPlace.player.leave"});
     ComponentPlayerController* controller = Player->PlayerController();
 
     // What the HUD buttons will do, at the times a player would press them.
@@ -100,11 +101,14 @@ TEST_F(PlayerLevelRun, AScriptedWalkUnderTheBeamToTheLootTheCornerAndTheBox)
     bool refusedUnderBeam = false, peeked = false;
     const Press presses[] = {
         {0.3f, [&] { controller->Crouch(); }},
-        {1.6f, [&] {
+        {1.6f,
+         [&]
+         {
              controller->StandUp();
              refusedUnderBeam = controller->IsCrouching();
          }},
-        {2.6f, [&] {
+        {2.6f,
+         [&] {
              Player->TakeItem(dynamic_cast<Pickup*>(Player->InteractionSensor()->ActiveInteraction()), false);
          }},
         {2.8f, [&] { controller->StandUp(); }},
@@ -121,7 +125,8 @@ TEST_F(PlayerLevelRun, AScriptedWalkUnderTheBeamToTheLootTheCornerAndTheBox)
         now += DT;
         input.PlayUntil(now);
         Runtime.Tick(DT);
-        while (next < std::size(presses) && now >= presses[next].at) presses[next++].action();
+        while (next < std::size(presses) && now >= presses[next].at)
+            presses[next++].action();
     }
     EXPECT_TRUE(input.Finished());
     EXPECT_TRUE(input.Errors().empty());
@@ -132,7 +137,8 @@ TEST_F(PlayerLevelRun, AScriptedWalkUnderTheBeamToTheLootTheCornerAndTheBox)
     EXPECT_GT(Player->Position().z, 4.0f);
     EXPECT_EQ(Camera->State(), ECameraState::None);
     EXPECT_FALSE(Player->IsHidden());
-    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"player.crouch", "interactiveObject.enter", "pickup.collected",
-                                                   "loot.collected", "interactiveObject.leave", "player.stand.up",
-                                                   "hidingPlace.player.enter", "hidingPlace.player.leave"}));
+    EXPECT_EQ(bus.Lines,
+              (std::vector<std::string>{"player.crouch", "interactiveObject.enter", "pickup.collected",
+                                        "loot.collected", "interactiveObject.leave", "player.stand.up",
+                                        "hidingPlace.player.enter", "hidingPlace.player.leave"}));
 }

@@ -21,7 +21,8 @@ protected:
     /// A usable box whose near face is `distance` ahead of the standing player's eyes.
     InteractiveObject* Usable(float distance, float x = 0, const char* name = "Usable")
     {
-        Engine::SceneObject* o = MakeBox(name, {x, 1.6f, distance + 0.1f}, {0.4f, 0.4f, 0.2f}, "", Layers::Interaction);
+        Engine::SceneObject* o =
+            MakeBox(name, {x, 1.6f, distance + 0.1f}, {0.4f, 0.4f, 0.2f}, "", Layers::Interaction);
         InteractiveObject* object = o->AddComponent<InteractiveObject>();
         Director->AddInteractiveObject(object);
         return object;
@@ -203,11 +204,13 @@ TEST_F(PlayerSensors, APeekPointNeedsAFacedWallWithAnOpenSide)
         {
             const Engine::Vector3 p = sensor->PeakPoint();
             const float out = std::abs(p.x);
-            EXPECT_TRUE(std::abs(out - 0.25f) < 1e-3f || std::abs(out - 0.5f) < 1e-3f || std::abs(out - 0.75f) < 1e-3f)
+            EXPECT_TRUE(std::abs(out - 0.25f) < 1e-3f || std::abs(out - 0.5f) < 1e-3f ||
+                        std::abs(out - 0.75f) < 1e-3f)
                 << out;
             EXPECT_NEAR(p.z, 0, 1e-3f);
         }
-        for (Engine::SceneObject* w : walls) Engine::Destroy(w);
+        for (Engine::SceneObject* w : walls)
+            Engine::Destroy(w);
         Engine::Destroy(Player->GetSceneObject());
         Engine::Destroy(Camera->GetSceneObject());
         Frames(1);

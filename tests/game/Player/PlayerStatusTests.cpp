@@ -4,9 +4,9 @@
 #include "game/Components/ComponentFootSteps.h"
 #include "game/Components/ComponentStamina.h"
 #include "game/Components/ComponentStealthMeter.h"
-#include "game/RPG/AttributeManager.h"
 #include "game/Gameplay/Hiding/HidingBox.h"
 #include "game/Gameplay/Objects/IFootstepReactingObject.h"
+#include "game/RPG/AttributeManager.h"
 #include "tests/game/Player/PlayerTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -76,7 +76,8 @@ TEST_F(PlayerStatus, TheContributionIsRegisteredOnceAndChangedFiresOnlyOnChange)
     Game::RPG::AttributeManager* attributes = Player->Attributes();
     const float before = attributes->MovementSpeed()->ValuePercentual();
     Sprint(0.5f);
-    EXPECT_NEAR(attributes->MovementSpeed()->ValuePercentual() - before, 0.6f, 1e-4f) << "once, not per frame";
+    EXPECT_NEAR(attributes->MovementSpeed()->ValuePercentual() - before, 0.6f, 1e-4f)
+        << "once, not per frame";
     EXPECT_EQ(changes.size(), 30u);
     Frames(1);
     EXPECT_FALSE(Stamina()->IsAttributeSet()) << "the first frame without sprinting";
@@ -112,7 +113,8 @@ TEST_F(PlayerStatus, TheStealthMeterAsksTheEyesOfEnemiesThatCanNotice)
         void (*spoil)(TestSupport::StubEnemy*);
         EAwareness expected;
     } cases[] = {
-        {"charmed", [](TestSupport::StubEnemy* e) { e->Blackboard()->SetCharmTime(10); }, EAwareness::Warning},
+        {"charmed", [](TestSupport::StubEnemy* e) { e->Blackboard()->SetCharmTime(10); },
+         EAwareness::Warning},
         {"dizzy", [](TestSupport::StubEnemy* e) { e->Blackboard()->SetDizzyTime(10); }, EAwareness::Warning},
         {"afraid", [](TestSupport::StubEnemy* e) { e->Blackboard()->SetFearTime(10); }, EAwareness::Warning},
         {"dead", [](TestSupport::StubEnemy* e) { e->Kill(); }, EAwareness::Warning},
@@ -212,7 +214,8 @@ TEST_F(PlayerStatus, AnOverrideListIsTheOnlyList)
     EXPECT_EQ(Player->Footsteps()->CurrentSurface()->WalkSounds().Clips.size(), 1u) << "the override's entry";
     Floor->SetTag("Metal");
     Seconds(1);
-    EXPECT_EQ(Player->Footsteps()->CurrentSurface()->SurfaceID(), "Wood") << "metal is only in the global list";
+    EXPECT_EQ(Player->Footsteps()->CurrentSurface()->SurfaceID(), "Wood")
+        << "metal is only in the global list";
 }
 
 TEST_F(PlayerStatus, ASilentOrGhostPlayerNeitherStepsNorScans)

@@ -63,8 +63,10 @@ TEST_F(PlayerTemplate, TheStaminaSeesTheSprintRequestOfTheSameFrame)
 {
     SpawnPlayer();
     const auto& list = Player->Components();
-    auto index = [&](IAgentComponent* c) {
-        return std::find_if(list.begin(), list.end(), [c](const auto& r) { return r.Get() == c; }) - list.begin();
+    auto index = [&](IAgentComponent* c)
+    {
+        return std::find_if(list.begin(), list.end(), [c](const auto& r) { return r.Get() == c; }) -
+               list.begin();
     };
     EXPECT_GT(index(Player->Stamina()), index(Controller)) << "updates run in reverse list order";
     const float before = Player->Stamina()->Stamina();

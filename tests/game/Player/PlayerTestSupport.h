@@ -38,11 +38,13 @@ class BusLog : public Engine::Object
 public:
     explicit BusLog(std::vector<std::string> ids) : m_Ids(std::move(ids))
     {
-        for (const std::string& id : m_Ids) Game::Messages::Subscribe(id, this, &BusLog::OnMessage);
+        for (const std::string& id : m_Ids)
+            Game::Messages::Subscribe(id, this, &BusLog::OnMessage);
     }
     ~BusLog() override
     {
-        for (const std::string& id : m_Ids) Game::Messages::Unsubscribe(id, this, &BusLog::OnMessage);
+        for (const std::string& id : m_Ids)
+            Game::Messages::Unsubscribe(id, this, &BusLog::OnMessage);
     }
     // The bus hands over no identifier: every subscription is its own wrapper.
     void OnMessage(Engine::Object* sender, const std::any& param)
@@ -68,7 +70,10 @@ public:
             m_Receivers.push_back(std::make_unique<Receiver>(id, &Lines));
     }
     std::vector<std::string> Lines;
-    int Count(const std::string& id) const { return static_cast<int>(std::count(Lines.begin(), Lines.end(), id)); }
+    int Count(const std::string& id) const
+    {
+        return static_cast<int>(std::count(Lines.begin(), Lines.end(), id));
+    }
 
 private:
     class Receiver : public Engine::Object
@@ -171,7 +176,8 @@ protected:
     /// Builds, initialises and spawns the player at the point, then settles it on the floor.
     Game::Gameplay::Player* SpawnPlayer(Engine::Vector3 at = {0, 0, 0}, Engine::Vector3 forward = {0, 0, 1})
     {
-        Engine::SceneObject* cameraObject = Instantiate("Templates/PlayerCamera", Scene->CreateObject("Cameras"));
+        Engine::SceneObject* cameraObject =
+            Instantiate("Templates/PlayerCamera", Scene->CreateObject("Cameras"));
         Camera = cameraObject->GetComponent<Game::Gameplay::PlayerCamera>();
         Director->SetPlayerCamera(Camera);
         Engine::SceneObject* o = Instantiate("Templates/Player", Scene->CreateObject("Agents"));
