@@ -15,7 +15,9 @@ class PlayerTemplate : public TestSupport::PlayerTest
 
 TEST_F(PlayerTemplate, StandsOnTheFloorAsTheTaggedCapsuleWithItsParts)
 {
+    TestSupport::OrderLog bus({"player.initialized"});
     SpawnPlayer();
+    EXPECT_EQ(bus.Count("player.initialized"), 1);
     Engine::SceneObject* o = Player->GetSceneObject();
     EXPECT_EQ(o->Tag(), "Player");
     EXPECT_EQ(o->Layer(), Utils::Layers::Player);
