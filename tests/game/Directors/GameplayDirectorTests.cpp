@@ -14,7 +14,7 @@
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/ADs/GameplayADsManager.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Items/Pickup.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
 #include "game/Gameplay/Objects/IGameplayComponent.h"
