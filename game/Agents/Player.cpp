@@ -224,8 +224,7 @@ bool Player::TakeItem(Pickup* pickup, bool force)
                 return false;
         if (director)
             for (InteractiveObject* object : director->InteractiveObjects())
-                if (object->IsBlockingItem(settings))
-                    return false;
+                if (object->IsBlockingItem(settings)) return false;
     }
     if (!pickup->Take(this)) return false;
     Messages::Send(MessageID::Pickup::Collected, this, pickup);

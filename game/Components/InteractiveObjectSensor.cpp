@@ -102,7 +102,8 @@ void InteractiveObjectSensor::OnScanTime()
 
     // A snapshot: the hide and show messages may change the director's list.
     std::vector<Engine::Ref<InteractiveObject>> objects;
-    for (InteractiveObject* o : director->InteractiveObjects()) objects.emplace_back(o);
+    for (InteractiveObject* o : director->InteractiveObjects())
+        objects.emplace_back(o);
     auto& hits = Utils::RaycastUtils::RaycastHits();
     for (size_t i = objects.size(); i-- > 0;)
     {

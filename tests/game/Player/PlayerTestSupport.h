@@ -230,7 +230,8 @@ protected:
     {
         Director->LootItems().clear();
         Loot.assign(items.begin(), items.end());
-        for (Game::Settings::LootItem& item : Loot) Director->LootItems().push_back(&item);
+        for (Game::Settings::LootItem& item : Loot)
+            Director->LootItems().push_back(&item);
     }
 
     static void Pad(float x, float y)
