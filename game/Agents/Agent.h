@@ -195,9 +195,9 @@ protected:
     virtual void SetPositionAndRotation(Engine::Vector3 position, Engine::Vector3 forward);
 
     void SetHealth(float health) { m_Health = health; }
+    void PlayHurtSound();
 
 private:
-    void PlayHurtSound();
     void EndRunningEffects();
     void OnEffectDeactivated(GameplayEffect* effect);
     Engine::Routine HealOverTimeRoutine(float amount, float duration);
@@ -205,7 +205,7 @@ private:
     Engine::ObjectRef<Engine::SceneObject> m_RaycastTarget;
     Engine::AssetRef<Engine::SceneTemplate> m_TeleportEffect;
     GameplayEffectData m_StunEffect;
-    Utils::Sounds m_HurtSounds;
+    Game::Utils::Sounds m_HurtSounds;
 
     bool m_IsInitialized = false;
     bool m_IsSpawned = false;

@@ -33,10 +33,10 @@ public:
     }
     void RemoveSoundActived(int token) { m_SoundActivated.Unsubscribe(token); }
 
-    Utils::Sounds& Sounds() { return m_Sounds; }
+    Game::Utils::Sounds& Sounds() { return m_Sounds; }
 
 private:
-    Utils::Sounds m_Sounds;
+    Game::Utils::Sounds m_Sounds;
     Engine::Ref<Engine::AudioSource> m_Audio;
     Engine::CallbackList<> m_SoundActivated;
 };

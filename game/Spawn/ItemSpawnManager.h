@@ -13,7 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/serialization/SceneFile.h"
-#include "game/Gameplay/Items/Pickup.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Spawn/SpawnData.h"

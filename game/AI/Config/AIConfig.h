@@ -98,8 +98,8 @@ public:
         virtual ~StateInfo() = default;
         std::vector<ClipData> Params;
         /// Drawn at random; a template without one leaves 0 .. 0, which draws 0 seconds.
-        Utils::FloatRange Duration;
-        Utils::Sounds Sounds;
+        Game::Utils::FloatRange Duration;
+        Game::Utils::Sounds Sounds;
         std::vector<EmoteData> Emotes;
         /// A random duration; 0 seconds without a range.
         float RandomDuration() const { return Duration.IsEmpty() ? 0.0f : Duration.GetRandomValue(); }
@@ -109,7 +109,7 @@ public:
     class IdleStateInfo : public StateInfo
     {
     public:
-        Utils::FloatRange LookAtDuration{2, 5};
+        Game::Utils::FloatRange LookAtDuration{2, 5};
         float RotationSpeed = 100;
         void Reflect(Engine::FieldVisitor& v) override;
     };
@@ -117,9 +117,9 @@ public:
     class AlertStateInfo : public StateInfo
     {
     public:
-        Utils::FloatRange LookAtDuration{5, 10};
-        Utils::FloatRange GoToDuration{5, 10};
-        Utils::FloatRange SeekingRange{3, 5};
+        Game::Utils::FloatRange LookAtDuration{5, 10};
+        Game::Utils::FloatRange GoToDuration{5, 10};
+        Game::Utils::FloatRange SeekingRange{3, 5};
         float RotationSpeed = 150;
         void Reflect(Engine::FieldVisitor& v) override;
     };
@@ -152,7 +152,7 @@ public:
     class TauntStateInfo : public StateInfo
     {
     public:
-        Utils::FloatRange Range{10, 20};
+        Game::Utils::FloatRange Range{10, 20};
         void Reflect(Engine::FieldVisitor& v) override;
     };
 
@@ -167,8 +167,8 @@ public:
     class GuardStateInfo : public StateInfo
     {
     public:
-        Utils::FloatRange ComfortZone{0, 5};
-        Utils::FloatRange PursuitZone{5, 20};
+        Game::Utils::FloatRange ComfortZone{0, 5};
+        Game::Utils::FloatRange PursuitZone{5, 20};
         void Reflect(Engine::FieldVisitor& v) override;
     };
 

@@ -78,7 +78,7 @@ private:
     void FadeIn(Engine::AudioSource* source, float target, Engine::RoutineHandle& channel, float duration);
     void FadeOut(Engine::AudioSource* source, Engine::RoutineHandle& channel, float duration);
 
-    Utils::Sounds m_PursuitSounds;
+    Game::Utils::Sounds m_PursuitSounds;
     Engine::ObjectRef<Engine::SceneObject> m_Cache;
 
     Engine::Ref<Engine::AudioSource> m_Music;

@@ -17,18 +17,21 @@
 #include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/MissionViews.h"
+#include "game/Gameplay/ADs/GameplayADsManager.h"
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Damage/DamageData.h"
-#include "game/Gameplay/ADs/GameplayADsManager.h"
 #include "game/Gameplay/Effects/EffectManager.h"
-#include "game/Gameplay/Items/Pickup.h"
+#include "game/Gameplay/Hiding/HidingBox.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
+#include "game/Gameplay/Managers/MoneyManager.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Objects/Containers.h"
 #include "game/Gameplay/Objects/DestroyObjects.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Gameplay/Objects/LightsController.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Quality/QualityControlledItem.h"
 #include "game/Gameplay/Waypoints/Waypoint.h"
 #include "game/Messages/MessageID.h"
@@ -93,6 +96,16 @@ void GameplayDirector::SetEffectManager(EffectManager* manager) { m_EffectManage
 void GameplayDirector::SetAudioManager(AudioManager* manager) { m_AudioManager.Reset(manager); }
 void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.Reset(manager); }
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }
+void GameplayDirector::SetPlayerCamera(PlayerCamera* camera) { m_PlayerCamera.Reset(camera); }
+void GameplayDirector::SetMoneyManager(MoneyManager* manager) { m_MoneyManager.Reset(manager); }
+
+void GameplayDirector::AddInteractiveObject(InteractiveObject* object)
+{
+    if (!object) return;
+    for (const Engine::Ref<InteractiveObject>& o : m_InteractiveObjects)
+        if (o.Get() == object) return;
+    m_InteractiveObjects.emplace_back(object);
+}
 void GameplayDirector::SetFrontend(GUI::Frontend* frontend) { m_Frontend.Reset(frontend); }
 
 ::Game::GameScene* GameplayDirector::GetGameScene() const

@@ -151,6 +151,11 @@ public:
     void SetAudioManager(AudioManager* manager);
     void SetSpawnManager(SpawnManager* manager);
     void SetPlayer(Player* player);
+    void SetPlayerCamera(PlayerCamera* camera);
+    void SetMoneyManager(MoneyManager* manager);
+    MoneyManager* GetMoneyManager() const { return m_MoneyManager.Get(); }
+    /// Lists a usable object placed by code, once.
+    void AddInteractiveObject(InteractiveObject* object);
 
     /// The spawn manager's own list of enemies in play (not a copy); empty without a spawn manager.
     const std::vector<Enemy*>& Enemies() const;
@@ -164,6 +169,8 @@ public:
     std::vector<GameplayManager*> GameplayManagers() const;
     const std::vector<Pickup*>& Pickups() const { return m_Pickups; }
     const std::vector<Game::Settings::LootItem*>& LootItems() const { return m_LootItems; }
+    /// The mission's loot list, for code that sets a mission up without its generator (tests, tools).
+    std::vector<Game::Settings::LootItem*>& LootItems() { return m_LootItems; }
     const std::vector<Waypoint*>& Waypoints() const { return m_Waypoints; }
 
     /// The first manager of kind T in the order found, or none.

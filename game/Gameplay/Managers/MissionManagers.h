@@ -8,6 +8,7 @@
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
+#include "game/Gameplay/Managers/MoneyManager.h"
 #include "game/Spawn/ObjectManager.h"
 
 namespace Game::Settings
@@ -20,9 +21,6 @@ namespace Game::Gameplay
 {
 
 class WaypointsManager : public GameplayManager
-{
-};
-class MoneyManager : public GameplayManager
 {
 };
 class EmotesManager : public GameplayManager

@@ -25,7 +25,7 @@ public:
 
     // ---- IDecoyObject ----
     Engine::Transform* Transform() const override;
-    const Utils::FloatRange& Distance() const override { return m_Distnace; }
+    const Game::Utils::FloatRange& Distance() const override { return m_Distnace; }
 
     // ---- IGameplayObject ----
     bool IsInitialized() const override { return m_Director.Get() != nullptr; }
@@ -35,7 +35,7 @@ public:
     void Reset() override {}
 
 private:
-    Utils::FloatRange m_Distnace;
+    Game::Utils::FloatRange m_Distnace;
     /// Settings identifier of the enemies it charms.
     std::string m_AgentID;
     Engine::Ref<GameplayDirector> m_Director;

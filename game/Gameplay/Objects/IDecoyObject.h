@@ -15,7 +15,7 @@ class IDecoyObject
 public:
     virtual ~IDecoyObject() = default;
     virtual Engine::Transform* Transform() const = 0;
-    virtual const Utils::FloatRange& Distance() const = 0;
+    virtual const Game::Utils::FloatRange& Distance() const = 0;
 };
 
 } // namespace Game::Gameplay

@@ -1,12 +1,11 @@
 #pragma once
-// Usable level objects as the mission runtime sees them: the base of every interactive object, updated
-// by the director each frame, and the loot chest the chest spawner places. The interaction itself
-// (highlight, hold-to-use, the kinds' own actions) comes with the world-object work; here each frame
-// runs the object's hook while it is initialised and active.
+// Level objects the mission runtime lists beside the usable ones: the loot chest the chest spawner
+// places, security devices and secrets.
 #include <string>
 #include <vector>
 
 #include "game/BaseBehaviour/GameplayObject.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 
 namespace Game::Settings
 {
@@ -18,25 +17,6 @@ namespace Game::Gameplay
 {
 
 class ChestSpawnPoint;
-
-class InteractiveObject : public GameplayObject
-{
-public:
-    void Reflect(Engine::FieldVisitor& v) override;
-
-    /// The object's per-frame work, with game time; nothing before initialisation or while inactive.
-    void UpdateInteraction(float dt);
-    /// Inventory items the player must hold to use the object; the spawn manager places each once.
-    const std::vector<std::string>& ActivationItems() const { return m_ActivationItems; }
-    void SetActivationItems(std::vector<std::string> items) { m_ActivationItems = std::move(items); }
-    virtual bool IsFinished() const { return false; }
-
-protected:
-    virtual void OnUpdateInteraction(float dt) { (void)dt; }
-
-private:
-    std::vector<std::string> m_ActivationItems;
-};
 
 class LootChestInteractiveObject : public InteractiveObject
 {
@@ -75,18 +55,6 @@ class ISecret
 public:
     virtual ~ISecret() = default;
     virtual bool IsDiscovered() const = 0;
-};
-
-/// The portable hiding box the player can wear.
-class HidingBox : public GameplayObject
-{
-public:
-    void Reflect(Engine::FieldVisitor& v) override;
-    /// Field of view while the player is inside.
-    float FOV() const { return m_FOV; }
-
-private:
-    float m_FOV = 60;
 };
 
 } // namespace Game::Gameplay

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +23,7 @@
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/game/TestSupport.h"
 
 using namespace Game::Settings;
@@ -177,6 +179,8 @@ TEST_F(ContentTest, FixedIdentifiersAndTheGlobalSettings)
 
 TEST_F(ContentTest, EveryReferenceResolves)
 {
+    Engine::AudioClips::Clear();
+    TestSupport::LoadAudioManifest();
     const auto& categories = SettingsManager::Categories();
     auto check = [&](ReferenceCollector& refs) {
         for (const auto& ref : refs.Identifiers)
@@ -190,8 +194,10 @@ TEST_F(ContentTest, EveryReferenceResolves)
             }
             EXPECT_NE(SettingsManager::GetSettings(ref.Value), nullptr) << ref.Where << " = " << ref.Value;
         }
+        // Audio clips are names in the audio manifest, not files.
         for (const auto& ref : refs.AssetPaths)
-            EXPECT_TRUE(ref.Value.empty() || Engine::Resources::Exists(ref.Value)) << ref.Where << " = " << ref.Value;
+            EXPECT_TRUE(ref.Value.empty() || Engine::Resources::Exists(ref.Value) || Engine::AudioClips::Find(ref.Value))
+                << ref.Where << " = " << ref.Value;
     };
 
     for (const std::string& category : categories)

@@ -4,8 +4,8 @@
 
 #include "game/Cache/ICacheableObject.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Items/Pickup.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Spawn/ObjectManager.h"
 #include "tests/game/Spawn/MissionSetup.h"
 

@@ -7,8 +7,8 @@
 #include "game/Agents/Player.h"
 #include "game/Camera/PlayerCamera.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Items/Pickup.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Waypoints/Waypoint.h"
 #include "game/Messages/MessageID.h"
 #include "game/Spawn/SpawnZone.h"
@@ -190,6 +190,8 @@ TEST_F(SpawnManagerTest, EffectsShowOnlyNearAndInFrontOfTheCamera)
     camera->AddComponent<PlayerCamera>();
     InitializeDirector();
     spawn->SpawnPlayer();
+    // Measured from the camera, wherever the spawned player put it (on its head).
+    const Engine::Vector3 eye = camera->GetTransform().Position();
     const struct
     {
         Engine::Vector3 At;
@@ -200,7 +202,7 @@ TEST_F(SpawnManagerTest, EffectsShowOnlyNearAndInFrontOfTheCamera)
                  {{0, 0, 0}, true},
                  {{29, 0, 0}, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(spawn->CanSpawnEffect(c.At), c.Shown) << c.At.x << " " << c.At.z;
+        EXPECT_EQ(spawn->CanSpawnEffect(eye + c.At), c.Shown) << c.At.x << " " << c.At.z;
 }
 
 TEST_F(SpawnManagerTest, TheDirectorPlacesLootThenTheItemsTheLevelsLocksNeed)

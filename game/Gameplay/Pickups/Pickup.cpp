@@ -1,11 +1,13 @@
-#include "game/Gameplay/Items/Pickup.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Gameplay/Objects/IGameplayComponent.h"
+#include "game/Gameplay/Pickups/PickupGadget.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Spawn/SpawnPoints.h"
@@ -14,11 +16,13 @@ namespace Game::Gameplay
 {
 
 NJ_REGISTER_TYPE(Pickup, "Game.Gameplay.Pickup", BaseBehaviour);
+NJ_REGISTER_TYPE(PickupGadget, "Game.Gameplay.PickupGadget", Pickup);
 
 void Pickup::Reflect(Engine::FieldVisitor& v)
 {
     BaseBehaviour::Reflect(v);
     NJ_FIELD(v, m_Effect);
+    NJ_FIELD(v, m_RequiredItems);
 }
 
 void Pickup::Initialize(const Game::Settings::ItemSettings* settings, GameplayDirector* director)
@@ -42,13 +46,20 @@ void Pickup::Spawn(ItemSpawnPointBase* point)
         GetSceneObject()->SetParent(parent->GetSceneObject(), true);
 }
 
-bool Pickup::Take(Agent* agent)
+bool Pickup::Take(Agent* owner)
 {
-    (void)agent;
-    if (m_IsTaken) return false;
-    if (ItemSpawnPointBase* point = m_SpawnPoint.Get()) point->ItemCollected();
+    if (!CanTake()) return false;
     m_IsTaken = true;
+    m_PickupOwner.Reset(owner);
+    if (ItemSpawnPointBase* point = m_SpawnPoint.Get()) point->ItemCollected();
+    OnTake(owner);
+    if (Engine::SceneObject* o = GetSceneObject()) o->SetActive(false);
     return true;
+}
+
+void Pickup::Interact(Agent* agent)
+{
+    if (Player* player = dynamic_cast<Player*>(agent)) player->TakeItem(this, false);
 }
 
 } // namespace Game::Gameplay
