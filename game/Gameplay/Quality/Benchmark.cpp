@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/Device.h"
+#include "game/Camera/PlayerCamera.h"
 #include "game/Misc/GameLog.h"
 #include "game/Scenes/IScene.h"
 #include "game/Settings/EQualityLevel.h"
@@ -36,18 +38,36 @@ void Benchmark::Initialize(IScene*)
 
 void Benchmark::Destroy() { Engine::Destroy(static_cast<Engine::Component*>(this)); }
 
-int Benchmark::SetQualityLevel(int level, float fps)
+int Benchmark::SetQualityLevel(int level, PlayerCamera* camera, float fps)
 {
     Engine::QualitySettings::SetQualityLevel(level, true);
+    if (camera) camera->ConfigureQualitySettings(static_cast<EQualityLevel>(level));
     GameLog::Debug("Benchmark: quality " + std::to_string(level) + " at " + std::to_string(fps) + " fps");
     return level;
 }
+
+namespace
+{
+
+// The player camera of the benchmark's own scene, if the scene has one.
+PlayerCamera* FindPlayerCamera(Engine::SceneObject* self)
+{
+    Engine::Scene* scene = self ? self->GetScene() : nullptr;
+    if (!scene) return nullptr;
+    for (Engine::SceneObject* root : scene->Roots())
+        if (PlayerCamera* camera = root->GetComponentInChildren<PlayerCamera>(true)) return camera;
+    return nullptr;
+}
+
+} // namespace
 
 Engine::Routine Benchmark::MeasureRoutine()
 {
     // Stored first, so that an interrupted run leaves Low behind.
     UserSettings::SetQualityLevel(static_cast<int>(EQualityLevel::Low));
-    int testing = SetQualityLevel(static_cast<int>(EQualityLevel::Medium), 0);
+    // Held by reference: the camera may go with its scene while the benchmark waits.
+    Engine::Ref<PlayerCamera> camera(FindPlayerCamera(GetSceneObject()));
+    int testing = SetQualityLevel(static_cast<int>(EQualityLevel::Medium), camera.Get(), 0);
     co_await Engine::NextFrame{};
 
     int result = testing;
@@ -78,7 +98,7 @@ Engine::Routine Benchmark::MeasureRoutine()
                 result = static_cast<int>(EQualityLevel::Low);
                 break;
             }
-            testing = SetQualityLevel(static_cast<int>(EQualityLevel::High), m_LastFPS);
+            testing = SetQualityLevel(static_cast<int>(EQualityLevel::High), camera.Get(), m_LastFPS);
             co_await Engine::NextFrame{};
             continue;
         }
@@ -86,7 +106,7 @@ Engine::Routine Benchmark::MeasureRoutine()
                                      : static_cast<int>(EQualityLevel::High);
         break;
     }
-    if (result != Engine::QualitySettings::GetQualityLevel()) SetQualityLevel(result, m_LastFPS);
+    if (result != Engine::QualitySettings::GetQualityLevel()) SetQualityLevel(result, camera.Get(), m_LastFPS);
     UserSettings::SetQualityLevel(result);
     m_IsReady = true;
 }

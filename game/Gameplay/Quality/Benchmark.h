@@ -9,6 +9,8 @@
 namespace Game::Gameplay
 {
 
+class PlayerCamera;
+
 class Benchmark : public BaseBehaviour, public ISceneObject
 {
 public:
@@ -25,8 +27,9 @@ public:
     void Start(IScene*) override {}
     void Destroy() override;
 
-    /// Sets the engine's level, applying expensive changes; returns the level.
-    static int SetQualityLevel(int level, float fps);
+    /// Sets the engine's level, applying expensive changes, and has the player camera (when there is
+    /// one) configure itself for it; returns the level.
+    static int SetQualityLevel(int level, PlayerCamera* camera, float fps);
     /// The frame rate of the last closed window.
     float LastFPS() const { return m_LastFPS; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "engine/render/Light.h"
+#include "game/Camera/PlayerCamera.h"
 #include "game/Gameplay/Quality/Benchmark.h"
 #include "game/Gameplay/Quality/CameraEffects.h"
 #include "game/Gameplay/Quality/QualityControlledItem.h"
@@ -94,6 +95,30 @@ TEST_F(BenchmarkTest, FramesOfNoRealTimeAreSkipped)
         Runtime.Tick(i % 2 ? 0.0f : 1.0f / 60);
     EXPECT_TRUE(Subject->IsReadyForActivation());
     EXPECT_EQ(UserSettings::GetQualityLevel(), 2) << "a device at 60 fps with stalls ends at High";
+}
+
+TEST_F(BenchmarkTest, TheSceneCameraIsConfiguredForEachLevelAndMayGoFirst)
+{
+    for (bool destroyCamera : {false, true})
+    {
+        SCOPED_TRACE(destroyCamera ? "camera destroyed while measuring" : "camera kept");
+        Device.Reset();
+        Engine::QualitySettings::SetQualityLevel(3, true);
+        Engine::SceneObject* cameraObject = Scene->CreateObject("PlayerCamera");
+        auto* layer = cameraObject->AddComponent<Engine::PostProcessLayer>();
+        cameraObject->AddComponent<Game::Gameplay::PlayerCamera>();
+        layer->SetEnabled(true);
+        Benchmark* benchmark = Scene->CreateObject("Benchmark")->AddComponent<Benchmark>();
+        Subject = benchmark;
+        benchmark->Initialize(&Root);
+        Runtime.Tick(1.0f / 60);
+        if (destroyCamera)
+            Engine::Destroy(cameraObject);
+        else
+            EXPECT_FALSE(layer->Enabled()) << "measuring switches post-processing off";
+        Measure({{0, 1.0f / 60}, {1, 1.0f / 60}, {2, 1.0f / 60}, {3, 1.0f / 60}});
+        EXPECT_EQ(UserSettings::GetQualityLevel(), 2);
+    }
 }
 
 TEST_F(BenchmarkTest, AStoredLevelOrAnotherMissionNeedsNoMeasurement)

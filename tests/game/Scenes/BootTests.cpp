@@ -163,8 +163,9 @@ TEST_F(BootTest, FirstLaunchAsksBothQuestionsThenLoadsTheTutorial)
     EXPECT_EQ(Services->Adverts().GameId(), "5184327");
     EXPECT_EQ(Engine::Screen::TargetFrameRate(), 60);
     EXPECT_EQ(Engine::Screen::SleepTimeout(), Engine::Screen::NEVER_SLEEP);
-    EXPECT_EQ(UserSettings::GetQualityLevel(), -1) << "a new device with enough memory is measured later";
-    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(UserSettings::GetQualityLevel(), 2)
+        << "a new device with enough memory is measured while the tutorial waits to start";
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 2);
 
     Game::IScene* tutorial = Started("Tutorial");
     ASSERT_NE(tutorial->Data(), nullptr);
@@ -180,7 +181,9 @@ TEST_F(BootTest, OldOrLowMemoryDevicesStoreLowQuality)
         int Api;
         int Memory;
         int Stored;
-    } cases[] = {{24, 4000, 0}, {25, 4000, -1}, {33, 1999, 0}, {33, 2000, -1}};
+    } cases[] = {{24, 4000, 0}, {25, 4000, 2}, {33, 1999, 0}, {33, 2000, 2}};
+    // Old or small devices store Low at once; the others are measured by the tutorial, at 60 frames a
+    // second here.
     for (const auto& c : cases)
     {
         Services.reset();
