@@ -1,8 +1,12 @@
 // Checks the pictures the windowed host writes: `picture_check fixture SHOT REFERENCE` for the fixture
 // scene's screenshot against what its scene holds and its reference picture, `picture_check size SHOT
-// W H` for a picture's size. Prints each failed check and exits 1 when any failed.
+// W H` for a picture's size, `picture_check scene SHOT W H` for a picture of a level: its size, and not
+// blank. Prints each failed check and exits 1 when any failed.
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,37 @@ void CheckFixture(const Picture& shot, const Picture& reference)
     Check(share <= 0.005, "more than 0.5 % of the pixels differ from the reference");
 }
 
+// A level's picture is not blank: its luminance varies (standard deviation at least 8 on 0-255) and no
+// single colour covers more than 90 % of it.
+void CheckNotBlank(const Picture& shot)
+{
+    const size_t count = static_cast<size_t>(shot.Width) * static_cast<size_t>(shot.Height);
+    if (count == 0)
+    {
+        Check(false, "the picture is empty");
+        return;
+    }
+    double sum = 0, sumSquares = 0;
+    std::unordered_map<uint32_t, size_t> colours;
+    size_t most = 0;
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x)
+        {
+            const uint8_t* p = shot.At(x, y);
+            const double luminance = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            sum += luminance;
+            sumSquares += luminance * luminance;
+            const uint32_t key = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            most = std::max(most, ++colours[key]);
+        }
+    const double mean = sum / static_cast<double>(count);
+    const double deviation = std::sqrt(std::max(0.0, sumSquares / static_cast<double>(count) - mean * mean));
+    const double share = static_cast<double>(most) / static_cast<double>(count);
+    std::printf("luminance deviation %.2f, commonest colour %.2f %%\n", deviation, share * 100.0);
+    Check(deviation >= 8, "the luminance hardly varies (standard deviation " + std::to_string(deviation) + ")");
+    Check(share <= 0.9, "one colour covers more than 90 % of the picture");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,16 +165,17 @@ int main(int argc, char** argv)
         if (!Load(args[1], shot) || !Load(args[2], reference)) return 1;
         CheckFixture(shot, reference);
     }
-    else if (args.size() == 4 && args[0] == "size")
+    else if (args.size() == 4 && (args[0] == "size" || args[0] == "scene"))
     {
         if (!Load(args[1], shot)) return 1;
         const int w = std::atoi(args[2].c_str()), h = std::atoi(args[3].c_str());
         Check(shot.Width == w && shot.Height == h,
               "size " + std::to_string(shot.Width) + "x" + std::to_string(shot.Height));
+        if (args[0] == "scene") CheckNotBlank(shot);
     }
     else
     {
-        std::fprintf(stderr, "usage: picture_check fixture SHOT REFERENCE | size SHOT WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: picture_check fixture SHOT REFERENCE | size|scene SHOT WIDTH HEIGHT\n");
         return 2;
     }
     if (g_Failures == 0) std::printf("all checks passed\n");

@@ -432,8 +432,18 @@ struct Generator
         root.Set("components", std::move(rootComps));
         Node children = Node::Arr();
         children.Add(Simple("Input", "Game.InputModule.InputController"));
+        // The player's camera is the scene's main camera: the window renders through it.
         Node camera = Simple("PlayerCamera", "Game.Gameplay.PlayerCamera");
         Transform(camera, Vec(0, 1.6, 0));
+        {
+            Node view = Node::Obj();
+            view.Set("type", Node::Str("Engine.UI.Camera"));
+            Node& viewFields = view.Set("fields", Node::Obj());
+            viewFields.Set("m_FieldOfView", Node::Num(60));
+            viewFields.Set("m_IsMain", Node::Flag(true));
+            for (auto& f : camera.Fields)
+                if (f.first == "components") f.second.Add(std::move(view));
+        }
         children.Add(std::move(camera));
 
         Node director = Object("Director");
@@ -451,11 +461,18 @@ struct Generator
         audio.Set("template", Node::Str("Templates/MissionAudio"));
         managed.Add(std::move(audio));
         managed.Add(Simple("Spawn", "Game.Gameplay.SpawnManager"));
+        // The lock-picking manager places its minigame from a template.
+        Node lockpick = Simple("LockpickManager", "Game.Gameplay.LockpickManager");
+        for (auto& f : lockpick.Fields)
+            if (f.first == "components")
+                f.second.Items[0].Set("fields", Node::Obj())
+                    .Set("m_GameTemplate", Node::Str("Templates/Lockpicking/LockpickGame"));
         for (const char* m :
              {"WaypointsManager", "MoneyManager", "EmotesManager", "ObjectivesManager", "LockpickManager",
               "FragmentableObjectManager", "TeleportManager", "SecurityManager", "AttractiveObjectManager",
               "SurfaceManager", "NavigationManager", "HintManager", "GameplayADsManager", "PlayerMapManager"})
-            managed.Add(Simple(m, std::string("Game.Gameplay.") + m));
+            managed.Add(std::string(m) == "LockpickManager" ? lockpick
+                                                            : Simple(m, std::string("Game.Gameplay.") + m));
         // The tutorial-hint manager is registered in the game's root namespace; it keeps its place in the
         // director's order, which follows the manager kinds rather than the children's order.
         managed.Add(Simple("TutorialManager", "Game.TutorialManager"));
