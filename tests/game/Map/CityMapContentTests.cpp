@@ -10,9 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/serialization/SceneFile.h"
+#include "engine/ui/Selectable.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUDMapControl.h"
 #include "game/GUI/MapScreen.h"
+#include "game/GUI/Views/YesNoView.h"
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -122,6 +124,31 @@ TEST_F(CityMapContentTest, TheMapSceneComesUpWithEveryPieceAndTheScreenReadsTheR
     EXPECT_FALSE(skyline->ActiveSelf()) << "a High prop is hidden at Medium";
     Game::Messages::Send(Game::MessageID::Options::QualityChanged, nullptr, Game::EQualityLevel::High);
     EXPECT_TRUE(skyline->ActiveSelf());
+}
+
+TEST_F(CityMapContentTest, TheMapAsksYesOrNoThroughItsDialog)
+{
+    Game::MapScene* map = LoadMap(nullptr, nullptr, false, false);
+    ASSERT_NE(map, nullptr);
+    auto* frontend = map->GetSceneObject()->GetComponentInChildren<Game::GUI::Frontend>(true);
+    ASSERT_NE(frontend, nullptr);
+    using Decision = Game::GUI::YesNoView::EDecision;
+    for (const auto& [button, expected] : {std::pair{"ButtonAccept", Decision::Accept},
+                                           std::pair{"ButtonReject", Decision::Reject},
+                                           std::pair{"ButtonCancel", Decision::Reject}})
+    {
+        SCOPED_TRACE(button);
+        auto* view = frontend->ShowDialog<Game::GUI::YesNoView>();
+        ASSERT_NE(view, nullptr) << "the city map holds the dialog";
+        view->Configure("Practice\\nmode?", "No rewards");
+        EXPECT_EQ(view->Title(), "Practice\n\rmode?");
+        EXPECT_EQ(view->Decision(), Decision::None);
+        Engine::SceneObject* child = view->GetSceneObject()->FindChild(button);
+        ASSERT_NE(child, nullptr);
+        child->GetComponent<Engine::UI::Button>()->Press();
+        EXPECT_EQ(view->Decision(), expected);
+        EXPECT_FALSE(view->IsOpened());
+    }
 }
 
 } // namespace
