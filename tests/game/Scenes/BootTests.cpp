@@ -12,10 +12,14 @@
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Selectable.h"
+#include "game/Agents/Player.h"
 #include "game/Analytics/AnalyticsManager.h"
+#include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/AnalyticsConsentView.h"
 #include "game/GUI/Views/LegalView.h"
+#include "game/GUI/Views/MissionViews.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
@@ -28,8 +32,10 @@
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/PlaceholderScene.h"
 #include "game/Scenes/StartScene.h"
+#include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Settings/UserSettings.h"
+#include "game/User/InventoryUserData.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
 #include "tests/engine/services/TempFolder.h"
@@ -250,6 +256,73 @@ TEST_F(BootTest, MissingMissionSettingsAreAFatalFaultAfterTheDialogs)
     EXPECT_EQ(Game::FatalFault::Message(), "StartScene: no mission settings 'Mission.Tutorial'");
     RunUntil([] { return false; }, 30);
     EXPECT_EQ(Runtime->Scenes().ActiveScene()->Name(), "Start") << "no scene is loaded after the fault";
+}
+
+TEST_F(BootTest, TodaysDailyMissionIsPlayedFromTheMapAndPaidOnce)
+{
+    UserSettings::SetIsLegalAccepted();
+    UserSettings::SetAnalyticsOffered();
+    UserSettings::SetQualityLevel(2);
+    {
+        Engine::Runtime writer;
+        Game::User::User profile;
+        profile.Missions().FinishMission("Mission.Tutorial", true);
+        profile.Save(true);
+    }
+    Boot();
+    ASSERT_TRUE(RunUntil([this] { return Started("CityMap") != nullptr; }));
+    auto* map = dynamic_cast<Game::MapScene*>(Started("CityMap"));
+    ASSERT_NE(map, nullptr);
+    Game::Settings::DailyMissionSettings* daily = map->DailyMission();
+    ASSERT_NE(daily, nullptr);
+    auto* mission = Game::Settings::SettingsManager::GetSettings<Game::Settings::MissionSettings>(daily->MissionID());
+    ASSERT_NE(mission, nullptr) << daily->MissionID();
+    Game::User::User* user = Game::StartScene::Profile();
+    ASSERT_NE(user, nullptr);
+    const auto amounts = [&]
+    {
+        std::vector<int> out;
+        for (const auto& reward : daily->Rewards())
+            out.push_back(user->Inventory().GetAmount(reward.ID()));
+        return out;
+    };
+    const std::vector<int> before = amounts();
+
+    // Every daily mission has a level to play.
+    map->StartMission(mission, false);
+    Game::Gameplay::GameplayDirector* director = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            auto* scene = dynamic_cast<Game::GameScene*>(Started(mission->Scene));
+            director = scene ? scene->GameplayDirector() : nullptr;
+            return director && director->IsGameRunning();
+        },
+        900));
+    Game::Gameplay::Player* player = director->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    Game::Settings::LootItem loot;
+    loot.RealPrice = mission->LootPrice.Max;
+    player->Inventory()->CollectLoot(&loot);
+    ASSERT_TRUE(director->CanFinishGame());
+    director->FinishGame();
+    auto* scene = dynamic_cast<Game::GameScene*>(Started(mission->Scene));
+    ASSERT_NE(scene, nullptr);
+    auto* completed = scene->Frontend()->GetView<Game::GUI::MissionCompletedView>();
+    ASSERT_NE(completed, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return completed->IsOpened(); }, 30));
+    completed->Finish();
+
+    ASSERT_TRUE(RunUntil([this] { return Started("CityMap") != nullptr; }, 900));
+    map = dynamic_cast<Game::MapScene*>(Started("CityMap"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->DailyMissionManager().ClaimedDailyMission(), daily);
+    EXPECT_EQ(map->DailyMission(), nullptr) << "the day has no second daily mission";
+    const std::vector<int> after = amounts();
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] - before[i], daily->Rewards()[i].Amount()) << daily->Rewards()[i].ID();
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(amounts(), after) << "paid once";
 }
 
 } // namespace
