@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Canvas.h"
+#include "game/Agents/Player.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Scenes/GameScene.h"
 #include "tests/engine/services/TempFolder.h"
 
 namespace
@@ -172,6 +176,39 @@ TEST_F(WindowInputTest, TabLocksTheCursorAndLockedClicksAreNoTouches)
     Frame({Key(Engine::EKeyCode::Tab, true)});
     EXPECT_EQ(Input::CursorLockState(), Engine::ECursorLockMode::None);
     EXPECT_TRUE(Input::CursorVisible());
+}
+
+TEST_F(WindowInputTest, TheTutorialIsWalkedWithWAndTurnedWithTheMouse)
+{
+    Start("Tutorial", 1280, 720);
+    Game::Gameplay::Player* player = nullptr;
+    for (int i = 0; i < 600 && !player; ++i)
+    {
+        Frame({});
+        Engine::Scene* active = m_Runtime->Scenes().ActiveScene();
+        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
+        auto* scene = root ? root->GetComponent<Game::GameScene>() : nullptr;
+        auto* director = scene ? scene->GameplayDirector() : nullptr;
+        player = director && director->IsGameRunning() ? director->GetPlayer() : nullptr;
+    }
+    ASSERT_NE(player, nullptr) << "the tutorial never started";
+    const Engine::Transform& body = player->GetSceneObject()->GetTransform();
+    Frame({Key(Engine::EKeyCode::Tab, true)});
+    Frame({Key(Engine::EKeyCode::Tab, false)});
+
+    const Engine::Vector3 start = body.Position();
+    const Engine::Vector3 facing = body.Forward();
+    Frame({Key(Engine::EKeyCode::W, true)});
+    Frames(60);
+    Frame({Key(Engine::EKeyCode::W, false)});
+    const Engine::Vector3 moved = body.Position() - start;
+    EXPECT_GT(Engine::Vector3::Dot(moved, facing), 0.5f) << "W walks forward";
+    EXPECT_LT(std::abs(Engine::Vector3::Dot(moved, body.Right())), 0.25f);
+
+    const Engine::Vector3 rightBefore = body.Right();
+    Frames(30, {Motion(0, 0, 6, 0)});
+    Frames(5);
+    EXPECT_GT(Engine::Vector3::Dot(body.Forward(), rightBefore), 0.05f) << "the mouse to the right turns right";
 }
 
 struct VirtualFingerCase

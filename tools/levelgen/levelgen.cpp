@@ -431,7 +431,34 @@ struct Generator
         rootComps.Add(Node::Obj()).Set("type", Node::Str("Game.GameScene"));
         root.Set("components", std::move(rootComps));
         Node children = Node::Arr();
-        children.Add(Simple("Input", "Game.InputModule.InputController"));
+        // The touch areas: the joystick on the left half moves, the pad on the right half looks.
+        Node input = Simple("Input", "Game.InputModule.InputController");
+        {
+            Node inputKids = Node::Arr();
+            Node joystick = Object("Joystick");
+            Node joystickComps = Node::Arr();
+            Node area = Node::Obj();
+            area.Set("type", Node::Str("Game.InputModule.TouchJoystick"));
+            area.Set("fields", Node::Obj()).Set("m_JoystickRect", Node::Str(Scene + "/Input/Joystick/Graphic"));
+            joystickComps.Add(std::move(area));
+            joystick.Set("components", std::move(joystickComps));
+            Node graphic = Object("Graphic");
+            Node graphicComps = Node::Arr();
+            Node rect = Node::Obj();
+            rect.Set("type", Node::Str("Engine.UI.RectTransform"));
+            Node& size = rect.Set("fields", Node::Obj()).Set("m_SizeDelta", Node::Obj());
+            size.Set("x", Node::Num(200));
+            size.Set("y", Node::Num(200));
+            graphicComps.Add(std::move(rect));
+            graphic.Set("components", std::move(graphicComps));
+            Node graphicKids = Node::Arr();
+            graphicKids.Add(std::move(graphic));
+            joystick.Set("children", std::move(graphicKids));
+            inputKids.Add(std::move(joystick));
+            inputKids.Add(Simple("Pad", "Game.InputModule.TouchPad"));
+            input.Set("children", std::move(inputKids));
+        }
+        children.Add(std::move(input));
         // The player's camera is the scene's main camera: the window renders through it.
         Node camera = Simple("PlayerCamera", "Game.Gameplay.PlayerCamera");
         Transform(camera, Vec(0, 1.6, 0));
