@@ -6,11 +6,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/EGameplayHintType.h"
+#include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/LockItems/ILockpickMission.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/LockItems/PickLock.h"
-#include "game/Misc/GameLog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Utils/Format.h"
@@ -70,7 +71,8 @@ void LockpickingView::OnDeinitialize()
 
 void LockpickingView::ShowTutorialHint(int hintType)
 {
-    GameLog::Info("LockpickingView: tutorial hint " + std::to_string(hintType));
+    if (GUI::Frontend* frontend = Frontend())
+        frontend->ShowDialog<TutorialHintView>(std::any(static_cast<EGameplayHintType>(hintType)));
 }
 
 void LockpickingView::OnOpen()

@@ -6,6 +6,7 @@
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/InGameShopView.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Settings/GameSettings.h"
@@ -32,7 +33,15 @@ void SetObjectActive(Engine::Component* c, bool active)
 }
 } // namespace
 
-void OfferView::PauseMission(bool pause) { Engine::Time::SetTimeScale(pause ? 0.0f : 1.0f); }
+void OfferView::PauseMission(bool pause)
+{
+    // The mission's one pause switch when a mission runs; the menus have only the time scale.
+    GUI::Frontend* frontend = Frontend();
+    if (Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr)
+        director->Pause(pause);
+    else
+        Engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+}
 
 void OfferView::OnInitialize()
 {

@@ -58,7 +58,7 @@ private:
     void RefreshAvailability();
     void OnAdResult(Marketing::EAdResult result);
     /// Switches the mission's pause; the time scale is what the paused mission stops.
-    static void PauseMission(bool pause);
+    void PauseMission(bool pause);
 
     EResultType m_Result = EResultType::None;
     Engine::Ref<Engine::UI::Button> m_ButtonPlayAd;

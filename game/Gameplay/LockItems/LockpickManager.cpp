@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/serialization/SceneFile.h"
 #include "game/Analytics/MissionStatistics.h"
+#include "game/Gameplay/LockItems/DirectorLockpickMission.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/OfferView.h"
 #include "game/Gameplay/LockItems/LockpickGame.h"
@@ -43,6 +44,8 @@ void LockpickManager::Reflect(Engine::FieldVisitor& v)
 void LockpickManager::OnInitialize(GameplayDirector* director)
 {
     GameplayManager::OnInitialize(director);
+    // A mission placed in a level answers through its director; tests hand in their own.
+    if (!m_Mission && director) m_Mission = std::make_shared<DirectorLockpickMission>(director);
     if (const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings())
     {
         m_LockpickingSettings = settings->Lockpicking;

@@ -18,6 +18,9 @@
 #include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/MissionViews.h"
+#include "game/GUI/Views/OfferView.h"
+#include "game/Gameplay/LockItems/LockTypes.h"
+#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Marketing/AdsManager.h"
@@ -168,6 +171,46 @@ TEST_F(TutorialScenario, CaughtTwiceThenWonTheTutorialPaysRecordsAndGoesToTheMap
     EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - before,
               200 + static_cast<int>(std::ceil(bonus / 100.0f * 200.0f)));
     EXPECT_TRUE(user->Missions().IsMissionFinished("Mission.Tutorial"));
+}
+
+TEST_F(TutorialScenario, TheHUDOffersLockpicksWhilePausedAndTeachesLockPicking)
+{
+    Runtime = std::make_unique<Engine::Runtime>();
+    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
+    Engine::SceneFiles::Install(Runtime->Scenes());
+    Runtime->Scenes().LoadSceneAsync("Start");
+    Game::Gameplay::GameplayDirector* director = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Game::GameScene* mission = Mission();
+            director = mission ? mission->GameplayDirector() : nullptr;
+            return director && director->IsGameRunning();
+        }));
+    Game::GUI::Frontend* frontend = Mission()->Frontend();
+    ASSERT_NE(frontend, nullptr);
+
+    // No lockpick yet: the offer opens from the HUD and the mission stands still until it is declined.
+    Game::Gameplay::LockpickManager* manager = director->GetLockpickManager();
+    ASSERT_NE(manager, nullptr);
+    int finished = 0;
+    manager->LaunchGame(1, [&](bool) { ++finished; },
+                        std::make_shared<Game::Gameplay::LockItems::LockCaseCurrentState>(false));
+    auto* offer = frontend->GetView<Game::GUI::OfferView>();
+    ASSERT_NE(offer, nullptr) << "the HUD holds the offer";
+    ASSERT_TRUE(RunUntil([&] { return offer->IsOpened(); }, 30));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    Engine::SceneObject* cancel = offer->GetSceneObject()->FindChild("ButtonCancel");
+    ASSERT_NE(cancel, nullptr);
+    cancel->GetComponent<Engine::UI::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return !offer->IsOpened(); }, 30));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+
+    director->ShowTutorialHint(static_cast<int>(Game::GUI::EGameplayHintType::Lockpick));
+    auto* hint = frontend->GetView<Game::GUI::TutorialHintView>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsOpened()) << "the HUD has a lock-picking page";
+    EXPECT_EQ(hint->HintType(), Game::GUI::EGameplayHintType::Lockpick);
 }
 
 } // namespace
