@@ -71,6 +71,11 @@ void GizmoUtils::DrawWireSphere(Engine::Vector3 position, float radius, Engine::
     Emit({GizmoShape::EKind::WireSphere, position, position, radius, color, true, {}});
 }
 
+void GizmoUtils::DrawLine(Engine::Vector3 from, Engine::Vector3 to, Engine::Color color)
+{
+    Emit({GizmoShape::EKind::Line, from, to, 0, color, false, {}});
+}
+
 void GizmoUtils::DrawSphere(Engine::Vector3 position, float radius)
 {
     Emit({GizmoShape::EKind::Sphere, position, position, radius, GetColor(), true, {}});

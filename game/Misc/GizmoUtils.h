@@ -50,6 +50,8 @@ public:
     static void DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 direction, Engine::Color color,
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color);
+    /// A line shown while the game runs.
+    static void DrawLine(Engine::Vector3 from, Engine::Vector3 to, Engine::Color color);
     static void DrawSphere(Engine::Vector3 position, float radius);
     /// A text shown at a world point while the game runs.
     static void DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color);

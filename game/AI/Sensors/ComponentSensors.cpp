@@ -74,4 +74,14 @@ void ComponentSensors::Clean()
         s->Clean();
 }
 
+void ComponentSensors::OnDebugDraw()
+{
+    std::vector<SensorBase*> senses;
+    senses.reserve(m_Sensors.size());
+    for (const std::unique_ptr<SensorBase>& sense : m_Sensors)
+        senses.push_back(sense.get());
+    for (SensorBase* sense : senses)
+        sense->DrawGizmos();
+}
+
 } // namespace Game::Gameplay

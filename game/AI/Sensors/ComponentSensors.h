@@ -38,6 +38,8 @@ protected:
     void OnInitialize(Agent* agent) override;
     void OnDeinitialize(Agent* agent) override;
     void OnUpdate(float frameTime) override;
+    /// Each sense draws what it covers.
+    void OnDebugDraw() override;
     /// Makes the eyes; a kind of enemy (or a test) may give its own.
     virtual std::unique_ptr<SensorEyes> MakeEyes(Agent* agent);
 

@@ -15,6 +15,7 @@
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Utils/Layers.h"
 #include "game/Gameplay/Utils/RaycastUtils.h"
+#include "game/Misc/GizmoUtils.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/RPG/Attribute.h"
@@ -341,6 +342,33 @@ void SensorEyes::OnClean()
     m_HadTarget = false;
     SetTarget(nullptr);
     m_TargetLostData.Clear();
+}
+
+void SensorEyes::OnDrawGizmos()
+{
+    static const Engine::Color colours[] = {{1, 0.2f, 0.2f, 1}, {1, 0.6f, 0.1f, 1}, {1, 1, 0.2f, 1}};
+    constexpr int SEGMENTS = 12;
+    Player* player = GetPlayer();
+    const float m = player ? GetStealthModifier(player) : 1.0f;
+    const Engine::Vector3 eyes = EyesPosition();
+    Engine::Vector3 forward = EyesForward();
+    forward.y = 0;
+    forward = forward.SqrMagnitude() > 0 ? forward.Normalized() : Engine::Vector3::Forward();
+    for (size_t i = 0; i < m_SightData.size(); ++i)
+    {
+        const float half = std::min(m_SightData[i].DangerAngle * m * 0.5f, 180.0f);
+        const float range = m_SightData[i].DangerRange * m;
+        Engine::Vector3 previous = eyes;
+        for (int s = 0; s <= SEGMENTS; ++s)
+        {
+            const float angle = -half + 2 * half * static_cast<float>(s) / SEGMENTS;
+            const Engine::Vector3 point =
+                eyes + Engine::Quaternion::AngleAxis(angle, Engine::Vector3::Up()) * forward * range;
+            GizmoUtils::DrawLine(previous, point, colours[i]);
+            previous = point;
+        }
+        GizmoUtils::DrawLine(previous, eyes, colours[i]);
+    }
 }
 
 } // namespace Game::Gameplay

@@ -76,6 +76,8 @@ protected:
     void OnDeinitialize() override;
     void OnClean() override;
     void OnUpdate(float frameTime) override;
+    /// The three sight zones as the eyes use them now (scaled by the player's stealth), as flat fans.
+    void OnDrawGizmos() override;
 
     Engine::Ref<Agent> m_Target;
 

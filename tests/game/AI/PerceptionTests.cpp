@@ -3,8 +3,11 @@
 // none of it in practice missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,6 +16,7 @@
 #include "game/Gameplay/Interfaces/IAttractiveObject.h"
 #include "game/Gameplay/Objects/DecoyObject.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Misc/GizmoUtils.h"
 #include "tests/game/AI/AITestSupport.h"
 #include "tests/game/MissionContext/MissionContext.h"
 
@@ -278,6 +282,40 @@ TEST_F(PerceptionTest, SightZonesScaleWithStealthPostureAndAlert)
         Engine::DestroyImmediate(p->GetSceneObject());
         Engine::DestroyImmediate(g->GetSceneObject());
     }
+}
+
+TEST_F(PerceptionTest, TheEyesDrawTheirThreeZonesAsTheyUseThem)
+{
+    std::vector<Game::GizmoShape> shapes;
+    Game::GizmoUtils::SetSink([&](const Game::GizmoShape& s) { shapes.push_back(s); });
+    for (const auto& [stealth, reach] : {std::pair{0.0f, 30.0f}, std::pair{1.0f, 15.0f}})
+    {
+        SCOPED_TRACE(stealth);
+        shapes.clear();
+        Spawns->SpawnedEnemies().clear();
+        Enemy* g = MakeGuard({0, 0, 0});
+        auto* p = MakePlayer(At(50, 0));
+        p->SetStealth(stealth);
+        static_cast<Engine::Component*>(g->Sensors())->OnDebugDraw();
+        // Three fans: 13 points on the arc, a line to each from the one before, and one back.
+        ASSERT_EQ(shapes.size(), 3u * 14u);
+        float farthest = 0, widest = 0;
+        const Engine::Vector3 eyes = shapes.front().From;
+        for (const Game::GizmoShape& s : shapes)
+        {
+            EXPECT_EQ(s.Kind, Game::GizmoShape::EKind::Line);
+            EXPECT_FALSE(s.Gizmo) << "drawn while the game runs";
+            const Engine::Vector3 to = s.To - eyes;
+            farthest = std::max(farthest, to.Magnitude());
+            if (to.SqrMagnitude() > 0.01f)
+                widest = std::max(widest, Engine::Vector3::Angle(Engine::Vector3::Forward(), to));
+        }
+        EXPECT_NEAR(farthest, reach, 0.01f);
+        EXPECT_NEAR(widest, stealth == 0 ? 100.0f : 50.0f, 0.1f) << "the near zone's half angle";
+        Engine::DestroyImmediate(p->GetSceneObject());
+        Engine::DestroyImmediate(g->GetSceneObject());
+    }
+    Game::GizmoUtils::SetSink({});
 }
 
 TEST_F(PerceptionTest, WallsGhostsTheInvisibleAndTheStillHiddenAreNotSeen)
