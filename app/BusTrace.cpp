@@ -8,21 +8,26 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 
-const std::array<std::string_view, 7>& BusTrace::Ids()
+const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
 {
     using Game::MessageID;
-    static const std::array<std::string_view, 7> ids = {
+    static const std::array<std::string_view, COUNT> ids = {
         MessageID::Mission::Started,   MessageID::Mission::Finished,      MessageID::Mission::Failed,
         MessageID::User::DataImported, MessageID::User::MissionsUnlocked, MessageID::Player::Spawned,
-        MessageID::Player::Died};
+        MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
+        MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
+        MessageID::Lock::Collision};
     return ids;
 }
 
-template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any&)
+template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& data)
 {
     const auto* component = dynamic_cast<const Engine::Component*>(sender);
-    Host::Info("nightjar: message '" + std::string(Ids()[I]) + "' from '" +
-               (component ? component->Name() : std::string("none")) + "'");
+    std::string line = "nightjar: message '" + std::string(Ids()[I]) + "' from '" +
+                       (component ? component->Name() : std::string("none")) + "'";
+    // A yes-or-no outcome (a game won or lost) is part of what happened.
+    if (const bool* flag = std::any_cast<bool>(&data)) line += *flag ? " (true)" : " (false)";
+    Host::Info(line);
 }
 
 template <size_t... I> void BusTrace::SubscribeAll(std::index_sequence<I...>)
@@ -38,6 +43,6 @@ void BusTrace::Poll()
         return;
     }
     if (m_Subscribed) return;
-    SubscribeAll(std::make_index_sequence<7>{});
+    SubscribeAll(std::make_index_sequence<COUNT>{});
     m_Subscribed = true;
 }

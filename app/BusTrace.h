@@ -11,11 +11,13 @@
 class BusTrace : public Engine::Object
 {
 public:
+    static constexpr size_t COUNT = 13;
+
     /// Subscribes to a bus made since the last call; call once a frame.
     void Poll();
 
 private:
-    static const std::array<std::string_view, 7>& Ids();
+    static const std::array<std::string_view, COUNT>& Ids();
     // One member per message: a subscription is an object and a method, so the method names the message.
     template <size_t I> void On(Engine::Object* sender, const std::any&);
     template <size_t... I> void SubscribeAll(std::index_sequence<I...>);

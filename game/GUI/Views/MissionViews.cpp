@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Selectable.h"
+#include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Marketing/AdsManager.h"
@@ -78,6 +80,21 @@ void GameOverView::Revive()
 }
 
 void TutorialHintPage::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_HintType); }
+
+void TutorialHintView::OnInitialize()
+{
+    View::OnInitialize();
+    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
+    if (Engine::UI::Button* button = m_ButtonClose.Get())
+        button->OnClick().AddListener(this, &TutorialHintView::OnCloseClicked);
+}
+
+void TutorialHintView::OnDeinitialize()
+{
+    View::OnDeinitialize();
+    if (Engine::UI::Button* button = m_ButtonClose.Get())
+        button->OnClick().RemoveListener(this, &TutorialHintView::OnCloseClicked);
+}
 
 void TutorialHintView::OnOpen()
 {

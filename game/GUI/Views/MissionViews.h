@@ -12,6 +12,11 @@
 #include "game/GUI/BaseLogic/View.h"
 #include "game/GUI/Views/EGameplayHintType.h"
 
+namespace Engine::UI
+{
+class Button;
+}
+
 namespace Game::GUI
 {
 
@@ -132,12 +137,18 @@ public:
     EGameplayHintType HintType() const { return m_HintType; }
 
 protected:
+    /// Its close button, a child "ButtonClose", when it has one.
+    void OnInitialize() override;
+    void OnDeinitialize() override;
     void OnOpen() override;
     void OnClose() override;
 
 private:
+    void OnCloseClicked() { Close(); }
+
     EGameplayHintType m_HintType = EGameplayHintType::None;
     bool m_Paused = false;
+    Engine::Ref<Engine::UI::Button> m_ButtonClose;
 };
 
 } // namespace Game::GUI
