@@ -1,12 +1,15 @@
-// Destroying every child of one object in one frame: 1,000, 10,000 and 100,000 siblings. The cost per
-// sibling should stay flat (linear growth).
+// Destroying every child of one object in one frame: 1,000, 10,000 and 100,000 siblings; making and
+// enabling animators and tearing down box colliders at 100, 1,000 and 10,000. The cost per object
+// should stay flat (linear growth).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 using namespace Engine;
 
@@ -41,6 +44,48 @@ void BM_DestroyAllSiblingsInOneFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DestroyAllSiblingsInOneFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EnableAnimators(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene* scene = runtime.Scenes().CreateScene("Bench");
+    for (auto _ : state)
+    {
+        SceneObject* parent = scene->CreateObject("Parent");
+        for (int i = 0; i < count; ++i)
+            parent->CreateChild(std::to_string(i))->AddComponent<Animator>();
+        state.PauseTiming();
+        DestroyImmediate(parent);
+        runtime.Tick(1 / 60.0f);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_EnableAnimators)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_TearDownColliders(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene* scene = runtime.Scenes().CreateScene("Bench");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        SceneObject* parent = scene->CreateObject("Parent");
+        for (int i = 0; i < count; ++i)
+        {
+            SceneObject* o = parent->CreateChild(std::to_string(i));
+            o->GetTransform().SetPosition({static_cast<float>(i % 100) * 2, 0, static_cast<float>(i / 100) * 2});
+            o->AddComponent<BoxCollider>();
+        }
+        runtime.Tick(1 / 60.0f);
+        state.ResumeTiming();
+        DestroyImmediate(parent);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TearDownColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/animation/FieldCopy.h"
 #include "engine/animation/FrameSystem.h"
@@ -27,8 +28,13 @@ class AnimationSystem final : public ISystem
 public:
     void Add(Animator* a)
     {
-        for (auto& r : m_Animators)
-            if (r.Get() == a) return;
+        // An entry whose animator is gone may share the new one's address: only a live entry counts.
+        auto [it, added] = m_Index.try_emplace(a, a);
+        if (!added)
+        {
+            if (it->second.Get() == a) return;
+            it->second = Ref<Animator>(a);
+        }
         m_Animators.emplace_back(a);
     }
     void OnFrame(float dt) override
@@ -40,11 +46,13 @@ public:
             Animator* a = m_Animators[i].Get();
             if (a && a->IsActiveAndEnabled()) a->Update(dt);
         }
-        std::erase_if(m_Animators, [](const Ref<Animator>& r) { return r.IsNull(); });
+        if (std::erase_if(m_Animators, [](const Ref<Animator>& r) { return r.IsNull(); }) > 0)
+            std::erase_if(m_Index, [](const auto& entry) { return entry.second.IsNull(); });
     }
 
 private:
     std::vector<Ref<Animator>> m_Animators;
+    std::unordered_map<const Animator*, Ref<Animator>> m_Index;
 };
 
 const std::vector<AnimatorControllerParameter>& NoParameters()

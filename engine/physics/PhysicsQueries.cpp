@@ -212,7 +212,7 @@ void SetGravity(Vector3 gravity)
     if (PhysicsWorld* w = PhysicsWorld::Get())
     {
         w->BtWorld().setGravity(ToBt(gravity));
-        for (Collider* c : w->Colliders())
+        for (const auto& [index, c] : w->Colliders())
             if (c->AttachedRigidbody())
                 c->AttachedRigidbody()->SetUseGravity(c->AttachedRigidbody()->UseGravity());
     }

@@ -504,14 +504,16 @@ void PhysicsWorld::MakeContactFree(btCollisionObject* obj)
     m_World->getPairCache()->removeOverlappingPairsContainingProxy(proxy, m_Dispatcher.get());
 }
 
+bool PhysicsWorld::HasCollider(const Collider* c) const
+{
+    auto it = m_Colliders.find(c->CreationIndex());
+    return it != m_Colliders.end() && it->second == c;
+}
+
 void PhysicsWorld::AddCollider(Collider* c)
 {
     if (!c->m_Body) c->m_Body = std::make_unique<ColliderBody>();
-    auto it = std::lower_bound(m_Colliders.begin(), m_Colliders.end(), c,
-                               [](const Collider* a, const Collider* b)
-                               { return a->CreationIndex() < b->CreationIndex(); });
-    if (it != m_Colliders.end() && *it == c) return;
-    m_Colliders.insert(it, c);
+    if (!m_Colliders.try_emplace(c->CreationIndex(), c).second) return;
     c->GetSceneObject()->GetTransform().SetWatched(true);
     ++m_AddedSinceOptimize;
     MakeObject(c);
@@ -543,16 +545,14 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
         Busy busy(*this);
         ExitPairsOf(c);
     }
-    auto it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
-    if (it == m_Colliders.end())
+    if (!HasCollider(c))
     {
         MaybeRelease();
         return;
     }
     {
         Busy busy(*this);
-        it = std::find(m_Colliders.begin(), m_Colliders.end(), c);
-        if (it != m_Colliders.end()) m_Colliders.erase(it);
+        m_Colliders.erase(c->CreationIndex());
         if (c->m_Body && c->m_Body->tracked)
         {
             std::erase(m_Tracked, c);
@@ -571,7 +571,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
         if (owner && c->GetSceneObject())
             for (Collider* other : c->GetSceneObject()->GetComponents<Collider>())
                 if (other != c && other->m_Body && other->m_Body->active && !other->m_Body->adoptedBy &&
-                    std::find(m_Colliders.begin(), m_Colliders.end(), other) != m_Colliders.end())
+                    HasCollider(other))
                 {
                     DropObject(other);
                     MakeObject(other);
@@ -584,7 +584,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
 
 void PhysicsWorld::RefreshCollider(Collider* c)
 {
-    if (std::find(m_Colliders.begin(), m_Colliders.end(), c) == m_Colliders.end()) return;
+    if (!HasCollider(c)) return;
     DropObject(c);
     MakeObject(c);
     // The compound it is part of holds a copy of its old shape.
@@ -605,7 +605,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb)
     m_Bodies.push_back(rb);
     // Rebuild the object's colliders so the first one becomes the body.
     for (Collider* c : rb->GetSceneObject()->GetComponents<Collider>())
-        if (std::find(m_Colliders.begin(), m_Colliders.end(), c) != m_Colliders.end())
+        if (HasCollider(c))
         {
             DropObject(c);
             MakeObject(c);
@@ -629,7 +629,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb)
     rb->m_State->partMeshes.clear();
     // Its other colliders take part in contacts on their own again.
     for (Collider* m : members)
-        if (std::find(m_Colliders.begin(), m_Colliders.end(), m) != m_Colliders.end())
+        if (HasCollider(m))
         {
             DropObject(m);
             MakeObject(m);
@@ -689,7 +689,7 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
 
 void PhysicsWorld::SyncAll()
 {
-    for (Collider* c : m_Colliders)
+    for (const auto& [index, c] : m_Colliders)
         SyncCollider(c, false);
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -96,6 +97,8 @@ public:
     static PhysicsWorld& Ensure();
 
     void AddCollider(Collider* c);
+    /// Whether the collider is registered.
+    bool HasCollider(const Collider* c) const;
     /// Takes a collider out of the world. The trigger overlaps it leaves end at the next fixed step, so
     /// switching it off and on again before then changes nothing; a destroyed one ends them at once.
     void RemoveCollider(Collider* c, bool destroyed = false);
@@ -135,7 +138,8 @@ public:
 
     btDiscreteDynamicsWorld& BtWorld() { return *m_World; }
     size_t ColliderCount() const { return m_Colliders.size(); }
-    const std::vector<Collider*>& Colliders() const { return m_Colliders; }
+    /// The registered colliders by creation index, so in creation order.
+    const std::map<uint64_t, Collider*>& Colliders() const { return m_Colliders; }
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -191,7 +195,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     Runtime* m_Runtime = nullptr;
-    std::vector<Collider*> m_Colliders; // in creation order
+    std::map<uint64_t, Collider*> m_Colliders; // by creation index
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Joint*> m_Joints;
     std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
