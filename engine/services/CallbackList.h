@@ -32,8 +32,10 @@ public:
         const auto entries = m_Entries;
         for (const auto& e : entries)
         {
-            auto same = [token = e.first](const auto& live) { return live.first == token; };
-            if (std::any_of(m_Entries.begin(), m_Entries.end(), same)) e.second(args...);
+            // Tokens only grow and leaving keeps the order, so the live list is sorted by token.
+            auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), e.first,
+                                       [](const auto& live, int token) { return live.first < token; });
+            if (it != m_Entries.end() && it->first == e.first) e.second(args...);
         }
     }
 
