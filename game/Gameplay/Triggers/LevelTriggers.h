@@ -12,6 +12,7 @@
 #include "game/Gameplay/Damage/DamageTypes.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Gameplay/Triggers/Trigger.h"
+#include "game/Spawn/SpawnPoints.h"
 
 namespace Engine
 {
@@ -20,9 +21,6 @@ class Animator;
 
 namespace Game::Gameplay
 {
-
-class AgentSpawnPoint;
-class NPCSpawnPoint;
 
 /// Hits the player once on entry and again every HIT_INTERVAL seconds while he stays; its animation's
 /// "Attack" flag follows whether the player is inside.

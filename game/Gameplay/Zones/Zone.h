@@ -14,11 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "game/BaseBehaviour/GameplayObject.h"
+#include "game/Spawn/SpawnZone.h"
 
 namespace Game::Gameplay
 {
-
-class SpawnZone;
 
 /// A box by its centre and half extents.
 struct ZoneBounds
