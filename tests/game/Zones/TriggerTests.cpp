@@ -160,35 +160,30 @@ TEST_F(Triggers, ATeleportRaisesPlayerEnterThenOnePlayerExitOneFrameLater)
 {
     ASSERT_TRUE(LoadAndSpawn("Teleport.json"));
     auto* portal = Get<TeleportZone>("Director/Portal");
-    EventLog log(portal);
-    int enterFrame = -1, exitFrame = -1, exits = 0;
-    Player->GetTransform().SetPosition({0, 0, 5});
-    std::vector<size_t> linesAfterFrame;
-    for (int frame = 0; frame < 20; ++frame)
+    constexpr float FRAME = 1.0f / 60;
+    // At 60 frames a second some frames run no physics step, so depending on the phase the zone's own
+    // report or the physics step's exit comes first; either way one exit is raised.
+    for (int phase = 0; phase < 6; ++phase)
     {
-        Runtime.Tick(DT);
-        linesAfterFrame.push_back(log.Lines.size());
+        WalkTo({0, 0, 0}, 0.2f);
+        for (int i = 0; i < phase; ++i)
+            Runtime.Tick(FRAME);
+        EventLog log(portal);
+        Player->GetTransform().SetPosition({0, 0, 5});
+        int enterFrame = -1, exitFrame = -1;
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            Runtime.Tick(FRAME);
+            if (enterFrame < 0 && log.Lines.size() >= 2) enterFrame = frame;
+            if (exitFrame < 0 && log.Lines.size() >= 4) exitFrame = frame;
+        }
+        EXPECT_EQ(log.Lines, (std::vector<std::string>{"AgentEnter", "PlayerEnter", "AgentExit", "PlayerExit"}))
+            << "phase " << phase;
+        EXPECT_EQ(exitFrame, enterFrame + 1) << "phase " << phase;
+        EXPECT_FALSE(portal->IsPlayerIn());
+        EXPECT_NEAR(Engine::Vector3::Distance(Player->Position(), {20, 0, 0}), 0, 0.1f);
+        portal->Deinitialize();
     }
-    for (const std::string& l : log.Lines)
-        exits += l == "PlayerExit";
-    EXPECT_EQ(log.Lines, (std::vector<std::string>{"AgentEnter", "PlayerEnter", "AgentExit", "PlayerExit"}));
-    EXPECT_EQ(exits, 1) << "the physics exit and the zone's own report make one exit";
-    EXPECT_FALSE(portal->IsPlayerIn());
-    EXPECT_NEAR(Engine::Vector3::Distance(Player->Position(), {20, 0, 0}), 0, 0.1f);
-    // The entry lands in one frame and the exit in the very next one.
-    for (size_t f = 0; f < linesAfterFrame.size(); ++f)
-        if (linesAfterFrame[f] >= 2)
-        {
-            enterFrame = static_cast<int>(f);
-            break;
-        }
-    for (size_t f = 0; f < linesAfterFrame.size(); ++f)
-        if (linesAfterFrame[f] >= 4)
-        {
-            exitFrame = static_cast<int>(f);
-            break;
-        }
-    EXPECT_EQ(exitFrame, enterFrame + 1);
 }
 
 TEST_F(Triggers, AGadgetOnlyTeleportZoneWaitsOnEntryButTeleportsWhenAsked)
