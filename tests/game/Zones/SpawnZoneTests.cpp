@@ -200,3 +200,21 @@ TEST_F(SpawnZones, AlertsAndStunsCountOnlyForTheZonesOwnEnemies)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SpawnZones, AZoneEnemyDestroyedInPlayIsDroppedFromTheZone)
+{
+    SpawnZone* patrol = Zone("Patrol");
+    Agent* guard = patrol->SpawnedAgents().at(0);
+    guard->Kill();
+    Engine::DestroyImmediate(guard->GetSceneObject());
+    EXPECT_EQ(patrol->SpawnedCount(), 0);
+    Run(8, DT);
+    ASSERT_EQ(Living(patrol).size(), 1u) << "the respawn takes another guard of the kind from the cache";
+    patrol->DespawnAll();
+    patrol->KillAllSpawned();
+}
+
+} // namespace

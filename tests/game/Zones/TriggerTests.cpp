@@ -263,3 +263,22 @@ TEST_F(Triggers, DeinitialisingATriggerDropsItsHandlers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Triggers, ATeleportZoneDestroyedBeforeItsOwnExitReportLeavesNothingBehind)
+{
+    ASSERT_TRUE(LoadAndSpawn("Teleport.json"));
+    auto* portal = Get<TeleportZone>("Director/Portal");
+    int exits = 0;
+    portal->PlayerExit().AddListener([&](Game::Gameplay::Player*) { ++exits; });
+    Player->GetTransform().SetPosition({0, 0, 5});
+    for (int i = 0; i < 40 && !(portal->IsPlayerIn() || exits > 0); ++i)
+        Runtime.Tick(1.0f / 60);
+    Engine::DestroyImmediate(Find("Director/Portal"));
+    Run(0.2f, DT);
+    EXPECT_NEAR(Engine::Vector3::Distance(Player->Position(), {20, 0, 0}), 0, 0.1f);
+}
+
+} // namespace
