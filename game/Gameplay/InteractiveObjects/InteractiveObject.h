@@ -76,7 +76,11 @@ public:
 protected:
     virtual void OnUpdateInteraction(float dt) { (void)dt; }
     // The kind's permission, use and after-use hooks.
-    virtual bool OnCanInteract(Agent* agent) { (void)agent; return true; }
+    virtual bool OnCanInteract(Agent* agent)
+    {
+        (void)agent;
+        return true;
+    }
     virtual void OnInteraction(Agent* agent) { (void)agent; }
     virtual void OnInteractionFinished(Agent* agent) { (void)agent; }
 

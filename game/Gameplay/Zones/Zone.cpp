@@ -68,8 +68,10 @@ void Zone::OnFrame(float)
     if (!player) return;
     const bool inside = m_Zone.Contains(player->Position());
     if (inside == m_IsPlayerInside) return;
-    if (inside) PlayerEnter();
-    else PlayerExit();
+    if (inside)
+        PlayerEnter();
+    else
+        PlayerExit();
     m_IsPlayerInside = inside;
 }
 

@@ -36,8 +36,8 @@ TEST_F(BoundsZones, ThePlayerOnAFaceOfTheBoxIsInside)
     {
         Engine::Vector3 At;
         bool Inside;
-    } cases[] = {{{8, 0, 0}, true},      {{12, 0, 0}, true},      {{10, 0, -2}, true},
-                 {{10, 0, 2}, true},     {{7.99f, 0, 0}, false},  {{12.01f, 0, 0}, false},
+    } cases[] = {{{8, 0, 0}, true},       {{12, 0, 0}, true},      {{10, 0, -2}, true},
+                 {{10, 0, 2}, true},      {{7.99f, 0, 0}, false},  {{12.01f, 0, 0}, false},
                  {{10, 0, 2.01f}, false}, {{10, 0, -2.01f}, false}};
     for (const auto& c : cases)
     {

@@ -177,7 +177,8 @@ TEST_F(Triggers, ATeleportRaisesPlayerEnterThenOnePlayerExitOneFrameLater)
             if (enterFrame < 0 && log.Lines.size() >= 2) enterFrame = frame;
             if (exitFrame < 0 && log.Lines.size() >= 4) exitFrame = frame;
         }
-        EXPECT_EQ(log.Lines, (std::vector<std::string>{"AgentEnter", "PlayerEnter", "AgentExit", "PlayerExit"}))
+        EXPECT_EQ(log.Lines,
+                  (std::vector<std::string>{"AgentEnter", "PlayerEnter", "AgentExit", "PlayerExit"}))
             << "phase " << phase;
         EXPECT_EQ(exitFrame, enterFrame + 1) << "phase " << phase;
         EXPECT_FALSE(portal->IsPlayerIn());
