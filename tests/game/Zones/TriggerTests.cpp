@@ -283,3 +283,39 @@ TEST_F(Triggers, ATeleportZoneDestroyedBeforeItsOwnExitReportLeavesNothingBehind
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Triggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
+{
+    ASSERT_TRUE(LoadAndSpawn("KillZone.json"));
+    auto* pit = Get<KillZone>("Director/Pit");
+    EventLog log(pit);
+    int agentStays = 0, playerStays = 0;
+    pit->AgentStay().AddListener([&](Agent*) { ++agentStays; });
+    pit->PlayerStay().AddListener([&](Game::Gameplay::Player*) { ++playerStays; });
+    Game::Settings::EnemyAgentSettings settings;
+    settings.Health = 100;
+    auto* enemy = Get<Enemy>("Intruder");
+    enemy->Initialize(Director, &settings);
+    enemy->Spawn(nullptr);
+    Run(DT, DT);
+    enemy->SetPosition({0, 0, 5});
+    Run(0.1f, DT);
+    enemy->SetPosition({10, 0, 0});
+    Run(0.1f, DT);
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"AgentEnter", "EnemyEnter", "AgentExit", "EnemyExit"}));
+    EXPECT_GT(agentStays, 0);
+    EXPECT_EQ(playerStays, 0) << "an enemy's stay is no player's";
+    agentStays = 0;
+    WalkTo({0, 0, 5}, 0.2f);
+    EXPECT_GE(playerStays, 5) << "one per physics step inside (0.02 s)";
+    EXPECT_EQ(agentStays, playerStays);
+    WalkTo({0, 0, 0}, 0.1f);
+    const int after = playerStays;
+    Run(0.2f, DT);
+    EXPECT_EQ(playerStays, after) << "none once outside";
+}
+
+} // namespace
