@@ -26,6 +26,12 @@ void InteractiveObject::UpdateInteraction(float dt)
     OnUpdateInteraction(dt);
 }
 
+void InteractiveObject::Interact(Agent* agent)
+{
+    if (m_IsFinished || !OnCanInteract(agent)) return;
+    OnInteraction(agent);
+}
+
 bool InteractiveObject::IsBlockingItem(const Game::Settings::ItemSettings* settings) const
 {
     return settings && !m_IsFinished && !m_BlockingItem.empty() && m_BlockingItem == settings->ID();

@@ -53,7 +53,8 @@ public:
     bool IsBlockingItem(const Game::Settings::ItemSettings* settings) const;
     virtual GUI::ERadarItemType PrefferedRadarItemType() const { return GUI::ERadarItemType::Interaction; }
 
-    void Interact(Agent* agent) override { (void)agent; }
+    /// Uses the object when it is not finished and its kind allows the agent.
+    void Interact(Agent* agent) override;
 
     /// The object's per-frame work, with game time; nothing before initialisation or while inactive.
     void UpdateInteraction(float dt);
@@ -74,6 +75,14 @@ public:
 
 protected:
     virtual void OnUpdateInteraction(float dt) { (void)dt; }
+    // The kind's permission, use and after-use hooks.
+    virtual bool OnCanInteract(Agent* agent)
+    {
+        (void)agent;
+        return true;
+    }
+    virtual void OnInteraction(Agent* agent) { (void)agent; }
+    virtual void OnInteractionFinished(Agent* agent) { (void)agent; }
 
 private:
     std::vector<std::string> m_ActivationItems;

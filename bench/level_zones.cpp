@@ -1,0 +1,113 @@
+// A frame of a level's zones with the game's player walking a circle through them: bounds zones
+// polled for his position, trap volumes he walks in and out of, and spawn zones ticking their timers.
+// Loads: 16 bounds zones, 16 traps and 8 spawn zones, 10x and 100x.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/physics/Collider.h"
+#include "game/Agents/Player.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/Effects/EffectManager.h"
+#include "game/Gameplay/Managers/SpawnManager.h"
+#include "game/Gameplay/Triggers/LevelTriggers.h"
+#include "game/Gameplay/Zones/Zone.h"
+#include "game/Messages/Messages.h"
+#include "game/Scenes/IScene.h"
+#include "game/Settings/MissionSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Spawn/SpawnPoints.h"
+#include "game/Spawn/SpawnZone.h"
+
+using namespace Game::Gameplay;
+
+namespace
+{
+
+class Record : public Game::IScene
+{
+public:
+    bool IsReady() const override { return true; }
+    const Game::SceneData* Data() const override { return &Data_; }
+    Game::InputModule::InputController* InputController() const override { return nullptr; }
+    void Initialize(const Game::SceneData*) override {}
+    void Deinitialize() override {}
+    void Start() override {}
+    Game::SceneData Data_;
+};
+
+void BM_LevelZonesFrame(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const int zones = 16 * scale, traps = 16 * scale, spawnZones = 8 * scale;
+    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+    Engine::Preferences::Close();
+    Engine::Device::Reset();
+    Game::Settings::SettingsManager::Initialize();
+    Game::Messages::Initialize();
+    {
+        Engine::Runtime runtime;
+        Game::Settings::MissionSettings mission;
+        mission.m_ID = "Bench";
+        mission.BuildFullID();
+        Record root;
+        root.Data_.SetSettings(&mission);
+        Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
+        runtime.Scenes().SetActiveScene(scene);
+        Engine::SceneObject* floor = scene->CreateObject("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
+        Engine::SceneObject* directorObject = scene->CreateObject("Director");
+        auto* director = directorObject->AddComponent<GameplayDirector>();
+        directorObject->CreateChild("Effects")->AddComponent<EffectManager>();
+        directorObject->CreateChild("Spawn")->AddComponent<SpawnManager>();
+        directorObject->CreateChild("PlayerStart")->AddComponent<PlayerSpawnPoint>();
+        // Zones and traps on a ring of radius 10 that the player walks; the rest of the level elsewhere.
+        for (int i = 0; i < zones; ++i)
+        {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(zones);
+            const float r = i < 16 ? 10.0f : 30.0f + static_cast<float>(i % 50);
+            Engine::SceneObject* o = directorObject->CreateChild("Zone");
+            o->GetTransform().SetPosition({r * std::cos(a), 0, r * std::sin(a)});
+            o->AddComponent<AudioZone>()->SetBounds({{0, 1, 0}, {1, 1, 1}});
+        }
+        for (int i = 0; i < traps; ++i)
+        {
+            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / static_cast<float>(traps);
+            const float r = i < 16 ? 10.0f : 30.0f + static_cast<float>(i % 50);
+            Engine::SceneObject* o = directorObject->CreateChild("Trap");
+            o->GetTransform().SetPosition({r * std::cos(a), 1, r * std::sin(a)});
+            auto* box = o->AddComponent<Engine::BoxCollider>();
+            box->SetIsTrigger(true);
+            box->SetSize({1, 2, 1});
+            o->AddComponent<Trap>();
+        }
+        for (int i = 0; i < spawnZones; ++i)
+            directorObject->CreateChild("SpawnZone")->AddComponent<SpawnZone>();
+        director->Initialize(&root);
+        Player* player = director->GetSpawnManager()->SpawnPlayer();
+        player->SetInvincible(true);
+        float angle = 0;
+        for (auto _ : state)
+        {
+            angle += 0.01f;
+            player->GetTransform().SetPosition({10 * std::cos(angle), 0, 10 * std::sin(angle)});
+            runtime.Tick(1 / 60.0f);
+        }
+        state.counters["zones"] = zones;
+        state.counters["traps"] = traps;
+    }
+    Game::Messages::Deinitialize();
+    Game::Settings::SettingsManager::Shutdown();
+}
+BENCHMARK(BM_LevelZonesFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
