@@ -159,8 +159,6 @@ protected:
         WaypointManager =
             DirectorObject->CreateChild("Waypoints")->AddComponent<Game::Gameplay::WaypointsManager>();
         EmoteManager = DirectorObject->CreateChild("Emotes")->AddComponent<Game::Gameplay::EmotesManager>();
-        Director->Initialize(&Root);
-        Director->SetIsGameRunning(true);
         Surface = Scene->FindRoot("Navigation")->GetComponent<Engine::NavMeshSurface>();
         EXPECT_TRUE(Surface->Bake());
         Door = Scene->FindRoot("Door")->AddComponent<StubDoor>();
@@ -171,11 +169,22 @@ protected:
     }
     ~GuardRoom() override { Director->SetScene(nullptr); }
 
+    /// Initialises the director, which lists the level's waypoints and initialises its managers; the
+    /// first guard does it when the test has not.
+    void Begin()
+    {
+        if (m_Begun) return;
+        m_Begun = true;
+        Director->Initialize(&Root);
+        Director->SetIsGameRunning(true);
+    }
+
     /// A spawned guard with a navigation agent, senses, emotes and a speaker, at the point (the guard
     /// point when none) or at a position.
     RoomGuard* MakeRoomGuard(ListMachine::Recipe recipe, Game::Gameplay::AgentSpawnPoint* point = nullptr,
                              const std::string& name = "Guard")
     {
+        Begin();
         Engine::SceneObject* o = Scene->CreateObject(name);
         o->AddComponent<Engine::NavMeshAgent>()->SetRadius(0.5f);
         o->AddComponent<Game::Gameplay::AIConfig>();
@@ -241,6 +250,9 @@ protected:
     Game::Gameplay::EnemySpawnPoint* GuardPoint = nullptr;
     Game::Gameplay::EmotePoint* Bench = nullptr;
     std::vector<Game::Gameplay::PatrolWaypoint*> W;
+
+private:
+    bool m_Begun = false;
 };
 
 } // namespace TestSupport
