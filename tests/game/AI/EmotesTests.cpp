@@ -1,8 +1,10 @@
 // Emote points, their hand-out by the emote manager, the emote component and the speaker.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Time.h"
+#include "engine/serialization/Json.h"
 #include "tests/game/AI/StateTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -94,7 +96,19 @@ TEST_F(EmotesTest, APointIsNotHandedOutBeforeItsFirstRestHasPassed)
 TEST_F(EmotesTest, AnEmoteRunsItsTimeAndTheGuardWaitsItPlusItsReuseTime)
 {
     Settings->EmoteReuseTime = {10, 10};
-    Enemy* g = MakeRoomGuardAt(Standing(), {0, 0, 0});
+    Engine::AnimatorController controller;
+    ASSERT_TRUE(Engine::Json::Read(
+        R"({"m_Name": "Yawns", "m_Parameters": [{"m_Name": "Yawn", "m_Type": 4}],
+            "m_Layers": [{"m_Name": "Base", "m_DefaultState": "Idle", "m_States": [{"m_Name": "Idle"}]}]})",
+        controller));
+    Engine::AnimatorControllers::Register("Tests/Yawns", std::move(controller));
+    Engine::Animator* animator = nullptr;
+    Enemy* g = MakeRoomGuard(Standing(), MakePoint({0, 0, 0}, {0, 0, 1}), "Guard",
+                             [&](Engine::SceneObject* o)
+                             {
+                                 animator = o->CreateChild("Model")->AddComponent<Engine::Animator>();
+                                 animator->SetControllerPath("Tests/Yawns");
+                             });
     ComponentEmotes* emotes = g->Emotes();
     Run(9.5f, 1.0f / 30);
     EXPECT_EQ(emotes->EmotePoint(), nullptr) << "the first pause is drawn at initialisation";
@@ -104,9 +118,13 @@ TEST_F(EmotesTest, AnEmoteRunsItsTimeAndTheGuardWaitsItPlusItsReuseTime)
     EXPECT_FLOAT_EQ(emotes->Duration(), 3);
     EXPECT_FLOAT_EQ(emotes->ReactivationTime(), 13);
     EXPECT_EQ(emotes->AnimParamHash(), Engine::AnimatorStringToHash("Yawn"));
-    Run(3, 1.0f / 30);
+    Run(1, 1.0f / 30);
+    EXPECT_TRUE(animator->GetBool("Yawn")) << "held on every frame of the emote";
+    Run(2, 1.0f / 30);
     EXPECT_LE(emotes->Duration(), 1e-4f);
     emotes->Deactivate();
+    Runtime.Tick(1.0f / 30);
+    EXPECT_FALSE(animator->GetBool("Yawn"));
     EXPECT_EQ(emotes->EmotePoint(), nullptr);
     EXPECT_EQ(Bench->Owner(), nullptr);
     EXPECT_EQ(emotes->AnimParamHash(), 0);

@@ -5,7 +5,10 @@
 
 #include <set>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Time.h"
+#include "engine/serialization/Json.h"
 #include "game/AI/States/EmoteState.h"
 #include "game/AI/States/LookingForTarget.h"
 #include "game/AI/States/PatrolState.h"
@@ -369,6 +372,42 @@ TEST(MoveAnimation, TheValueSpansWalkingToHalfAndRunningToOne)
         EXPECT_FLOAT_EQ(AIState::MoveAnimValue(c.speed, FloatRange(0, c.walk), FloatRange(c.walk, c.run)),
                         c.value);
     }
+}
+
+/// A model whose animator has the move, alerted move and emote parameters.
+constexpr const char* MOVE_CONTROLLER = R"({
+  "m_Name": "Moves",
+  "m_Parameters": [{"m_Name": "Move", "m_Type": 1}, {"m_Name": "MoveAlerted", "m_Type": 1},
+                   {"m_Name": "Yawn", "m_Type": 4}],
+  "m_Layers": [{"m_Name": "Base", "m_DefaultState": "Idle", "m_States": [{"m_Name": "Idle", "m_Length": 1}]}]
+})";
+
+TEST_F(StateMachineTest, TheMoveParameterFollowsTheSpeedAndTheAlert)
+{
+    Engine::AnimatorController controller;
+    ASSERT_TRUE(Engine::Json::Read(MOVE_CONTROLLER, controller));
+    Engine::AnimatorControllers::Register("Tests/Moves", std::move(controller));
+    Engine::Animator* animator = nullptr;
+    Enemy* g = MakeRoomGuard(Probes(1), nullptr, "Guard",
+                             [&](Engine::SceneObject* o)
+                             {
+                                 animator = o->CreateChild("Model")->AddComponent<Engine::Animator>();
+                                 animator->SetControllerPath("Tests/Moves");
+                             });
+    AIConfig* config = g->AIConfig();
+    config->AnimMapping.Move = {"Move", Engine::AnimatorStringToHash("Move"), 1};
+    config->AnimMapping.MoveAlerted = {"MoveAlerted", Engine::AnimatorStringToHash("MoveAlerted"), 1};
+    Probe(g, 1)->Enter = [](ProbeState& s) { s.GoTo({8, 0, 6}, 0, true); };
+    Run(1, 1.0f / 60);
+    EXPECT_NEAR(animator->GetFloat("Move"), 0.5f, 0.02f) << "walking at 2 m/s";
+    g->NavMeshAgent()->SetSpeed(1);
+    Run(1, 1.0f / 60);
+    EXPECT_NEAR(animator->GetFloat("Move"), 0.25f, 0.02f);
+    g->SetAlert(10);
+    g->NavMeshAgent()->SetSpeed(3);
+    Run(1, 1.0f / 60);
+    EXPECT_NEAR(animator->GetFloat("MoveAlerted"), 0.75f, 0.02f) << "the alerted walk, in the run range";
+    EXPECT_EQ(animator->GetFloat("Move"), 0) << "back to its default";
 }
 
 TEST_F(StateMachineTest, ThreeLinesAreAllSaidBeforeAnyIsRepeated)

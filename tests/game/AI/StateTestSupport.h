@@ -182,10 +182,12 @@ protected:
     /// A spawned guard with a navigation agent, senses, emotes and a speaker, at the point (the guard
     /// point when none) or at a position.
     RoomGuard* MakeRoomGuard(ListMachine::Recipe recipe, Game::Gameplay::AgentSpawnPoint* point = nullptr,
-                             const std::string& name = "Guard")
+                             const std::string& name = "Guard",
+                             const std::function<void(Engine::SceneObject*)>& dress = {})
     {
         Begin();
         Engine::SceneObject* o = Scene->CreateObject(name);
+        if (dress) dress(o);
         o->AddComponent<Engine::NavMeshAgent>()->SetRadius(0.5f);
         o->AddComponent<Game::Gameplay::AIConfig>();
         auto* sensors = o->AddComponent<Game::Gameplay::ComponentSensors>();
