@@ -2,6 +2,7 @@
 // legs, the emote at an emote point, and the search around an inspected fact.
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/AI/Facts/Fact.h"
 #include "game/AI/Facts/FactsManager.h"
@@ -387,9 +388,12 @@ TEST_F(SearchTest, AnUnreachableSearchPointMakesTheGuardLookAroundAndRetrySoon)
     Runtime.Tick(DT);
     EXPECT_TRUE(search->IsLooking());
     EXPECT_EQ(search->GoToPosition(), Vector3::Zero());
+    // Retries come every 1 to 2 s, in random directions, until one leads somewhere reachable.
+    Engine::Random::InitState(7);
     const float tried = Engine::Time::TimeSinceLevelLoad();
-    ASSERT_TRUE(RunUntil([&] { return search->GoToPosition() != Vector3::Zero(); }, 2.1f));
+    ASSERT_TRUE(RunUntil([&] { return search->GoToPosition() != Vector3::Zero(); }, 10));
     EXPECT_GE(Engine::Time::TimeSinceLevelLoad() - tried, 1 - DT);
+    EXPECT_NEAR(Flat(search->GoToPosition(), search->AlertPosition()), 4, 1e-3f);
 }
 
 TEST_F(SearchTest, WithoutAnAlertASearchEndsAtOnce)
