@@ -1,5 +1,6 @@
 #include "game/AI/StateMachines/AIStateMachine.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/AI/IAIEntity.h"
@@ -83,7 +84,8 @@ void AIStateMachine::OnUpdate(float frameTime)
 {
     AgentComponent::OnUpdate(frameTime);
     Agent* owner = Owner();
-    if (!owner || !owner->IsActive()) return;
+    // A dead enemy's machine runs on (its death state); only an inactive object stops it.
+    if (!owner || !owner->GetSceneObject() || !owner->GetSceneObject()->ActiveInHierarchy()) return;
     Engine::NavMeshAgent* nav = owner->NavMeshAgent();
     // Without a director (a machine tested alone) the game counts as running.
     if (const Gameplay::GameplayDirector* director = owner->GameplayDirector();

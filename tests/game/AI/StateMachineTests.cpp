@@ -178,6 +178,22 @@ TEST_F(StateMachineTest, TheMachineFlagsFollowTheListAndTheBlackboardObeysThem)
     EXPECT_EQ(fearful->Blackboard()->FearTime(), 5);
 }
 
+TEST_F(StateMachineTest, ADeadGuardsMachineRunsOnAndAnInactiveOnesStops)
+{
+    Enemy* g = MakeRoomGuard(Probes(1));
+    Runtime.Tick(1.0f / 60);
+    ASSERT_EQ(Current(g), "A");
+    g->Kill();
+    ASSERT_TRUE(RunUntil([&] { return Current(g) == "default"; }, 0.3f)) << "nothing is valid for the dead";
+    const int updates = Probe(g, 0)->Updates;
+    Run(0.5f, 1.0f / 60);
+    EXPECT_GT(Probe(g, 0)->Updates, updates) << "the default state runs while the body lies";
+    g->GetSceneObject()->SetActive(false);
+    const int stopped = Probe(g, 0)->Updates;
+    Machine(g)->Update(1.0f / 60);
+    EXPECT_EQ(Probe(g, 0)->Updates, stopped);
+}
+
 TEST_F(StateMachineTest, PursuitIsReadFromTheCurrentState)
 {
     Enemy* g = MakeRoomGuard(Probes(1));
