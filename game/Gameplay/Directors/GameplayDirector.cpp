@@ -652,10 +652,7 @@ LockpickManager* GameplayDirector::GetLockpickManager() const { return m_Lockpic
 
 void GameplayDirector::SetLockpickManager(LockpickManager* manager) { m_LockpickManager.Reset(manager); }
 
-void GameplayDirector::SetPlayerCameraObject(Engine::SceneObject* camera)
-{
-    m_PlayerCameraObject.Reset(camera);
-}
+void GameplayDirector::SetPlayerCameraObject(Engine::SceneObject* camera) { m_PlayerCameraObject.Reset(camera); }
 
 Engine::SceneObject* GameplayDirector::PlayerCameraObject() const
 {
