@@ -81,6 +81,12 @@ void GizmoUtils::DrawSphere(Engine::Vector3 position, float radius)
     Emit({GizmoShape::EKind::Sphere, position, position, radius, GetColor(), true, {}});
 }
 
+void GizmoUtils::DrawWireCube(Engine::Vector3 position, Engine::Vector3 size, Engine::Color color)
+{
+    SetColor(color);
+    Emit({GizmoShape::EKind::WireCube, position, size, 0, color, true, {}});
+}
+
 void GizmoUtils::DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color)
 {
     Emit({GizmoShape::EKind::Label, position, position, 0, color, false, std::move(text)});

@@ -17,11 +17,13 @@ struct GizmoShape
         WireSphere = 1,
         Sphere = 2,
         /// A text at a world point (From).
-        Label = 3
+        Label = 3,
+        /// The edges of an axis-aligned box centred on From, its edge lengths in To.
+        WireCube = 4
     };
     EKind Kind = EKind::Line;
     Engine::Vector3 From;
-    /// End of a line; unused for spheres.
+    /// End of a line; a cube's edge lengths; unused for spheres.
     Engine::Vector3 To;
     float Radius = 0;
     Engine::Color Color = Engine::Color::White();
@@ -53,6 +55,8 @@ public:
     /// A line shown while the game runs.
     static void DrawLine(Engine::Vector3 from, Engine::Vector3 to, Engine::Color color);
     static void DrawSphere(Engine::Vector3 position, float radius);
+    /// The edges of an axis-aligned box centred on the position.
+    static void DrawWireCube(Engine::Vector3 position, Engine::Vector3 size, Engine::Color color);
     /// A text shown at a world point while the game runs.
     static void DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color);
 
