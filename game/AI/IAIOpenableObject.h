@@ -1,6 +1,5 @@
 #pragma once
-// A door or openable container standing on an off-mesh link that an enemy opens on its way, and that a
-// scripted character opens or closes on command.
+// A door or openable container standing on an off-mesh link, which an enemy opens when it is in the way.
 namespace Game::Gameplay
 {
 
@@ -10,11 +9,10 @@ class IAIOpenableObject
 {
 public:
     virtual ~IAIOpenableObject() = default;
-    /// Whether the way through is free.
+    /// The way is free.
     virtual bool IsOpen() const = 0;
-    /// Opens it for the agent, without the usual checks.
+    /// Opens it for the agent.
     virtual void ForceOpen(Agent* agent) = 0;
-    /// Closes it for the agent, without the usual checks.
     virtual void ForceClose(Agent* agent) = 0;
 };
 
