@@ -54,6 +54,8 @@ public:
     virtual GUI::ERadarItemType PrefferedRadarItemType() const { return GUI::ERadarItemType::Interaction; }
 
     void Interact(Agent* agent) override { (void)agent; }
+    /// The use without any check and without the after-activation text; null means the player.
+    void RemoteInteraction(Agent* agent);
 
     /// The object's per-frame work, with game time; nothing before initialisation or while inactive.
     void UpdateInteraction(float dt);
