@@ -12,7 +12,6 @@ NJ_REGISTER_TYPE(ComponentActivableItemsBase, "Game.Gameplay.ComponentActivableI
 NJ_REGISTER_TYPE(ComponentConsumables, "Game.Gameplay.ComponentConsumables", ComponentActivableItemsBase);
 NJ_REGISTER_TYPE(ComponentGadgets, "Game.Gameplay.ComponentGadgets", ComponentActivableItemsBase);
 NJ_REGISTER_TYPE(ComponentEmotes, "Game.Gameplay.ComponentEmotes", AgentComponent);
-NJ_REGISTER_TYPE(ComponentSpeaker, "Game.Gameplay.ComponentSpeaker", AgentComponent);
 
 ComponentActivableItemsBase::~ComponentActivableItemsBase() = default;
 

@@ -1,16 +1,13 @@
 #pragma once
-// The character parts for emotes and voice lines. Declared here so that agents can find them; their
-// behaviour comes with the emotes.
+// The character part for emotes. Declared here so that agents can find it; its behaviour comes with the
+// emotes.
 #include "game/Components/AgentComponent.h"
+#include "game/Components/ComponentSpeaker.h"
 
 namespace Game::Gameplay
 {
 
 class ComponentEmotes : public AgentComponent
-{
-};
-
-class ComponentSpeaker : public AgentComponent
 {
 };
 

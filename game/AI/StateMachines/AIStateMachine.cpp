@@ -1,13 +1,21 @@
 #include "game/AI/StateMachines/AIStateMachine.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/AI/IAIEntity.h"
 #include "game/Agents/Agent.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Settings/MissionSettings.h"
 
 namespace Game::Gameplay
 {
 
 NJ_REGISTER_TYPE(AIStateMachine, "Game.Gameplay.AIStateMachine", AgentComponent);
+
+namespace
+{
+constexpr float VALIDITY_INTERVAL = 0.2f;
+}
 
 AIStateMachine::~AIStateMachine() = default;
 
@@ -15,6 +23,100 @@ void AIStateMachine::OnInitialize(Agent* agent)
 {
     AgentComponent::OnInitialize(agent);
     m_AIEntity = dynamic_cast<IAIEntity*>(agent);
+    GetStates(m_States);
+    m_CanFear = m_CanCharm = m_CanDizzy = false;
+    for (const std::shared_ptr<AIState>& s : m_States)
+    {
+        if (!s) continue;
+        m_CanFear = m_CanFear || s->ProvidesFear();
+        m_CanCharm = m_CanCharm || s->ProvidesCharm();
+        m_CanDizzy = m_CanDizzy || s->ProvidesDizzy();
+    }
+}
+
+void AIStateMachine::OnDeinitialize(Agent* agent)
+{
+    m_CurrentState = nullptr;
+    m_States.clear();
+    AgentComponent::OnDeinitialize(agent);
+}
+
+void AIStateMachine::OnSpawn(Agent* agent)
+{
+    AgentComponent::OnSpawn(agent);
+    if (Agent* owner = Owner())
+        if (Engine::NavMeshAgent* nav = owner->NavMeshAgent())
+        {
+            nav->SetUpdatePosition(true);
+            nav->SetUpdateRotation(true);
+            if (owner->Settings()) nav->SetSpeed(owner->Settings()->Speed);
+        }
+    for (const std::shared_ptr<AIState>& s : m_States)
+        if (s) s->Spawn();
+}
+
+void AIStateMachine::OnDespawn(Agent* agent)
+{
+    AgentComponent::OnDespawn(agent);
+    for (const std::shared_ptr<AIState>& s : m_States)
+        if (s) s->Despawn();
+}
+
+void AIStateMachine::Clean()
+{
+    if (m_CurrentState) m_CurrentState->ExitState();
+    for (const std::shared_ptr<AIState>& s : m_States)
+        if (s) s->Clean();
+    m_CurrentState = nullptr;
+}
+
+AIState* AIStateMachine::GetNextState()
+{
+    for (auto it = m_States.rbegin(); it != m_States.rend(); ++it)
+        if (*it && (*it)->IsValid()) return it->get();
+    return GetDefaultState();
+}
+
+bool AIStateMachine::IsPursuitState() const { return m_CurrentState && m_CurrentState->CountsAsPursuit(); }
+
+void AIStateMachine::OnUpdate(float frameTime)
+{
+    AgentComponent::OnUpdate(frameTime);
+    Agent* owner = Owner();
+    if (!owner || !owner->IsActive()) return;
+    Engine::NavMeshAgent* nav = owner->NavMeshAgent();
+    // Without a director (a machine tested alone) the game counts as running.
+    if (const Gameplay::GameplayDirector* director = owner->GameplayDirector();
+        director && !director->IsGameRunning())
+    {
+        if (nav) nav->Stop();
+        return;
+    }
+    // A stop set by a state lasts until the next frame.
+    if (nav) nav->SetIsStopped(false);
+
+    if (!m_CurrentState)
+    {
+        m_CurrentState = GetNextState();
+        if (m_CurrentState) m_CurrentState->EnterState();
+    }
+    m_UpdateTimer -= frameTime;
+    if (m_UpdateTimer <= 0)
+    {
+        m_UpdateTimer = VALIDITY_INTERVAL;
+        if (m_CurrentState && !m_CurrentState->IsValid())
+        {
+            m_CurrentState->ExitState();
+            m_CurrentState = GetNextState();
+            if (m_CurrentState) m_CurrentState->EnterState();
+        }
+    }
+    if (m_CurrentState) m_CurrentState->Update(frameTime);
+}
+
+void AIStateMachine::OnDebugDraw()
+{
+    if (m_CurrentState) m_CurrentState->DrawGizmos();
 }
 
 } // namespace Game::Gameplay

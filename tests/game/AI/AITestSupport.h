@@ -26,16 +26,41 @@
 namespace TestSupport
 {
 
-/// A machine with every reaction state.
-class ReactiveMachine : public Game::Gameplay::AIStateMachine
+/// A state that only stands for one of the reactions.
+class ReactionStandIn : public Game::Gameplay::AIState
 {
 public:
-    ReactiveMachine()
+    ReactionStandIn(Game::Gameplay::IAIEntity* entity, int kind) : AIState(entity), m_Kind(kind) {}
+    bool ProvidesFear() const override { return m_Kind == 0; }
+    bool ProvidesCharm() const override { return m_Kind == 1; }
+    bool ProvidesDizzy() const override { return m_Kind == 2; }
+
+protected:
+    bool GetIsValid() override { return false; }
+
+private:
+    int m_Kind;
+};
+
+/// A machine with every reaction state, and a default state that does nothing.
+class ReactiveMachine : public Game::Gameplay::AIStateMachine
+{
+protected:
+    Game::Gameplay::AIState* GetDefaultState() override
     {
-        m_CanFear = true;
-        m_CanCharm = true;
-        m_CanDizzy = true;
+        if (!m_Default) m_Default = std::make_shared<Game::Gameplay::AIState>(AIEntity());
+        return m_Default.get();
     }
+    void GetStates(std::vector<std::shared_ptr<Game::Gameplay::AIState>>& states) override
+    {
+        GetDefaultState();
+        states.push_back(m_Default);
+        for (int kind = 0; kind < 3; ++kind)
+            states.push_back(std::make_shared<ReactionStandIn>(AIEntity(), kind));
+    }
+
+private:
+    std::shared_ptr<Game::Gameplay::AIState> m_Default;
 };
 
 /// The player as the senses read him.
