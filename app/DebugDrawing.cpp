@@ -28,6 +28,20 @@ DebugDrawing::DebugDrawing() : m_State(std::make_shared<State>())
             case Game::GizmoShape::EKind::Sphere:
                 if (state->Lines) state->List.AddWireSphere(shape.From, shape.Radius, shape.Color);
                 break;
+            case Game::GizmoShape::EKind::WireCube:
+                if (state->Lines)
+                {
+                    const float h = shape.Radius;
+                    const Engine::Vector3 c = shape.From;
+                    auto corner = [&](int i) {
+                        return c + Engine::Vector3{i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h};
+                    };
+                    // The twelve edges join corners that differ in one axis.
+                    for (int i = 0; i < 8; ++i)
+                        for (int bit = 1; bit < 8; bit <<= 1)
+                            if (!(i & bit)) state->List.AddLine(corner(i), corner(i | bit), shape.Color);
+                }
+                break;
             case Game::GizmoShape::EKind::Label:
                 if (state->Labels) state->List.AddLabel(shape.From, shape.Label, shape.Color);
                 break;

@@ -87,7 +87,7 @@ const Settings::EnemyAgentSettings* Enemy::EnemySettings() const
     return dynamic_cast<const Settings::EnemyAgentSettings*>(Settings());
 }
 
-bool Enemy::IsPursuit() const { return false; }
+bool Enemy::IsPursuit() const { return m_StateMachine && m_StateMachine->IsPursuitState(); }
 
 bool Enemy::IsMoving() const
 {

@@ -65,6 +65,11 @@ void GizmoUtils::DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 dir
     Arrow(position, direction, color, arrowHeadLength, arrowHeadAngle, false);
 }
 
+void GizmoUtils::DrawWireCube(Engine::Vector3 position, float edge)
+{
+    Emit({GizmoShape::EKind::WireCube, position, position, edge * 0.5f, GetColor(), true, {}});
+}
+
 void GizmoUtils::DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color)
 {
     SetColor(color);

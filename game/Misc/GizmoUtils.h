@@ -17,7 +17,9 @@ struct GizmoShape
         WireSphere = 1,
         Sphere = 2,
         /// A text at a world point (From).
-        Label = 3
+        Label = 3,
+        /// An axis-aligned wire cube at From, Radius half its edge.
+        WireCube = 4
     };
     EKind Kind = EKind::Line;
     Engine::Vector3 From;
@@ -51,6 +53,7 @@ public:
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color);
     static void DrawSphere(Engine::Vector3 position, float radius);
+    static void DrawWireCube(Engine::Vector3 position, float edge);
     /// A text shown at a world point while the game runs.
     static void DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color);
 
