@@ -11,7 +11,6 @@ NJ_REGISTER_TYPE(ComponentWeapons, "Game.Gameplay.ComponentWeapons", AgentCompon
 NJ_REGISTER_TYPE(ComponentActivableItemsBase, "Game.Gameplay.ComponentActivableItemsBase", AgentComponent);
 NJ_REGISTER_TYPE(ComponentConsumables, "Game.Gameplay.ComponentConsumables", ComponentActivableItemsBase);
 NJ_REGISTER_TYPE(ComponentGadgets, "Game.Gameplay.ComponentGadgets", ComponentActivableItemsBase);
-NJ_REGISTER_TYPE(ComponentEmotes, "Game.Gameplay.ComponentEmotes", AgentComponent);
 
 ComponentActivableItemsBase::~ComponentActivableItemsBase() = default;
 

@@ -22,6 +22,7 @@
 #include "game/Gameplay/Navigation/NavMeshUtils.h"
 #include "game/Gameplay/Navigation/OffMeshLinkDescriptor.h"
 #include "game/Settings/MissionSettings.h"
+#include "game/Utils/Sounds.h"
 
 namespace Game::Gameplay
 {
@@ -86,6 +87,28 @@ AIState::AIState(IAIEntity* entity) : m_AIEntity(entity)
 AIState::~AIState() = default;
 
 Engine::NavMeshAgent* AIState::NavAgent() const { return m_NavMeshAgent.Get(); }
+
+const Game::Settings::EnemyAgentSettings* AIState::EnemySettings() const
+{
+    Agent* owner = Owner();
+    return owner ? dynamic_cast<const Game::Settings::EnemyAgentSettings*>(owner->Settings()) : nullptr;
+}
+
+void AIState::SetSpeeches(const Game::Utils::Sounds& sounds)
+{
+    Speeches.clear();
+    for (const Engine::AssetRef<Engine::AudioClip>& clip : sounds.Clips)
+        if (std::shared_ptr<const Engine::AudioClip> resolved = clip.Shared())
+            Speeches.push_back(std::move(resolved));
+    m_AvailableSpeeches.clear();
+}
+
+bool AIState::HasReachableValidTarget() const
+{
+    TargetsManager* targets = m_AIEntity ? m_AIEntity->Targets() : nullptr;
+    if (!targets || !targets->HasValidTarget()) return false;
+    return GetIsValidPosition(targets->Target()->Position(), 0);
+}
 
 // ---- machine-driven operations ----
 

@@ -23,6 +23,16 @@ namespace Engine
 class NavMeshAgent;
 }
 
+namespace Game::Settings
+{
+class EnemyAgentSettings;
+}
+
+namespace Game::Utils
+{
+class Sounds;
+}
+
 namespace Game::Gameplay
 {
 
@@ -135,6 +145,12 @@ protected:
 
     Agent* Owner() const { return m_Owner.Get(); }
     Engine::NavMeshAgent* NavAgent() const;
+    /// The owner's settings as an enemy's, or null.
+    const Game::Settings::EnemyAgentSettings* EnemySettings() const;
+    /// Speeches := the clips of the sounds that resolve.
+    void SetSpeeches(const Game::Utils::Sounds& sounds);
+    /// The enemy has a valid target with a reachable mesh point within 2 m of its position.
+    bool HasReachableValidTarget() const;
     /// Sets a parameter of the map the way its kind asks: a float to value, a bool on, a trigger fired.
     void SetAnimParam(const AnimParamInfo& info, float value);
 

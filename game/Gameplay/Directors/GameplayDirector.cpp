@@ -24,9 +24,11 @@
 #include "game/Gameplay/Hiding/HidingBox.h"
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
+#include "game/Gameplay/Managers/EmotesManager.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
 #include "game/Gameplay/Managers/MoneyManager.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
+#include "game/Gameplay/Managers/WaypointsManager.h"
 #include "game/Gameplay/Objects/Containers.h"
 #include "game/Gameplay/Objects/DestroyObjects.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
@@ -650,7 +652,10 @@ LockpickManager* GameplayDirector::GetLockpickManager() const { return m_Lockpic
 
 void GameplayDirector::SetLockpickManager(LockpickManager* manager) { m_LockpickManager.Reset(manager); }
 
-void GameplayDirector::SetPlayerCameraObject(Engine::SceneObject* camera) { m_PlayerCameraObject.Reset(camera); }
+void GameplayDirector::SetPlayerCameraObject(Engine::SceneObject* camera)
+{
+    m_PlayerCameraObject.Reset(camera);
+}
 
 Engine::SceneObject* GameplayDirector::PlayerCameraObject() const
 {

@@ -6,8 +6,6 @@
 namespace Game::Gameplay
 {
 
-NJ_REGISTER_TYPE(WaypointsManager, "Game.Gameplay.WaypointsManager", GameplayManager);
-NJ_REGISTER_TYPE(EmotesManager, "Game.Gameplay.EmotesManager", GameplayManager);
 NJ_REGISTER_TYPE(ObjectivesManager, "Game.Gameplay.ObjectivesManager", GameplayManager);
 NJ_REGISTER_TYPE(FragmentableObjectManager, "Game.Gameplay.FragmentableObjectManager", GameplayManager);
 NJ_REGISTER_TYPE(TeleportManager, "Game.Gameplay.TeleportManager", GameplayManager);

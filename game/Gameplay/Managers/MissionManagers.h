@@ -20,12 +20,6 @@ class ProjectileSettings;
 namespace Game::Gameplay
 {
 
-class WaypointsManager : public GameplayManager
-{
-};
-class EmotesManager : public GameplayManager
-{
-};
 class ObjectivesManager : public GameplayManager
 {
 };
