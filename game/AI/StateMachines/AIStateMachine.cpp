@@ -1,5 +1,6 @@
 #include "game/AI/StateMachines/AIStateMachine.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/AI/IAIEntity.h"
@@ -83,7 +84,8 @@ void AIStateMachine::OnUpdate(float frameTime)
 {
     AgentComponent::OnUpdate(frameTime);
     Agent* owner = Owner();
-    if (!owner || !owner->IsActive()) return;
+    // Active as a scene object: a dead enemy still runs its death state.
+    if (!owner || !owner->GetSceneObject() || !owner->GetSceneObject()->ActiveInHierarchy()) return;
     Engine::NavMeshAgent* nav = owner->NavMeshAgent();
     // Without a director (a machine tested alone) the game counts as running.
     if (const Gameplay::GameplayDirector* director = owner->GameplayDirector();
