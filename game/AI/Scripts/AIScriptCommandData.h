@@ -11,7 +11,6 @@
 namespace Game::Gameplay
 {
 
-
 enum class ECommandType : int
 {
     Idle = 0,

@@ -22,7 +22,8 @@ void AIScriptCommandManager::OnInitialize(Agent* agent)
     m_AvailableCommands.push_back(std::make_unique<AIScriptCommandWait>());
     m_AvailableCommands.push_back(std::make_unique<AIScriptCommandActivateObject>());
     m_AvailableCommands.push_back(std::make_unique<AIScriptCommandDeactivateObject>());
-    for (const std::unique_ptr<AIScriptCommand>& command : m_AvailableCommands) command->Initialize(agent);
+    for (const std::unique_ptr<AIScriptCommand>& command : m_AvailableCommands)
+        command->Initialize(agent);
     m_CommandData.reserve(16);
 }
 

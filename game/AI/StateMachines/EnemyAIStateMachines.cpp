@@ -26,8 +26,7 @@ NJ_REGISTER_TYPE(ZombieAIStateMachine, "Game.Gameplay.ZombieAIStateMachine", Ene
 
 namespace
 {
-template <class... States>
-void Add(std::vector<std::shared_ptr<AIState>>& states, IAIEntity* entity)
+template <class... States> void Add(std::vector<std::shared_ptr<AIState>>& states, IAIEntity* entity)
 {
     (states.push_back(std::make_shared<States>(entity)), ...);
 }
@@ -39,7 +38,10 @@ AIState* EnemyAIStateMachine::GetDefaultState()
     return m_DefaultState.get();
 }
 
-std::shared_ptr<AIState> EnemyAIStateMachine::MakeDefaultState() { return std::make_shared<IdleState>(AIEntity()); }
+std::shared_ptr<AIState> EnemyAIStateMachine::MakeDefaultState()
+{
+    return std::make_shared<IdleState>(AIEntity());
+}
 
 void EnemyAIStateMachine::GetStates(std::vector<std::shared_ptr<AIState>>& states)
 {
@@ -62,8 +64,8 @@ void GuardShooterAIStateMachine::AddStates(std::vector<std::shared_ptr<AIState>>
 
 void MageAIStateMachine::AddStates(std::vector<std::shared_ptr<AIState>>& states)
 {
-    Add<PatrolState, EmoteState, LookingForTarget, GoToWeaponRangeState, AnimatedRangeAttackState, CharmedState,
-        InjuryState, FearState, DizzyState, DisabledState>(states, AIEntity());
+    Add<PatrolState, EmoteState, LookingForTarget, GoToWeaponRangeState, AnimatedRangeAttackState,
+        CharmedState, InjuryState, FearState, DizzyState, DisabledState>(states, AIEntity());
 }
 
 void CatcherAIStateMachine::AddStates(std::vector<std::shared_ptr<AIState>>& states)
@@ -72,7 +74,10 @@ void CatcherAIStateMachine::AddStates(std::vector<std::shared_ptr<AIState>>& sta
         DisabledState>(states, AIEntity());
 }
 
-std::shared_ptr<AIState> DogAIStateMachine::MakeDefaultState() { return std::make_shared<DogIdleState>(AIEntity()); }
+std::shared_ptr<AIState> DogAIStateMachine::MakeDefaultState()
+{
+    return std::make_shared<DogIdleState>(AIEntity());
+}
 
 void DogAIStateMachine::AddStates(std::vector<std::shared_ptr<AIState>>& states)
 {

@@ -60,7 +60,8 @@ std::vector<std::shared_ptr<const Engine::AudioClip>> Clips(const Game::Utils::S
 {
     std::vector<std::shared_ptr<const Engine::AudioClip>> clips;
     clips.reserve(sounds.Clips.size());
-    for (const Engine::AssetRef<Engine::AudioClip>& clip : sounds.Clips) clips.push_back(clip.Shared());
+    for (const Engine::AssetRef<Engine::AudioClip>& clip : sounds.Clips)
+        clips.push_back(clip.Shared());
     return clips;
 }
 

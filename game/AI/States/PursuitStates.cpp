@@ -11,8 +11,8 @@
 #include "game/AI/IAIEntity.h"
 #include "game/AI/Sensors/ComponentSensors.h"
 #include "game/AI/Sensors/SensorEyes.h"
-#include "game/AI/States/EnemyStateSupport.h"
 #include "game/AI/StateMachines/AnimParamMap.h"
+#include "game/AI/States/EnemyStateSupport.h"
 #include "game/AI/Targets/Target.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
@@ -76,8 +76,9 @@ AnimatedAttackStateBase::~AnimatedAttackStateBase() { ClearCallbacks(); }
 void AnimatedAttackStateBase::OnSpawned()
 {
     Agent* owner = Owner();
-    m_Behaviour.Reset(owner ? WeaponSMBehaviour::GetBehaviour(owner->Animator(), WeaponSMBehaviour::EType::Attack)
-                            : nullptr);
+    m_Behaviour.Reset(
+        owner ? WeaponSMBehaviour::GetBehaviour(owner->Animator(), WeaponSMBehaviour::EType::Attack)
+              : nullptr);
 }
 
 void AnimatedAttackStateBase::OnDespawned()
@@ -91,16 +92,23 @@ void AnimatedAttackStateBase::RegisterCallbacks(bool withEnterAndExit)
     WeaponSMBehaviour* behaviour = m_Behaviour.Get();
     if (!behaviour) return;
     const std::weak_ptr<AnimatedAttackStateBase*> weak = m_Self;
-    WeaponSMBehaviourExtensions::RegisterTiming(behaviour, [weak](WeaponSMBehaviour*) {
-        if (auto self = weak.lock()) (*self)->OnAttackTimingDone();
-    });
+    WeaponSMBehaviourExtensions::RegisterTiming(behaviour,
+                                                [weak](WeaponSMBehaviour*)
+                                                {
+                                                    if (auto self = weak.lock())
+                                                        (*self)->OnAttackTimingDone();
+                                                });
     if (!withEnterAndExit) return;
-    WeaponSMBehaviourExtensions::RegisterEnter(behaviour, [weak](WeaponSMBehaviour*) {
-        if (auto self = weak.lock()) (*self)->OnAttackStarted();
-    });
-    WeaponSMBehaviourExtensions::RegisterExit(behaviour, [weak](WeaponSMBehaviour*) {
-        if (auto self = weak.lock()) (*self)->OnAttackEnded();
-    });
+    WeaponSMBehaviourExtensions::RegisterEnter(behaviour,
+                                               [weak](WeaponSMBehaviour*)
+                                               {
+                                                   if (auto self = weak.lock()) (*self)->OnAttackStarted();
+                                               });
+    WeaponSMBehaviourExtensions::RegisterExit(behaviour,
+                                              [weak](WeaponSMBehaviour*)
+                                              {
+                                                  if (auto self = weak.lock()) (*self)->OnAttackEnded();
+                                              });
 }
 
 void AnimatedAttackStateBase::ClearCallbacks() { WeaponSMBehaviourExtensions::Clear(m_Behaviour.Get()); }
@@ -154,8 +162,8 @@ void PursuitState::GoToTarget()
     Target* target = CurrentTarget(m_AIEntity);
     if (!target) return;
     const bool isAgent = target->Type() == ETargetType::Agent;
-    const float stop = !isAgent ? NEAR_OBJECT_DISTANCE
-                                : (m_AIConfig ? m_AIConfig->PursuitState.StopDistance : 1.5f);
+    const float stop =
+        !isAgent ? NEAR_OBJECT_DISTANCE : (m_AIConfig ? m_AIConfig->PursuitState.StopDistance : 1.5f);
     const Engine::Vector3 position = target->Position();
     if (!GoTo(position, stop, true) && !GoTo(position, FALLBACK_GOTO_DISTANCE, true)) IsFinished = true;
 }
@@ -343,7 +351,8 @@ void RangeAttackState::OnEnterState()
     m_Weapon.Reset(CurrentFirearm(Owner()));
     m_Timer = GRACE_TIME;
     if (const AIConfig* config = m_AIConfig.Get())
-        if (const AIConfig::EmoteData* emote = FirstEmote(config->AttackState.Emotes)) ShowEmote(Owner(), emote->ID);
+        if (const AIConfig::EmoteData* emote = FirstEmote(config->AttackState.Emotes))
+            ShowEmote(Owner(), emote->ID);
     RegisterCallbacks(false);
 }
 
@@ -413,7 +422,8 @@ void AnimatedRangeAttackState::OnEnterState()
     m_Weapon.Reset(CurrentFirearm(Owner()));
     m_Timer = RangeAttackState::GRACE_TIME;
     if (const AIConfig* config = m_AIConfig.Get())
-        if (const AIConfig::EmoteData* emote = FirstEmote(config->AttackState.Emotes)) ShowEmote(Owner(), emote->ID);
+        if (const AIConfig::EmoteData* emote = FirstEmote(config->AttackState.Emotes))
+            ShowEmote(Owner(), emote->ID);
     RegisterCallbacks(true);
 }
 
@@ -429,7 +439,8 @@ void AnimatedRangeAttackState::OnUpdate(float frameTime)
                       RangeAttackState::TURN_SPEED);
     m_Timer -= frameTime;
     WeaponFirearm* weapon = m_Weapon.Get();
-    if (m_IsAnimationRunning || (weapon && weapon->CanAttack())) SetAttackInt(m_AnimController, m_AnimParamMap);
+    if (m_IsAnimationRunning || (weapon && weapon->CanAttack()))
+        SetAttackInt(m_AnimController, m_AnimParamMap);
     SetAlertedByPlayerTarget();
 }
 
@@ -462,7 +473,8 @@ CatchState::CatchState(IAIEntity* entity) : AIState(entity)
     if (!config || config->AttackState.Emotes.empty()) return;
     const std::vector<AIConfig::EmoteData>& emotes = config->AttackState.Emotes;
     const int index = CollectionExtensions::GetRandomElementIndex(emotes);
-    m_Emote = Settings::SettingsManager::GetSettings<Settings::EmoteSettings>(emotes[static_cast<size_t>(index)].ID);
+    m_Emote = Settings::SettingsManager::GetSettings<Settings::EmoteSettings>(
+        emotes[static_cast<size_t>(index)].ID);
 }
 
 bool CatchState::GetIsValid()
@@ -488,7 +500,8 @@ void CatchState::OnEnterState()
     }
     m_EndTime = CATCH_TIME;
     Target* target = CurrentTarget(m_AIEntity);
-    if (auto* player = dynamic_cast<Player*>(target ? target->TargetAgent() : nullptr)) player->Catch(Owner());
+    if (auto* player = dynamic_cast<Player*>(target ? target->TargetAgent() : nullptr))
+        player->Catch(Owner());
     if (m_Emote) PlayRandomClip(Owner(), m_Emote->Sounds);
 }
 
@@ -561,10 +574,12 @@ void TauntState::UpdateSound(float frameTime)
     m_NextSoundTime -= frameTime;
     if (m_NextSoundTime > 0) return;
     std::vector<Engine::AssetRef<Engine::AudioClip>>& clips = m_AIConfig->TauntState.Sounds.Clips;
-    std::shared_ptr<const Engine::AudioClip> clip = CollectionExtensions::GetRandomElement(clips, false).Shared();
+    std::shared_ptr<const Engine::AudioClip> clip =
+        CollectionExtensions::GetRandomElement(clips, false).Shared();
     m_NextSoundTime = (clip ? clip->m_Length : 0.0f) + Engine::Random::Range(0.25f, 0.5f);
     Agent* owner = Owner();
-    if (Engine::AudioSource* audio = owner ? owner->Audio() : nullptr; audio && clip) audio->PlayOneShot(clip);
+    if (Engine::AudioSource* audio = owner ? owner->Audio() : nullptr; audio && clip)
+        audio->PlayOneShot(clip);
 }
 
 // ---- guard ----

@@ -12,8 +12,8 @@
 #include "game/AI/IAIEntity.h"
 #include "game/AI/Sensors/ComponentSensors.h"
 #include "game/AI/Sensors/SensorEyes.h"
-#include "game/AI/States/EnemyStateSupport.h"
 #include "game/AI/StateMachines/AnimParamMap.h"
+#include "game/AI/States/EnemyStateSupport.h"
 #include "game/AI/Targets/Target.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Enemy.h"
@@ -96,7 +96,8 @@ Engine::Vector3 CharmedState::FindWatchPosition() const
     // The candidate keeps the decoy's height.
     const Engine::Vector3 candidate{at.x + offset.x, at.y, at.z + offset.z};
     Engine::Vector3 result;
-    if (NavMeshUtils::GetSafeNavmeshPosition(own, candidate, AreaMaskOf(NavAgent()), result, WATCH_SEARCH_DISTANCE))
+    if (NavMeshUtils::GetSafeNavmeshPosition(own, candidate, AreaMaskOf(NavAgent()), result,
+                                             WATCH_SEARCH_DISTANCE))
         return result;
     return own;
 }
@@ -110,7 +111,8 @@ void CharmedState::OnEnterState()
     Agent* owner = Owner();
     const GameplayDirector* director = owner ? owner->GameplayDirector() : nullptr;
     EffectManager* effects = director ? director->GetEffectManager() : nullptr;
-    GameplayEffect* effect = effects && m_EffectTemplate ? effects->GetEffect(m_EffectTemplate.Get()) : nullptr;
+    GameplayEffect* effect =
+        effects && m_EffectTemplate ? effects->GetEffect(m_EffectTemplate.Get()) : nullptr;
     m_Effect.Reset(effect);
     if (effect && owner)
     {
@@ -206,7 +208,8 @@ void DogCharmedByMealState::OnUpdate(float frameTime)
         {
             if (m_AnimParamMap) SetBoolParam(m_AnimController, m_AnimParamMap->Sleep);
             // The meal is gone.
-            if (auto* component = dynamic_cast<Engine::Component*>(m_Blackboard ? m_Blackboard->Decoy.Get() : nullptr))
+            if (auto* component =
+                    dynamic_cast<Engine::Component*>(m_Blackboard ? m_Blackboard->Decoy.Get() : nullptr))
                 if (Engine::SceneObject* object = component->GetSceneObject()) object->SetActive(false);
         }
         if (m_Blackboard) m_Blackboard->SetCharmTime(1);
@@ -257,7 +260,8 @@ Engine::Vector3 FearState::FindDestination(Engine::Vector3 from, float minDistan
         if (at.y - from.y > MAX_HEIGHT) continue;
         if (Engine::Vector3::Distance(at, from) < minDistance) continue;
         Engine::Vector3 result;
-        if (NavMeshUtils::GetSafeNavmeshPosition(own, at, AreaMaskOf(NavAgent()), result, FEAR_SEARCH_DISTANCE))
+        if (NavMeshUtils::GetSafeNavmeshPosition(own, at, AreaMaskOf(NavAgent()), result,
+                                                 FEAR_SEARCH_DISTANCE))
             return result;
     }
     const AgentSpawnPoint* spawn = owner ? owner->SpawnPoint() : nullptr;
@@ -277,7 +281,8 @@ void FearState::OnEnterState()
     Agent* owner = Owner();
     const GameplayDirector* director = owner ? owner->GameplayDirector() : nullptr;
     const Player* player = director ? director->GetPlayer() : nullptr;
-    const Engine::Vector3 from = player ? player->Position() : (owner ? owner->Position() : Engine::Vector3::Zero());
+    const Engine::Vector3 from =
+        player ? player->Position() : (owner ? owner->Position() : Engine::Vector3::Zero());
     GoTo(FindDestination(from, MIN_DISTANCE), FEAR_STOP_DISTANCE, false);
 }
 
@@ -395,7 +400,8 @@ void ZombieDeadState::OnEnterState()
 bool SuspicionState::GetIsValid()
 {
     if (!AIState::GetIsValid() || !m_Blackboard) return false;
-    if (m_Blackboard->IsCharmed() || m_Blackboard->IsInjured() || m_Blackboard->IsDizzy() || m_Blackboard->IsFear())
+    if (m_Blackboard->IsCharmed() || m_Blackboard->IsInjured() || m_Blackboard->IsDizzy() ||
+        m_Blackboard->IsFear())
         return false;
     if (m_Blackboard->Suspicion() > 0) return true;
     const Target* target = CurrentTarget(m_AIEntity);

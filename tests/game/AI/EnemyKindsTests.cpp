@@ -25,7 +25,8 @@ protected:
     static std::vector<TI> Kinds(Enemy* e)
     {
         std::vector<TI> kinds;
-        for (const std::shared_ptr<AIState>& s : e->StateMachine()->States()) kinds.emplace_back(typeid(*s));
+        for (const std::shared_ptr<AIState>& s : e->StateMachine()->States())
+            kinds.emplace_back(typeid(*s));
         return kinds;
     }
 };
@@ -39,42 +40,66 @@ TEST_F(EnemyKinds, EachKindBuildsItsListAndTheReactionsFollowFromIt)
         std::vector<TI> states;
         bool fear, charm, dizzy;
     } cases[] = {
-        {"guard", MakeEnemy<GuardAIStateMachine>({-15, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)), TI(typeid(LookingForTarget)),
-          TI(typeid(PursuitState)), TI(typeid(MeleeAttackState)), TI(typeid(CharmedState)),
-          TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DizzyState)), TI(typeid(DisabledState))},
-         true, true, true},
-        {"guard shooter", MakeEnemy<GuardShooterAIStateMachine>({-10, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)), TI(typeid(LookingForTarget)),
-          TI(typeid(GoToWeaponRangeState)), TI(typeid(RangeAttackState)), TI(typeid(CharmedState)),
-          TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DizzyState)), TI(typeid(DisabledState))},
-         true, true, true},
-        {"mage", MakeEnemy<MageAIStateMachine>({-5, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)), TI(typeid(LookingForTarget)),
-          TI(typeid(GoToWeaponRangeState)), TI(typeid(AnimatedRangeAttackState)), TI(typeid(CharmedState)),
-          TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DizzyState)), TI(typeid(DisabledState))},
-         true, true, true},
-        {"catcher", MakeEnemy<CatcherAIStateMachine>({0, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)), TI(typeid(LookingForTarget)),
-          TI(typeid(PursuitState)), TI(typeid(CatchState)), TI(typeid(CharmedState)), TI(typeid(InjuryState)),
+        {"guard",
+         MakeEnemy<GuardAIStateMachine>({-15, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)),
+          TI(typeid(LookingForTarget)), TI(typeid(PursuitState)), TI(typeid(MeleeAttackState)),
+          TI(typeid(CharmedState)), TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DizzyState)),
           TI(typeid(DisabledState))},
-         false, true, false},
-        {"dog", MakeEnemy<DogAIStateMachine, EnemyDog>({5, 0, -15}),
+         true,
+         true,
+         true},
+        {"guard shooter",
+         MakeEnemy<GuardShooterAIStateMachine>({-10, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)),
+          TI(typeid(LookingForTarget)), TI(typeid(GoToWeaponRangeState)), TI(typeid(RangeAttackState)),
+          TI(typeid(CharmedState)), TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DizzyState)),
+          TI(typeid(DisabledState))},
+         true,
+         true,
+         true},
+        {"mage",
+         MakeEnemy<MageAIStateMachine>({-5, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)),
+          TI(typeid(LookingForTarget)), TI(typeid(GoToWeaponRangeState)),
+          TI(typeid(AnimatedRangeAttackState)), TI(typeid(CharmedState)), TI(typeid(InjuryState)),
+          TI(typeid(FearState)), TI(typeid(DizzyState)), TI(typeid(DisabledState))},
+         true,
+         true,
+         true},
+        {"catcher",
+         MakeEnemy<CatcherAIStateMachine>({0, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(EmoteState)),
+          TI(typeid(LookingForTarget)), TI(typeid(PursuitState)), TI(typeid(CatchState)),
+          TI(typeid(CharmedState)), TI(typeid(InjuryState)), TI(typeid(DisabledState))},
+         false,
+         true,
+         false},
+        {"dog",
+         MakeEnemy<DogAIStateMachine, EnemyDog>({5, 0, -15}),
          {TI(typeid(DogIdleState)), TI(typeid(PatrolState)), TI(typeid(DogEmoteState)),
-          TI(typeid(LookingForTarget)), TI(typeid(PursuitState)), TI(typeid(TauntState)), TI(typeid(GuardState)),
-          TI(typeid(MeleeAttackState)), TI(typeid(InjuryState)), TI(typeid(DizzyState)),
-          TI(typeid(DogCharmedByMealState))},
-         false, false, true},
-        {"vampire", MakeEnemy<VampireAIStateMachine>({10, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(LookingForTarget)), TI(typeid(PursuitState)),
-          TI(typeid(MeleeAttackState)), TI(typeid(CharmedState)), TI(typeid(InjuryState)), TI(typeid(FearState)),
-          TI(typeid(DisabledState))},
-         true, true, false},
-        {"zombie", MakeEnemy<ZombieAIStateMachine>({15, 0, -15}),
-         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(LookingForTarget)), TI(typeid(PursuitState)),
-          TI(typeid(MeleeAttackState)), TI(typeid(CharmedState)), TI(typeid(FearState)), TI(typeid(DizzyState)),
-          TI(typeid(ZombieDeadState))},
-         true, true, true},
+          TI(typeid(LookingForTarget)), TI(typeid(PursuitState)), TI(typeid(TauntState)),
+          TI(typeid(GuardState)), TI(typeid(MeleeAttackState)), TI(typeid(InjuryState)),
+          TI(typeid(DizzyState)), TI(typeid(DogCharmedByMealState))},
+         false,
+         false,
+         true},
+        {"vampire",
+         MakeEnemy<VampireAIStateMachine>({10, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(LookingForTarget)),
+          TI(typeid(PursuitState)), TI(typeid(MeleeAttackState)), TI(typeid(CharmedState)),
+          TI(typeid(InjuryState)), TI(typeid(FearState)), TI(typeid(DisabledState))},
+         true,
+         true,
+         false},
+        {"zombie",
+         MakeEnemy<ZombieAIStateMachine>({15, 0, -15}),
+         {TI(typeid(IdleState)), TI(typeid(PatrolState)), TI(typeid(LookingForTarget)),
+          TI(typeid(PursuitState)), TI(typeid(MeleeAttackState)), TI(typeid(CharmedState)),
+          TI(typeid(FearState)), TI(typeid(DizzyState)), TI(typeid(ZombieDeadState))},
+         true,
+         true,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -99,7 +124,8 @@ TEST_F(EnemyKinds, ADeadDogFallsBackOnItsIdleAndADeadZombieLiesInItsOwnDeathStat
     auto* zombie = MakeEnemy<ZombieAIStateMachine>({6, 0, 0});
     auto* guard = MakeEnemy<GuardAIStateMachine>({-6, 0, 0});
     Run(0.3f);
-    for (Enemy* e : {static_cast<Enemy*>(dog), zombie, guard}) e->Kill();
+    for (Enemy* e : {static_cast<Enemy*>(dog), zombie, guard})
+        e->Kill();
     Run(0.5f);
     EXPECT_TRUE(IsIn<DogIdleState>(dog));
     EXPECT_TRUE(IsIn<ZombieDeadState>(zombie));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -65,9 +66,10 @@ protected:
     /// A spawned enemy of the kind at the position, facing the direction, with a weapon of that range.
     template <class Machine, class EnemyType = Game::Gameplay::Enemy>
     EnemyType* MakeEnemy(Engine::Vector3 at, Engine::Vector3 forward = {0, 0, 1}, float weaponRange = 2,
-                         const std::string& name = "Enemy")
+                         const std::string& name = "Enemy", bool animated = false)
     {
         Engine::SceneObject* o = Scene->CreateObject(name);
+        if (animated) o->AddComponent<Engine::Animator>()->SetControllerPath("Animators/Enemy");
         o->GetTransform().SetPosition(at);
         auto* nav = o->AddComponent<Engine::NavMeshAgent>();
         nav->SetRadius(0.35f);
@@ -98,20 +100,20 @@ protected:
         auto* weapons = e->GetSceneObject()->GetComponent<SingleWeapon>();
         return weapons ? dynamic_cast<RecordingWeapon*>(weapons->CurrentWeapon()) : nullptr;
     }
-    static Game::Gameplay::AIState* Current(Game::Gameplay::Enemy* e) { return e->StateMachine()->CurrentState(); }
-    template <class State>
-    static bool IsIn(Game::Gameplay::Enemy* e)
+    static Game::Gameplay::AIState* Current(Game::Gameplay::Enemy* e)
+    {
+        return e->StateMachine()->CurrentState();
+    }
+    template <class State> static bool IsIn(Game::Gameplay::Enemy* e)
     {
         return dynamic_cast<State*>(Current(e)) != nullptr;
     }
-    template <class State>
-    static State* StateOf(Game::Gameplay::Enemy* e)
+    template <class State> static State* StateOf(Game::Gameplay::Enemy* e)
     {
         return e->StateMachine()->GetState<State>();
     }
     /// Runs frames until the condition holds, at most `seconds`; whether it held.
-    template <class Condition>
-    bool RunUntil(Condition condition, float seconds, float dt = 1.0f / 32)
+    template <class Condition> bool RunUntil(Condition condition, float seconds, float dt = 1.0f / 32)
     {
         for (float t = 0; t < seconds; t += dt)
         {

@@ -100,16 +100,13 @@ protected:
         a.y = b.y = 0;
         return Vector3::Distance(a, b);
     }
-    template <class T>
-    T* Find(const char* name)
-    {
-        return Scene->FindRoot(name)->GetComponent<T>();
-    }
+    template <class T> T* Find(const char* name) { return Scene->FindRoot(name)->GetComponent<T>(); }
 };
 
 TEST_F(NpcScript, IdleThenWalkThenDespawnOneUpdateAfterArriving)
 {
-    NPCSpawnPoint* point = Point(R"({"Type": 0, "Duration": 2}, {"Type": 1, "Destination": "Target", "Duration": -1},
+    NPCSpawnPoint* point =
+        Point(R"({"Type": 0, "Duration": 2}, {"Type": 1, "Destination": "Target", "Duration": -1},
                                     {"Type": 9})");
     NPC* npc = MakeNpc();
     npc->Spawn(point);
@@ -127,8 +124,7 @@ TEST_F(NpcScript, IdleThenWalkThenDespawnOneUpdateAfterArriving)
         arrived = Running(npc) == ECommandType::Despawn;
     }
     ASSERT_TRUE(arrived);
-    EXPECT_LE(Flat(npc->Position(), {0, 0, 10}),
-              0.5f + 0.15f);
+    EXPECT_LE(Flat(npc->Position(), {0, 0, 10}), 0.5f + 0.15f);
     EXPECT_TRUE(npc->IsSpawned());
     Runtime.Tick(1.0f / 32);
     EXPECT_FALSE(npc->IsSpawned()) << "despawned at the next update";
@@ -161,14 +157,16 @@ TEST_F(NpcScript, ATurnEndsOnlyWhenFacingTheDestinationWithinTenDegrees)
     npc->Spawn(point);
     Run(0.5f);
     EXPECT_EQ(Running(npc), ECommandType::RotateTo) << "the time limit does not end it";
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < 32 * 10; ++i)
+    ASSERT_TRUE(
+        [&]
         {
-            if (!Commands(npc)->IsRunning()) return true;
-            Runtime.Tick(1.0f / 32);
-        }
-        return false;
-    }());
+            for (int i = 0; i < 32 * 10; ++i)
+            {
+                if (!Commands(npc)->IsRunning()) return true;
+                Runtime.Tick(1.0f / 32);
+            }
+            return false;
+        }());
     EXPECT_LT(Vector3::Angle(npc->Forward(), {1, 0, 0}), 10.5f);
 }
 
@@ -201,8 +199,8 @@ TEST_F(NpcScript, WaitShowHideAndAnUnknownStepEndTheScriptInOrder)
         {"hide, then show it", R"({"Type": 7, "WorldObject": "Lamp", "Duration": 0},
                                   {"Type": 6, "WorldObject": "Lamp", "Duration": 0})",
          0.2f, false, true},
-        {"a step of no kind ends the script", R"({"Type": 2}, {"Type": 7, "WorldObject": "Lamp"})", 0.2f, false,
-         true},
+        {"a step of no kind ends the script", R"({"Type": 2}, {"Type": 7, "WorldObject": "Lamp"})", 0.2f,
+         false, true},
         {"an idle without a time limit never ends", R"({"Type": 0, "Duration": -1})", 3, true, true},
     };
     for (const Case& c : cases)

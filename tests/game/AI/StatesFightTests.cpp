@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "game/AI/States/LookingForTarget.h"
-#include "game/Gameplay/Interfaces/IAttractiveObject.h"
 #include "game/AI/States/PursuitStates.h"
+#include "game/AI/States/ReactionStates.h"
+#include "game/Gameplay/Interfaces/IAttractiveObject.h"
+#include "game/Gameplay/Objects/DecoyObject.h"
 #include "tests/game/AI/EnemyTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -37,7 +39,10 @@ class CatchLog : public Engine::Object
 {
 public:
     CatchLog() { Game::Messages::Subscribe(Game::MessageID::Player::Catched, this, &CatchLog::OnCatched); }
-    ~CatchLog() override { Game::Messages::Unsubscribe(Game::MessageID::Player::Catched, this, &CatchLog::OnCatched); }
+    ~CatchLog() override
+    {
+        Game::Messages::Unsubscribe(Game::MessageID::Player::Catched, this, &CatchLog::OnCatched);
+    }
     void OnCatched(Engine::Object*, const std::any& param)
     {
         if (const auto* by = std::any_cast<Engine::Object*>(&param)) Catchers.push_back(*by);
@@ -204,8 +209,8 @@ TEST_F(FightTest, TheRangedAttacksKeepTheirGraceForTwoSecondsThenMeasureTheWeapo
     auto* player = MakePlayer({0, 0, -4});
     Tell(shooter, player);
     Tell(mage, player);
-    ASSERT_TRUE(RunUntil([&] { return IsIn<RangeAttackState>(shooter) && IsIn<AnimatedRangeAttackState>(mage); },
-                         0.5f));
+    ASSERT_TRUE(RunUntil(
+        [&] { return IsIn<RangeAttackState>(shooter) && IsIn<AnimatedRangeAttackState>(mage); }, 0.5f));
     player->Place({0, 0, 12}, {0, 0, 1}); // out of the 10 m range for both
     Run(1.7f);
     EXPECT_TRUE(IsIn<RangeAttackState>(shooter));
@@ -232,6 +237,89 @@ TEST_F(FightTest, PursuitOfANoiseStopsWithinAFifthOfAMetreAndInspectsIt)
     EXPECT_EQ(noise.InspectedBy, guard);
     EXPECT_LT(Flat(guard->Position(), noise.At), 0.2f + 0.05f);
     EXPECT_TRUE(stored->IsInspected) << "which hands the place over to the search";
+}
+
+TEST_F(FightTest, AShooterWalksOnWhileAWallBlocksItsLineAndStopsToShootOnceTheLineIsClear)
+{
+    struct Case
+    {
+        const char* name;
+        bool wall;
+    } cases[] = {{"clear line", false}, {"a wall between", true}};
+    int i = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vector3 at{-10.0f + 20 * static_cast<float>(i++), 0, -14};
+        if (c.wall)
+        {
+            Wall(at + Vector3{0, 1.5f, 7}, {6, 3, 0.4f});
+            ASSERT_TRUE(Surface->Bake());
+        }
+        Enemy* shooter = MakeEnemy<GuardShooterAIStateMachine>(at, {0, 0, 1}, 20, "Shooter");
+        WeaponOf(shooter)->Ready = false;
+        shooter->Blackboard()->WeaponRange = 10;
+        auto* player = MakePlayer(at + Vector3{0, 0, 14});
+        Tell(shooter, player);
+        ASSERT_TRUE(RunUntil([&] { return IsIn<GoToWeaponRangeState>(shooter); }, 0.5f));
+        ASSERT_TRUE(RunUntil([&] { return Flat(shooter->Position(), player->Position()) < 9; }, 8));
+        EXPECT_EQ(IsIn<GoToWeaponRangeState>(shooter), c.wall);
+        EXPECT_EQ(IsIn<RangeAttackState>(shooter), !c.wall);
+        Engine::DestroyImmediate(player->GetSceneObject());
+        Engine::DestroyImmediate(shooter->GetSceneObject());
+    }
+}
+
+TEST_F(FightTest, ACharmedGuardLeavesItsPursuitWithinAFifthOfASecond)
+{
+    Enemy* guard = MakeEnemy<GuardAIStateMachine>({0, 0, 0}, {0, 0, 1}, 2);
+    MakePlayer({0, 0, 12});
+    ASSERT_TRUE(RunUntil([&] { return IsIn<PursuitState>(guard); }, 1));
+    Engine::SceneObject* o = Scene->CreateObject("Decoy");
+    o->GetTransform().SetPosition({-4, 0, 0});
+    auto* decoy = o->AddComponent<Game::Gameplay::DecoyObject>();
+    guard->Blackboard()->Decoy = decoy;
+    guard->Blackboard()->SetCharmTime(10);
+    EXPECT_TRUE(RunUntil([&] { return IsIn<CharmedState>(guard); }, 0.21f));
+    EXPECT_FALSE(guard->IsPursuit());
+}
+
+TEST_F(FightTest, ADogGivesUpAChaseBeyondItsPursuitZoneAndRunsBackToItsComfortZone)
+{
+    Enemy* dog = MakeEnemy<DogAIStateMachine, EnemyDog>({1, 0, 1}, {0, 0, 1}, 1, "Dog");
+    dog->AIConfig()->GuardState.PursuitZone = {8, 8};
+    auto* player = MakePlayer({1, 0, 8.5f});
+    ASSERT_TRUE(RunUntil([&] { return IsIn<PursuitState>(dog); }, 1));
+    EXPECT_FLOAT_EQ(StateOf<PursuitState>(dog)->MaxDistance(), 8);
+    ASSERT_TRUE(RunUntil([&] { return Flat(dog->Position(), {1, 0, 1}) > 5.5f; }, 6));
+    player->Place({1, 0, 13}, {0, 0, 1}); // 12 m from the guarded point
+    ASSERT_TRUE(RunUntil([&] { return IsIn<GuardState>(dog); }, 0.45f));
+    ASSERT_TRUE(RunUntil([&] { return !IsIn<GuardState>(dog); }, 6));
+    EXPECT_LE(Flat(dog->Position(), {1, 0, 1}), 5.05f);
+}
+
+TEST_F(FightTest, AnAnimatedStrikeLandsOnTheAttackTimingOncePerClipAndStopsWithTheMachineGone)
+{
+    Enemy* guard = MakeEnemy<GuardAIStateMachine>({0, 0, 0}, {0, 0, 1}, 2, "Guard", true);
+    AIConfig* config = guard->AIConfig();
+    config->AnimMapping.Attack = {"Attack", Engine::Animator::StringToHash("Attack"), 3};
+    config->AttackState.Params = {{1, 1}};
+    ASSERT_NE(StateOf<MeleeAttackState>(guard)->Behaviour(), nullptr) << "found at spawn";
+    MakePlayer({0, 0, 1.5f});
+    ASSERT_TRUE(RunUntil([&] { return IsIn<MeleeAttackState>(guard); }, 1));
+    const float entered = Engine::Time::TimeSinceLevelLoad();
+    Run(2.5f);
+    const std::vector<float>& hits = WeaponOf(guard)->Times;
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_NEAR(hits[0] - entered, 0.4f, 0.1f) << "the clip's timing";
+    EXPECT_NEAR(hits[1] - hits[0], 1.0f, 0.1f) << "once per clip length";
+
+    // The behaviour outlives the machine: its registered moments must not reach the gone states.
+    const size_t before = hits.size();
+    Engine::Destroy(guard->StateMachine());
+    guard->GetSceneObject()->GetComponent<Engine::Animator>()->SetInteger("Attack", 1);
+    Run(2);
+    EXPECT_EQ(WeaponOf(guard)->Times.size(), before);
 }
 
 } // namespace

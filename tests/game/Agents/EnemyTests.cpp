@@ -80,8 +80,11 @@ TEST_F(EnemyTest, TheMovementTypeFollowsTheNavigationAgentsSpeed)
     {
         float speed;
         EMovementType type;
-    } cases[] = {{0, EMovementType::None}, {1, EMovementType::Walk}, {2, EMovementType::Walk},
-                 {2.01f, EMovementType::Run}, {4, EMovementType::Run}};
+    } cases[] = {{0, EMovementType::None},
+                 {1, EMovementType::Walk},
+                 {2, EMovementType::Walk},
+                 {2.01f, EMovementType::Run},
+                 {4, EMovementType::Run}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.speed);
