@@ -12,6 +12,21 @@
 namespace Host
 {
 
+namespace
+{
+/// The twelve edges of an axis-aligned box.
+void AddWireCube(Engine::DebugList& list, Engine::Vector3 center, Engine::Vector3 size, Engine::Color color)
+{
+    const Engine::Vector3 h = size * 0.5f;
+    auto corner = [&](int i) {
+        return center + Engine::Vector3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    };
+    for (int i = 0; i < 8; ++i)
+        for (int axis : {1, 2, 4})
+            if (!(i & axis)) list.AddLine(corner(i), corner(i | axis), color);
+}
+} // namespace
+
 DebugDrawing::DebugDrawing() : m_State(std::make_shared<State>())
 {
     Game::GizmoUtils::SetSink(
@@ -28,22 +43,11 @@ DebugDrawing::DebugDrawing() : m_State(std::make_shared<State>())
             case Game::GizmoShape::EKind::Sphere:
                 if (state->Lines) state->List.AddWireSphere(shape.From, shape.Radius, shape.Color);
                 break;
-            case Game::GizmoShape::EKind::WireCube:
-                if (state->Lines)
-                {
-                    const float h = shape.Radius;
-                    const Engine::Vector3 c = shape.From;
-                    auto corner = [&](int i) {
-                        return c + Engine::Vector3{i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h};
-                    };
-                    // The twelve edges join corners that differ in one axis.
-                    for (int i = 0; i < 8; ++i)
-                        for (int bit = 1; bit < 8; bit <<= 1)
-                            if (!(i & bit)) state->List.AddLine(corner(i), corner(i | bit), shape.Color);
-                }
-                break;
             case Game::GizmoShape::EKind::Label:
                 if (state->Labels) state->List.AddLabel(shape.From, shape.Label, shape.Color);
+                break;
+            case Game::GizmoShape::EKind::WireCube:
+                if (state->Lines) AddWireCube(state->List, shape.From, shape.To, shape.Color);
                 break;
             }
         });

@@ -44,7 +44,9 @@ bool ComponentSpeaker::Speak(const std::shared_ptr<const Engine::AudioClip>& cli
     if (audio)
     {
         if (force) audio->Stop();
-        audio->PlayOneShot(clip);
+        audio->SetLoop(false);
+        audio->SetClip(clip);
+        audio->Play();
     }
     m_NextSpeakTime = std::max(m_SpeakInterval.GetRandomValue(), clip->m_Length);
     return true;

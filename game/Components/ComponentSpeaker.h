@@ -26,6 +26,8 @@ public:
     bool Speak(const std::shared_ptr<const Engine::AudioClip>& clip, bool force);
     bool GetCanSpeak() const { return m_NextSpeakTime <= 0; }
     Engine::AudioSource* Audio() const { return m_Audio.Get(); }
+    /// The range the pause after a line is drawn from (3 to 10 s unless set).
+    void SetSpeakInterval(Game::Utils::FloatRange interval) { m_SpeakInterval = interval; }
     /// Seconds until an unforced line may start.
     float NextSpeakTime() const { return m_NextSpeakTime; }
 

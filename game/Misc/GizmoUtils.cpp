@@ -65,11 +65,6 @@ void GizmoUtils::DrawArrowForDebug(Engine::Vector3 position, Engine::Vector3 dir
     Arrow(position, direction, color, arrowHeadLength, arrowHeadAngle, false);
 }
 
-void GizmoUtils::DrawWireCube(Engine::Vector3 position, float edge)
-{
-    Emit({GizmoShape::EKind::WireCube, position, position, edge * 0.5f, GetColor(), true, {}});
-}
-
 void GizmoUtils::DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color)
 {
     SetColor(color);
@@ -79,6 +74,12 @@ void GizmoUtils::DrawWireSphere(Engine::Vector3 position, float radius, Engine::
 void GizmoUtils::DrawSphere(Engine::Vector3 position, float radius)
 {
     Emit({GizmoShape::EKind::Sphere, position, position, radius, GetColor(), true, {}});
+}
+
+void GizmoUtils::DrawWireCube(Engine::Vector3 position, Engine::Vector3 size, Engine::Color color)
+{
+    SetColor(color);
+    Emit({GizmoShape::EKind::WireCube, position, size, 0, color, true, {}});
 }
 
 void GizmoUtils::DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color)

@@ -18,12 +18,12 @@ struct GizmoShape
         Sphere = 2,
         /// A text at a world point (From).
         Label = 3,
-        /// An axis-aligned wire cube at From, Radius half its edge.
+        /// The edges of an axis-aligned box centred on From, its edge lengths in To.
         WireCube = 4
     };
     EKind Kind = EKind::Line;
     Engine::Vector3 From;
-    /// End of a line; unused for spheres.
+    /// End of a line; a cube's edge lengths; unused for spheres.
     Engine::Vector3 To;
     float Radius = 0;
     Engine::Color Color = Engine::Color::White();
@@ -53,7 +53,8 @@ public:
                                   float arrowHeadLength = 0.25f, float arrowHeadAngle = 20.0f);
     static void DrawWireSphere(Engine::Vector3 position, float radius, Engine::Color color);
     static void DrawSphere(Engine::Vector3 position, float radius);
-    static void DrawWireCube(Engine::Vector3 position, float edge);
+    /// The edges of an axis-aligned box centred on the position.
+    static void DrawWireCube(Engine::Vector3 position, Engine::Vector3 size, Engine::Color color);
     /// A text shown at a world point while the game runs.
     static void DrawLabel(Engine::Vector3 position, std::string text, Engine::Color color);
 

@@ -2,6 +2,7 @@
 // sink that never outlives its list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/DebugDrawing.h"
@@ -84,6 +85,26 @@ TEST_F(DebugDrawingTest, AComponentSwitchedOffByAnEarlierHookIsNotDrawn)
     EXPECT_EQ(m_First->Runs, 1);
     EXPECT_EQ(m_Second->Runs, 0);
     EXPECT_EQ(drawing.List().Labels().size(), 1u);
+}
+
+TEST(DebugDrawing, AWireCubeIsItsTwelveEdges)
+{
+    Host::DebugDrawing drawing;
+    drawing.Collect(*std::make_unique<Engine::Runtime>(), true, false);
+    Game::GizmoUtils::DrawWireCube({1, 1, 1}, {1, 2, 3}, Engine::Color::Green());
+    ASSERT_EQ(drawing.List().Lines().size(), 12u);
+    int lengths[4] = {};
+    for (const auto& line : drawing.List().Lines())
+    {
+        const float length = Engine::Vector3::Distance(line.From, line.To);
+        ASSERT_NEAR(length, std::round(length), 1e-5f);
+        ++lengths[static_cast<int>(std::round(length))];
+        for (Engine::Vector3 end : {line.From, line.To})
+            EXPECT_NEAR(std::abs(end.y - 1), 1, 1e-5f) << "on the box's faces";
+    }
+    EXPECT_EQ(lengths[1], 4);
+    EXPECT_EQ(lengths[2], 4);
+    EXPECT_EQ(lengths[3], 4);
 }
 
 TEST_F(DebugDrawingTest, TheSinkDoesNotOutliveTheDrawing)

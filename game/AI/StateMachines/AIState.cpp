@@ -319,6 +319,8 @@ void AIState::UpdateOffmeshlink()
             descriptor && descriptor->Type() == OffMeshLinkDescriptor::EType::Teleport)
         {
             owner->Teleport(link.m_EndPos, true);
+            // The teleport dropped the agent's path; the walk goes on from the link's end.
+            if (!IsZero(m_GoToDestination) && !nav->IsOnOffMeshLink()) nav->SetDestination(m_GoToDestination);
             return;
         }
     }

@@ -84,7 +84,7 @@ void AIStateMachine::OnUpdate(float frameTime)
 {
     AgentComponent::OnUpdate(frameTime);
     Agent* owner = Owner();
-    // Active as a scene object: a dead enemy still runs its death state.
+    // A dead enemy's machine runs on (its death state); only an inactive object stops it.
     if (!owner || !owner->GetSceneObject() || !owner->GetSceneObject()->ActiveInHierarchy()) return;
     Engine::NavMeshAgent* nav = owner->NavMeshAgent();
     // Without a director (a machine tested alone) the game counts as running.

@@ -187,7 +187,10 @@ void PursuitState::OnExitState()
     SetWalkSpeed();
 }
 
-void PursuitState::OnDrawGizmos() { GizmoUtils::DrawWireCube(m_GoToDestination, 0.5f); }
+void PursuitState::OnDrawGizmos()
+{
+    GizmoUtils::DrawWireCube(m_GoToDestination, {0.5f, 0.5f, 0.5f}, GizmoUtils::GetColor());
+}
 
 // ---- walking into weapon range ----
 

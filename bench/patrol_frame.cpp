@@ -1,0 +1,235 @@
+// One whole mission frame (the runtime's tick: director, managers, navigation, guards with their
+// senses, memory and state machines) on a 100 m level with 20 patrolling guards (the expected load),
+// 200 and 1,000. The level has a navigation mesh, a few walls and a 10 x 10 grid of patrol waypoints;
+// every guard patrols three neighbouring waypoints (shared with others), idles between legs, and sees
+// and hears as in play; a player stands in one corner. per_guard is the frame's time divided by the
+// number of guards.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "game/AI/Config/AIConfig.h"
+#include "game/AI/Sensors/ComponentSensors.h"
+#include "game/AI/StateMachines/AIStateMachine.h"
+#include "game/AI/States/EmoteState.h"
+#include "game/AI/States/IdleState.h"
+#include "game/AI/States/LookingForTarget.h"
+#include "game/AI/States/PatrolState.h"
+#include "game/Agents/Enemy.h"
+#include "game/Agents/Player.h"
+#include "game/Components/ComponentEmotes.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/Effects/EffectManager.h"
+#include "game/Gameplay/Managers/EmotesManager.h"
+#include "game/Gameplay/Managers/SpawnManager.h"
+#include "game/Gameplay/Managers/WaypointsManager.h"
+#include "game/Gameplay/Utils/Layers.h"
+#include "game/Gameplay/Waypoints/Waypoint.h"
+#include "game/Messages/Messages.h"
+#include "game/Scenes/IScene.h"
+#include "game/Scenes/SceneData.h"
+#include "game/Settings/MissionSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Spawn/SpawnPoints.h"
+
+using namespace Game::Gameplay;
+using Engine::Vector3;
+
+namespace
+{
+
+class Record : public Game::IScene
+{
+public:
+    bool IsReady() const override { return true; }
+    const Game::SceneData* Data() const override { return &Data_; }
+    Game::InputModule::InputController* InputController() const override { return nullptr; }
+    void Initialize(const Game::SceneData*) override {}
+    void Deinitialize() override {}
+    void Start() override {}
+    Game::SceneData Data_;
+};
+
+/// A guard's calm states: idle, patrol, emote and search.
+class PatrolMachine : public AIStateMachine
+{
+protected:
+    AIState* GetDefaultState() override
+    {
+        if (!m_Default) m_Default = std::make_shared<IdleState>(AIEntity());
+        return m_Default.get();
+    }
+    void GetStates(std::vector<std::shared_ptr<AIState>>& states) override
+    {
+        GetDefaultState();
+        states.push_back(m_Default);
+        states.push_back(std::make_shared<PatrolState>(AIEntity()));
+        states.push_back(std::make_shared<EmoteState>(AIEntity()));
+        states.push_back(std::make_shared<LookingForTarget>(AIEntity()));
+    }
+
+private:
+    std::shared_ptr<AIState> m_Default;
+};
+
+class BenchPlayer : public Player
+{
+protected:
+    Engine::Vector3 GetTargetPosition() const override { return Position() + Engine::Vector3{0, 1.4f, 0}; }
+};
+
+struct Level
+{
+    static constexpr float SIDE = 100;
+    static constexpr int GRID = 10;
+
+    Engine::Runtime runtime;
+    Record root;
+    Game::Settings::MissionSettings mission;
+    Game::Settings::EnemyAgentSettings settings;
+    Engine::Scene* scene = nullptr;
+    std::vector<Enemy*> guards;
+
+    static Engine::SceneObject* Box(Engine::Scene* scene, Vector3 at, Vector3 size)
+    {
+        Engine::SceneObject* o = scene->CreateObject("Box");
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<Engine::BoxCollider>()->SetSize(size);
+        return o;
+    }
+
+    explicit Level(int guardCount)
+    {
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Preferences::Close();
+        Engine::Device::Reset();
+        Game::Settings::SettingsManager::Initialize();
+        Game::Messages::Initialize();
+        mission.m_ID = "Bench";
+        mission.BuildFullID();
+        mission.LootPrice = {0, 0};
+        root.Data_.SetSettings(&mission);
+
+        scene = runtime.Scenes().CreateScene("Mission");
+        runtime.Scenes().SetActiveScene(scene);
+        Box(scene, {SIDE * 0.5f, -0.5f, SIDE * 0.5f}, {SIDE, 1, SIDE});
+        // Walls with gaps between the waypoint rows: some sight lines are cut, every leg stays walkable.
+        for (int row = 1; row < GRID; row += 3)
+            for (int part = 0; part < 4; ++part)
+                Box(scene,
+                    {12.5f + 25.0f * static_cast<float>(part), 1.5f, static_cast<float>(row) * 10.0f + 5},
+                    {18, 3, 0.4f});
+        auto* surface = scene->CreateObject("Navigation")->AddComponent<Engine::NavMeshSurface>();
+
+        Engine::SceneObject* directorObject = scene->CreateObject("Director");
+        auto* director = directorObject->AddComponent<GameplayDirector>();
+        directorObject->CreateChild("Effects")->AddComponent<EffectManager>();
+        auto* spawns = directorObject->CreateChild("Spawn")->AddComponent<SpawnManager>();
+        directorObject->CreateChild("Waypoints")->AddComponent<WaypointsManager>();
+        directorObject->CreateChild("Emotes")->AddComponent<EmotesManager>();
+        std::vector<PatrolWaypoint*> waypoints;
+        for (int z = 0; z < GRID; ++z)
+            for (int x = 0; x < GRID; ++x)
+            {
+                Engine::SceneObject* o = directorObject->CreateChild("W");
+                o->GetTransform().SetPosition(
+                    {static_cast<float>(x) * 10 + 5, 0, static_cast<float>(z) * 10 + 5});
+                waypoints.push_back(o->AddComponent<PatrolWaypoint>());
+            }
+        std::vector<EnemySpawnPoint*> points;
+        for (int i = 0; i < guardCount; ++i)
+        {
+            const int cell = i % (GRID * GRID);
+            const int x = cell % GRID, z = cell / GRID;
+            const int right = z * GRID + (x + 1) % GRID, up = ((z + 1) % GRID) * GRID + x;
+            Engine::SceneObject* o = directorObject->CreateChild("Point");
+            o->GetTransform().SetPosition(waypoints[static_cast<size_t>(cell)]->Position() +
+                                          Vector3{static_cast<float>(i / (GRID * GRID)) * 0.6f, 0, 1});
+            auto* point = o->AddComponent<EnemySpawnPoint>();
+            for (int w : {cell, right, up})
+                point->PatrolWaypoints().emplace_back(waypoints[static_cast<size_t>(w)]);
+            points.push_back(point);
+        }
+        director->Initialize(&root);
+        director->SetIsGameRunning(true);
+        surface->Bake();
+
+        settings.Health = 100;
+        Engine::SceneObject* p = scene->CreateObject("Player");
+        p->SetTag("Player");
+        p->SetLayer(Utils::Layers::Player);
+        auto* box = p->AddComponent<Engine::BoxCollider>();
+        box->SetSize({0.6f, 1.8f, 0.6f});
+        box->SetCenter({0, 0.9f, 0});
+        auto* player = p->AddComponent<BenchPlayer>();
+        player->Initialize(director, &settings);
+        player->Spawn(nullptr);
+        player->GetTransform().SetPosition({1, 0, 1});
+        director->SetPlayer(player);
+
+        for (EnemySpawnPoint* point : points)
+        {
+            Engine::SceneObject* o = scene->CreateObject("Guard");
+            o->AddComponent<Engine::NavMeshAgent>()->SetRadius(0.4f);
+            auto* config = o->AddComponent<AIConfig>();
+            config->IdleState.Duration = {1, 3};
+            config->AlertState.Duration = {5, 8};
+            auto* sensors = o->AddComponent<ComponentSensors>();
+            Engine::SceneObject* eyes = o->CreateChild("Eyes");
+            eyes->GetTransform().SetLocalPosition({0, 1.6f, 0});
+            sensors->SetEyesPosition(eyes);
+            o->AddComponent<ComponentEmotes>();
+            o->AddComponent<ComponentSpeaker>();
+            o->AddComponent<PatrolMachine>();
+            auto* guard = o->AddComponent<Enemy>();
+            guard->Initialize(director, &settings);
+            for (const Engine::ObjectRef<PatrolWaypoint>& w : point->PatrolWaypoints())
+                w.Get()->RegisterOwner(guard);
+            guard->Spawn(point);
+            spawns->SpawnedEnemies().push_back(guard);
+            guards.push_back(guard);
+        }
+        // Past the first legs: the frames measured are the steady patrol.
+        for (int f = 0; f < 5 * 60; ++f)
+            runtime.Tick(1.0f / 60);
+    }
+    ~Level()
+    {
+        Game::Messages::Deinitialize();
+        Game::Settings::SettingsManager::Shutdown();
+    }
+};
+
+void BM_PatrolFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Level level(count);
+    for (auto _ : state)
+        level.runtime.Tick(1.0f / 60);
+    int patrolling = 0;
+    for (Enemy* g : level.guards)
+        patrolling += dynamic_cast<PatrolState*>(
+                          static_cast<const AIStateMachine*>(g->StateMachine())->CurrentState()) != nullptr;
+    state.counters["guards"] = static_cast<double>(count);
+    state.counters["patrolling"] = static_cast<double>(patrolling);
+    state.counters["per_guard"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PatrolFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
