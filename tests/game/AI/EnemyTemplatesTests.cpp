@@ -7,7 +7,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
+#include "game/AI/Scripts/AIScriptCommandManager.h"
 #include "game/AI/States/IdleState.h"
+#include "game/Agents/NPC.h"
 #include "game/Components/ComponentEmotes.h"
 #include "game/Components/ComponentSpeaker.h"
 #include "tests/game/AI/EnemyTestSupport.h"
@@ -74,6 +76,29 @@ TEST_F(EnemyTemplates, EachEnemyTemplateBuildsItsKindReadyToRun)
         Run(0.1f);
         EXPECT_TRUE(IsIn<IdleState>(enemy));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EnemyTemplates, TheJanitorTemplateRunsItsScriptsIdleOnItsAnimator)
+{
+    Engine::SceneObject* o = Instantiate("Templates/Agents/Janitor", Scene->FindRoot("Director"));
+    ASSERT_NE(o, nullptr);
+    auto* npc = o->GetComponent<NPC>();
+    ASSERT_NE(npc, nullptr);
+    npc->Initialize(Director, Settings.get());
+    ASSERT_NE(npc->CommandManager(), nullptr);
+    AIScriptCommand* idle = npc->CommandManager()->ActivateCommand(nullptr);
+    EXPECT_EQ(idle, nullptr) << "no step, no command";
+    AIScriptCommandData step;
+    step.Type = ECommandType::Idle;
+    step.Duration = 1;
+    npc->Spawn(MakePoint({2, 0, 2}, {0, 0, 1}));
+    ASSERT_NE(npc->CommandManager()->ActivateCommand(&step), nullptr);
+    EXPECT_TRUE(npc->Animator()->GetBool("Idle"));
 }
 
 } // namespace
