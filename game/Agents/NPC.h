@@ -1,31 +1,28 @@
 #pragma once
-// A scripted non-player character, and the command list its spawn point hands it. The commands
-// themselves come with the scripted-character work; here the list is carried only.
-#include <vector>
-
-#include "engine/core/Reflection.h"
+// A scripted non-player character: moved by the commands of its spawn point's script instead of the
+// enemy AI.
+#include "engine/core/Object.h"
+#include "game/AI/Scripts/AIScriptCommandData.h"
 #include "game/Agents/Agent.h"
 
 namespace Game::Gameplay
 {
 
-/// One scripted command.
-class AIScriptData
-{
-public:
-    void Reflect(Engine::FieldVisitor& v) { (void)v; }
-};
-
-class AIScriptDataList
-{
-public:
-    std::vector<AIScriptData> Data;
-
-    void Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, Data); }
-};
+class AIScriptCommandManager;
 
 class NPC : public Agent
 {
+public:
+    AIScriptCommandManager* CommandManager() const { return m_CommandManager.Get(); }
+
+protected:
+    void OnInitialized() override;
+    /// Warps onto the mesh at the point, activates the object and faces the point's horizontal forward;
+    /// the script starts through the command manager's own spawn hook.
+    void OnSpawn(AgentSpawnPoint* point) override;
+
+private:
+    Engine::Ref<AIScriptCommandManager> m_CommandManager;
 };
 
 } // namespace Game::Gameplay

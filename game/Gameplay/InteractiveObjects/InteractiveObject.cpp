@@ -44,4 +44,7 @@ Engine::Transform* InteractiveObject::GetPosition(GUI::ERadarItemType) const
     return o ? &o->GetTransform() : nullptr;
 }
 
+// Stand-in until the world objects' own use comes: the use itself, for the agent.
+void InteractiveObject::RemoteInteraction(Agent* agent) { Interact(agent); }
+
 } // namespace Game::Gameplay

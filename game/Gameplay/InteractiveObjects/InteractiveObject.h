@@ -55,6 +55,8 @@ public:
 
     /// Uses the object when it is not finished and its kind allows the agent.
     void Interact(Agent* agent) override;
+    /// The use without any check and without the after-activation text; null means the player.
+    void RemoteInteraction(Agent* agent);
 
     /// The object's per-frame work, with game time; nothing before initialisation or while inactive.
     void UpdateInteraction(float dt);

@@ -19,4 +19,12 @@ void Weapon::Setup(const Game::Settings::WeaponSettings* settings, Agent* owner)
     m_Owner.Reset(owner);
 }
 
+void Weapon::Attack()
+{
+    if (CanAttack())
+        OnAttack();
+    else
+        OnAttackFailed();
+}
+
 } // namespace Game::Gameplay

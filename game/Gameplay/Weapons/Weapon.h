@@ -27,6 +27,16 @@ public:
     /// Binds the weapon to its record and its carrier.
     void Setup(const Game::Settings::WeaponSettings* settings, Agent* owner);
 
+    /// Whether the weapon may attack now (cadence, ammunition).
+    bool CanAttack() { return OnCanAttack(); }
+    /// One attack when the weapon can attack, else its failed-attack hook.
+    void Attack();
+
+protected:
+    virtual bool OnCanAttack() { return true; }
+    virtual void OnAttack() {}
+    virtual void OnAttackFailed() {}
+
 private:
     const Game::Settings::WeaponSettings* m_Settings = nullptr;
     Engine::Ref<Agent> m_Owner;
