@@ -102,7 +102,8 @@ void BM_UpdateInteraction(benchmark::State& state)
         objects.push_back(object);
     }
     for (auto _ : state)
-        for (size_t i = objects.size(); i-- > 0;) objects[i]->UpdateInteraction(1 / 60.0f);
+        for (size_t i = objects.size(); i-- > 0;)
+            objects[i]->UpdateInteraction(1 / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_UpdateInteraction)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
@@ -177,7 +178,8 @@ void BM_DefaultSet(benchmark::State& state)
     ui->CreateChild("HUDConsumables")->AddComponent<HUDActivableItemsPanel>();
     ui->CreateChild("HUDGadgets")->AddComponent<HUDActivableItemsPanel>();
     const int loose = static_cast<int>(state.range(0));
-    for (int i = 0; i < loose; ++i) ui->CreateChild("Counter")->AddComponent<HUDControl>();
+    for (int i = 0; i < loose; ++i)
+        ui->CreateChild("Counter")->AddComponent<HUDControl>();
     Game::Settings::MissionSettings mission;
     mission.BlockedHUDElements = {"Game.GUI.HUDCrouchControl", "Game.GUI.HUDCompass"};
     world.Root.Data_.SetSettings(&mission);

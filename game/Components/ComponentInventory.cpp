@@ -3,13 +3,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/Agents/Agent.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
 #include "game/Settings/GameSettings.h"
+#include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/User/User.h"
 #include "game/Utils/NumericUtils.h"
-#include "game/Messages/MessageID.h"
-#include "game/Messages/Messages.h"
-#include "game/Settings/ItemSettings.h"
 
 namespace Game::Gameplay
 {
@@ -57,7 +57,8 @@ bool ComponentInventory::RemoveGameplayItem(const std::string& itemID, int amoun
         const Game::Settings::InventoryItemSettings* item = m_GameplayInventory[i];
         if (!item || item->ID() != itemID) continue;
         m_GameplayInventory.erase(m_GameplayInventory.begin() + static_cast<std::ptrdiff_t>(i));
-        Messages::Send(MessageID::Player::InventoryItemRemoved, this, static_cast<const Game::Settings::ItemSettings*>(item));
+        Messages::Send(MessageID::Player::InventoryItemRemoved, this,
+                       static_cast<const Game::Settings::ItemSettings*>(item));
         if (amount <= 1) return true;
         --amount;
     }

@@ -33,8 +33,14 @@ public:
     {
         return m_GameplayInventory;
     }
-    std::vector<const Game::Settings::InventoryItemSettings*>& GameplayInventory() { return m_GameplayInventory; }
-    const std::vector<const Game::Settings::LootChestSettings*>& CollectedChests() const { return m_CollectedChests; }
+    std::vector<const Game::Settings::InventoryItemSettings*>& GameplayInventory()
+    {
+        return m_GameplayInventory;
+    }
+    const std::vector<const Game::Settings::LootChestSettings*>& CollectedChests() const
+    {
+        return m_CollectedChests;
+    }
     /// The profile whose items the profile-item answers read; from the scene data at initialisation.
     Game::User::User* User() const;
     void SetUser(Game::User::User* user);

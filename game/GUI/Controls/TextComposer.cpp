@@ -41,7 +41,8 @@ void TextComposer::TextContainer::UpdateWidth()
     Engine::UI::Text* label = m_Text.Get();
     Engine::UI::RectTransform* rect = m_Transform.Get();
     if (label && rect)
-        rect->SetSizeWithCurrentAnchors(Engine::UI::EAxis::Horizontal, std::max(m_MinWidth, label->PreferredWidth()));
+        rect->SetSizeWithCurrentAnchors(Engine::UI::EAxis::Horizontal,
+                                        std::max(m_MinWidth, label->PreferredWidth()));
 }
 
 TextComposer::TextComposer()
@@ -78,7 +79,10 @@ void TextComposer::Initialize()
     }
 }
 
-bool TextComposer::IsTextComposed(const std::string& text) { return text.find(ImagePlaceHolder) != std::string::npos; }
+bool TextComposer::IsTextComposed(const std::string& text)
+{
+    return text.find(ImagePlaceHolder) != std::string::npos;
+}
 
 void TextComposer::Compose(const std::string& text, const std::vector<Game::Settings::SpriteRef>& icons)
 {
@@ -93,7 +97,8 @@ void TextComposer::Compose(const std::string& text)
 {
     Clean();
     m_SettingsIDs.clear();
-    const std::string composed = Utils::RichTextBuilder::GetSettingsReferences(text, m_SettingsIDs, ImagePlaceHolder);
+    const std::string composed =
+        Utils::RichTextBuilder::GetSettingsReferences(text, m_SettingsIDs, ImagePlaceHolder);
     LoadSprites();
     ComposeText(composed, m_Sprites);
 }
@@ -148,12 +153,14 @@ void TextComposer::SetTextContainer(const std::string& text)
     if (text.empty()) return;
     Engine::UI::HorizontalLayoutGroup* list = m_List.Get();
     // Pooled runs whose objects were destroyed are dropped.
-    while (!m_TextContainersCache.empty() && !m_TextContainersCache.back().Text()) m_TextContainersCache.pop_back();
+    while (!m_TextContainersCache.empty() && !m_TextContainersCache.back().Text())
+        m_TextContainersCache.pop_back();
     if (m_TextContainersCache.empty())
     {
         Engine::UI::Text* source = m_TextTemplate.Get();
         if (!source || !list) return;
-        Engine::SceneObject* copy = Engine::Templates::Clone(*source->GetSceneObject(), list->GetSceneObject());
+        Engine::SceneObject* copy =
+            Engine::Templates::Clone(*source->GetSceneObject(), list->GetSceneObject());
         Engine::UI::Text* label = copy ? copy->GetComponent<Engine::UI::Text>() : nullptr;
         if (!label) return;
         m_TextContainersCache.emplace_back(label, copy->GetComponent<Engine::UI::RectTransform>());
@@ -162,19 +169,22 @@ void TextComposer::SetTextContainer(const std::string& text)
     m_TextContainersCache.pop_back();
     run.SetText(text);
     Engine::SceneObject* o = run.Text()->GetSceneObject();
-    if (list && o->Parent() == list->GetSceneObject()) o->SetSiblingIndex(list->GetSceneObject()->ChildCount() - 1);
+    if (list && o->Parent() == list->GetSceneObject())
+        o->SetSiblingIndex(list->GetSceneObject()->ChildCount() - 1);
     m_TextContainersUsed.push_back(run);
 }
 
 void TextComposer::SetImage(const std::string& sprite)
 {
     Engine::UI::HorizontalLayoutGroup* list = m_List.Get();
-    while (!m_ImagesCache.empty() && !m_ImagesCache.back().Get()) m_ImagesCache.pop_back();
+    while (!m_ImagesCache.empty() && !m_ImagesCache.back().Get())
+        m_ImagesCache.pop_back();
     if (m_ImagesCache.empty())
     {
         Engine::UI::Image* source = m_ImageTemplate.Get();
         if (!source || !list) return;
-        Engine::SceneObject* copy = Engine::Templates::Clone(*source->GetSceneObject(), list->GetSceneObject());
+        Engine::SceneObject* copy =
+            Engine::Templates::Clone(*source->GetSceneObject(), list->GetSceneObject());
         Engine::UI::Image* image = copy ? copy->GetComponent<Engine::UI::Image>() : nullptr;
         if (!image) return;
         m_ImagesCache.emplace_back(image);
@@ -183,7 +193,8 @@ void TextComposer::SetImage(const std::string& sprite)
     m_ImagesCache.pop_back();
     Engine::UI::Image* image = ref.Get();
     Engine::SceneObject* o = image->GetSceneObject();
-    if (list && o->Parent() == list->GetSceneObject()) o->SetSiblingIndex(list->GetSceneObject()->ChildCount() - 1);
+    if (list && o->Parent() == list->GetSceneObject())
+        o->SetSiblingIndex(list->GetSceneObject()->ChildCount() - 1);
     image->SetSprite(sprite);
     o->SetActive(true);
     m_ImagesUsed.push_back(ref);
@@ -191,7 +202,8 @@ void TextComposer::SetImage(const std::string& sprite)
 
 void TextComposer::OnFrame(float)
 {
-    for (TextContainer& run : m_TextContainersUsed) run.UpdateWidth();
+    for (TextContainer& run : m_TextContainersUsed)
+        run.UpdateWidth();
 }
 
 std::vector<Engine::SceneObject*> TextComposer::ShownParts() const

@@ -31,7 +31,8 @@ void HUDAnimatedButton::Initialize(GUI::Frontend* frontend, std::function<bool()
     GUIBehaviour::Initialize(frontend);
     m_Activate = std::move(activate);
     m_GetReuseProgress = std::move(getReuseProgress);
-    m_ImageCooldown.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFill", true));
+    m_ImageCooldown.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFill", true));
     m_Button.Reset(GetComponentInChildren<Engine::UI::Button>(true));
     if (Engine::UI::Image* fill = m_ImageCooldown.Get()) fill->SetFillAmount(0);
     if (Engine::UI::CanvasGroup* group = CanvasGroup()) group->SetAlpha(1);
@@ -45,7 +46,8 @@ void HUDAnimatedButton::Initialize(GUI::Frontend* frontend, std::function<bool()
 
 void HUDAnimatedButton::OnDeinitialize()
 {
-    if (Engine::UI::Button* button = m_Button.Get()) button->OnClick().RemoveListener(this, &HUDAnimatedButton::Activate);
+    if (Engine::UI::Button* button = m_Button.Get())
+        button->OnClick().RemoveListener(this, &HUDAnimatedButton::Activate);
     m_Activate = nullptr;
     m_GetReuseProgress = nullptr;
 }
@@ -80,7 +82,8 @@ void HUDAnimatedButton::ActivateReadyNotification()
 
 void HUDAnimatedButton::Show() { m_ShowReadyNotification = m_GetReuseProgress && m_GetReuseProgress() > 0; }
 
-void HUDAnimatedButton::SetTweens(Engine::UI::TweenSequence* cooldownEnd, Engine::UI::TweenSequence* canNotUse)
+void HUDAnimatedButton::SetTweens(Engine::UI::TweenSequence* cooldownEnd,
+                                  Engine::UI::TweenSequence* canNotUse)
 {
     m_TweenCooldownEnd.Set(cooldownEnd);
     m_TweenCanNotUse.Set(canNotUse);

@@ -27,7 +27,8 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
 
     /// In place of the frontend's initialisation. Initialised again, it replaces its click routing.
-    void Initialize(GUI::Frontend* frontend, std::function<bool()> activate, std::function<float()> getReuseProgress);
+    void Initialize(GUI::Frontend* frontend, std::function<bool()> activate,
+                    std::function<float()> getReuseProgress);
     /// Re-arms the ready notification when a cooldown runs, disarms it otherwise; the visibility stays.
     void Show();
     /// A press: asks the owner.

@@ -17,7 +17,6 @@
 #include "game/GUI/HUD/HUDRadar.h"
 #include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/LockpickingView.h"
-#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Hiding/HidingBox.h"
@@ -27,6 +26,7 @@
 #include "game/Gameplay/InteractiveObjects/ISnakeCamTarget.h"
 #include "game/Gameplay/InteractiveObjects/ISpyable.h"
 #include "game/Gameplay/Items/IActivableItem.h"
+#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Weapons/Weapon.h"
 #include "game/Input/InputController.h"
 #include "game/Messages/MessageID.h"
@@ -113,7 +113,8 @@ void InGameScreen::Initialize(GUI::Frontend* frontend)
     m_HUDBlockedControls.clear();
     m_IgnoredBehaviours.clear();
     if (Engine::SceneObject* self = GetSceneObject())
-        for (HUDControl* control : self->GetComponentsInChildren<HUDControl>(true)) m_HUDControls.emplace_back(control);
+        for (HUDControl* control : self->GetComponentsInChildren<HUDControl>(true))
+            m_HUDControls.emplace_back(control);
 
     m_HUDHideControl = RefOf(GetHUDControl<HUDHideControl>());
     m_HUDPauseControl = RefOf(GetHUDControl<HUDPauseControl>());
@@ -140,8 +141,10 @@ void InGameScreen::Initialize(GUI::Frontend* frontend)
     m_HUDCountdown = RefOf(GetHUDControl<HUDCountdown>());
     m_HUDEnemyIndicator = RefOf(GetHUDControl<HUDEnemyIndicator>());
 
-    m_HUDConsumablesControl = RefOf(BehaviourExtensions::GetComponentInChildren<HUDActivableItemsPanel>(this, "HUDConsumables", true));
-    m_HUDGadgetsControl = RefOf(BehaviourExtensions::GetComponentInChildren<HUDActivableItemsPanel>(this, "HUDGadgets", true));
+    m_HUDConsumablesControl = RefOf(
+        BehaviourExtensions::GetComponentInChildren<HUDActivableItemsPanel>(this, "HUDConsumables", true));
+    m_HUDGadgetsControl =
+        RefOf(BehaviourExtensions::GetComponentInChildren<HUDActivableItemsPanel>(this, "HUDGadgets", true));
     m_HUDInvisibilityShade = RefOf(GetComponentInChildren<HUDInvisibilityShade>(true));
     m_HUDFPSCounter = RefOf(GetComponentInChildren<HUDFPSCounter>(true));
     m_HUDVisionShade = RefOf(GetComponentInChildren<HUDVisionShade>(true));
@@ -159,23 +162,26 @@ void InGameScreen::Initialize(GUI::Frontend* frontend)
     m_HUDFPSCounter.Reset(nullptr);
 
     for (GUIBehaviour* b : std::initializer_list<GUIBehaviour*>{
-             m_HUDInteractionControl.Get(), m_HUDHideControl.Get(), m_HUDLivesControl.Get(), m_HUDAttackControl.Get(),
-             m_HUDSnakeCamControl.Get(), m_HUDJoystickControl.Get(), m_HUDCompass.Get(), m_HUDWeaponControl.Get(),
-             m_HUDSneakAttackControl.Get(), m_HUDHintsForAds.Get(), m_HUDVisionShade.Get(), m_HUDSimpleInfo.Get(),
-             m_HUDLean.Get(), m_HUDCountdown.Get()})
+             m_HUDInteractionControl.Get(), m_HUDHideControl.Get(), m_HUDLivesControl.Get(),
+             m_HUDAttackControl.Get(), m_HUDSnakeCamControl.Get(), m_HUDJoystickControl.Get(),
+             m_HUDCompass.Get(), m_HUDWeaponControl.Get(), m_HUDSneakAttackControl.Get(),
+             m_HUDHintsForAds.Get(), m_HUDVisionShade.Get(), m_HUDSimpleInfo.Get(), m_HUDLean.Get(),
+             m_HUDCountdown.Get()})
         Hide(b);
 
     ShowUnconditionally(m_HUDConsumablesControl.Get());
     ShowUnconditionally(m_HUDGadgetsControl.Get());
     for (GUIBehaviour* b : std::initializer_list<GUIBehaviour*>{
-             m_HUDPauseControl.Get(), m_HUDPlayerControl.Get(), m_HUDRadarControl.Get(), m_HUDBoostControl.Get(),
-             m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(), m_HUDObjectives.Get(), m_HUDLivesControl.Get(),
-             m_HUDStamina.Get(), m_HUDMapButton.Get(), m_HUDHintsForAds.Get(), m_HUDEnemyIndicator.Get()})
+             m_HUDPauseControl.Get(), m_HUDPlayerControl.Get(), m_HUDRadarControl.Get(),
+             m_HUDBoostControl.Get(), m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(),
+             m_HUDObjectives.Get(), m_HUDLivesControl.Get(), m_HUDStamina.Get(), m_HUDMapButton.Get(),
+             m_HUDHintsForAds.Get(), m_HUDEnemyIndicator.Get()})
         ShowHUDControl(b);
 
     if (HUDRadar* radar = m_HUDRadarControl.Get()) m_IgnoredBehaviours.emplace_back(radar);
 
-    for (const MessageRow& row : MessageTable()) Messages::Subscribe(row.Message, this, row.Method);
+    for (const MessageRow& row : MessageTable())
+        Messages::Subscribe(row.Message, this, row.Method);
 
     // The controller (priority 2) announced itself before this screen could listen.
     IScene* scene = frontend ? frontend->Scene() : nullptr;
@@ -186,16 +192,19 @@ void InGameScreen::Initialize(GUI::Frontend* frontend)
 
 void InGameScreen::Deinitialize()
 {
-    for (const MessageRow& row : MessageTable()) Messages::Unsubscribe(row.Message, this, row.Method);
+    for (const MessageRow& row : MessageTable())
+        Messages::Unsubscribe(row.Message, this, row.Method);
 }
 
-void InGameScreen::UseTouchInput(const InputModule::InputController* input, const InputModule::InputSettings& settings)
+void InGameScreen::UseTouchInput(const InputModule::InputController* input,
+                                 const InputModule::InputSettings& settings)
 {
     m_IsTouchInput = true;
     m_TouchSettings = settings;
     if (HUDJoystickControl* joystick = m_HUDJoystickControl.Get())
     {
-        joystick->Configure(input ? input->Joystick() : nullptr, settings.JoystickBehaviour, !settings.IsLeftHanded);
+        joystick->Configure(input ? input->Joystick() : nullptr, settings.JoystickBehaviour,
+                            !settings.IsLeftHanded);
         joystick->Show();
     }
 }
@@ -220,7 +229,8 @@ void InGameScreen::OnFrame(float)
 Gameplay::GameplayDirector* InGameScreen::GameplayDirector() const
 {
     const GUI::Frontend* frontend = m_Frontend.Get();
-    if (Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr) return director;
+    if (Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr)
+        return director;
     return m_Director.Get();
 }
 
@@ -237,7 +247,8 @@ HUDControl* InGameScreen::GetHUDControlByType(std::string_view typeFullName) con
     for (const Engine::Ref<HUDControl>& r : m_HUDControls)
         if (HUDControl* control = r.Get())
         {
-            const Engine::TypeInfo* info = Engine::TypeRegistry::Instance().Find(std::type_index(typeid(*control)));
+            const Engine::TypeInfo* info =
+                Engine::TypeRegistry::Instance().Find(std::type_index(typeid(*control)));
             if (info && info->Name == typeFullName) return control;
         }
     return nullptr;
@@ -289,17 +300,34 @@ Gameplay::IInteractiveObject* InGameScreen::GetActiveInteraction() const
 
 bool InGameScreen::IsOwnElement(const GUIBehaviour* behaviour) const
 {
-    const GUIBehaviour* own[] = {
-        m_HUDHideControl.Get(),        m_HUDPauseControl.Get(),      m_HUDInteractionControl.Get(),
-        m_HUDAttackControl.Get(),      m_HUDCrosshairControl.Get(),  m_HUDPlayerControl.Get(),
-        m_HUDLivesControl.Get(),       m_HUDRadarControl.Get(),      m_HUDBoostControl.Get(),
-        m_HUDCrouchControl.Get(),      m_HUDSprintControl.Get(),     m_HUDConsumablesControl.Get(),
-        m_HUDGadgetsControl.Get(),     m_HUDSnakeCamControl.Get(),   m_HUDJoystickControl.Get(),
-        m_HUDCompass.Get(),            m_HUDWeaponControl.Get(),     m_HUDObjectives.Get(),
-        m_HUDSneakAttackControl.Get(), m_HUDInvisibilityShade.Get(), m_HUDHintsForAds.Get(),
-        m_HUDVisionShade.Get(),        m_HUDStamina.Get(),           m_HUDSimpleInfo.Get(),
-        m_HUDMapButton.Get(),          m_HUDLean.Get(),              m_HUDCountdown.Get(),
-        m_HUDEnemyIndicator.Get()};
+    const GUIBehaviour* own[] = {m_HUDHideControl.Get(),
+                                 m_HUDPauseControl.Get(),
+                                 m_HUDInteractionControl.Get(),
+                                 m_HUDAttackControl.Get(),
+                                 m_HUDCrosshairControl.Get(),
+                                 m_HUDPlayerControl.Get(),
+                                 m_HUDLivesControl.Get(),
+                                 m_HUDRadarControl.Get(),
+                                 m_HUDBoostControl.Get(),
+                                 m_HUDCrouchControl.Get(),
+                                 m_HUDSprintControl.Get(),
+                                 m_HUDConsumablesControl.Get(),
+                                 m_HUDGadgetsControl.Get(),
+                                 m_HUDSnakeCamControl.Get(),
+                                 m_HUDJoystickControl.Get(),
+                                 m_HUDCompass.Get(),
+                                 m_HUDWeaponControl.Get(),
+                                 m_HUDObjectives.Get(),
+                                 m_HUDSneakAttackControl.Get(),
+                                 m_HUDInvisibilityShade.Get(),
+                                 m_HUDHintsForAds.Get(),
+                                 m_HUDVisionShade.Get(),
+                                 m_HUDStamina.Get(),
+                                 m_HUDSimpleInfo.Get(),
+                                 m_HUDMapButton.Get(),
+                                 m_HUDLean.Get(),
+                                 m_HUDCountdown.Get(),
+                                 m_HUDEnemyIndicator.Get()};
     return std::find(std::begin(own), std::end(own), behaviour) != std::end(own);
 }
 
@@ -310,10 +338,10 @@ void InGameScreen::ShowDefaultHUDControls()
     ShowUnconditionally(m_HUDConsumablesControl.Get());
     ShowUnconditionally(m_HUDGadgetsControl.Get());
     for (GUIBehaviour* b : std::initializer_list<GUIBehaviour*>{
-             m_HUDPauseControl.Get(), m_HUDCrosshairControl.Get(), m_HUDPlayerControl.Get(), m_HUDRadarControl.Get(),
-             m_HUDBoostControl.Get(), m_HUDCrouchControl.Get(), m_HUDObjectives.Get(), m_HUDLivesControl.Get(),
-             m_HUDSprintControl.Get(), m_HUDStamina.Get(), m_HUDMapButton.Get(), m_HUDHintsForAds.Get(),
-             m_HUDEnemyIndicator.Get()})
+             m_HUDPauseControl.Get(), m_HUDCrosshairControl.Get(), m_HUDPlayerControl.Get(),
+             m_HUDRadarControl.Get(), m_HUDBoostControl.Get(), m_HUDCrouchControl.Get(),
+             m_HUDObjectives.Get(), m_HUDLivesControl.Get(), m_HUDSprintControl.Get(), m_HUDStamina.Get(),
+             m_HUDMapButton.Get(), m_HUDHintsForAds.Get(), m_HUDEnemyIndicator.Get()})
         ShowHUDControl(b);
     TryShowAttackControl();
     TryShowInteractionControl();
@@ -327,9 +355,10 @@ void InGameScreen::ShowCommonHUDControls()
     ShowUnconditionally(m_HUDConsumablesControl.Get());
     ShowUnconditionally(m_HUDGadgetsControl.Get());
     for (GUIBehaviour* b : std::initializer_list<GUIBehaviour*>{
-             m_HUDPauseControl.Get(), m_HUDPlayerControl.Get(), m_HUDRadarControl.Get(), m_HUDBoostControl.Get(),
-             m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(), m_HUDStamina.Get(), m_HUDObjectives.Get(),
-             m_HUDLivesControl.Get(), m_HUDCompass.Get(), m_HUDMapButton.Get(), m_HUDHintsForAds.Get()})
+             m_HUDPauseControl.Get(), m_HUDPlayerControl.Get(), m_HUDRadarControl.Get(),
+             m_HUDBoostControl.Get(), m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(), m_HUDStamina.Get(),
+             m_HUDObjectives.Get(), m_HUDLivesControl.Get(), m_HUDCompass.Get(), m_HUDMapButton.Get(),
+             m_HUDHintsForAds.Get()})
         ShowHUDControl(b);
     TryShowInteractionControl();
     TryShowAttackControl();
@@ -341,10 +370,11 @@ void InGameScreen::ShowCommonHUDControls()
 void InGameScreen::HideHUDControls()
 {
     for (GUIBehaviour* b : std::initializer_list<GUIBehaviour*>{
-             m_HUDPlayerControl.Get(), m_HUDAttackControl.Get(), m_HUDRadarControl.Get(), m_HUDBoostControl.Get(),
-             m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(), m_HUDStamina.Get(), m_HUDConsumablesControl.Get(),
-             m_HUDGadgetsControl.Get(), m_HUDLivesControl.Get(), m_HUDInteractionControl.Get(), m_HUDPauseControl.Get(),
-             m_HUDCompass.Get(), m_HUDWeaponControl.Get(), m_HUDSneakAttackControl.Get(), m_HUDHideControl.Get(),
+             m_HUDPlayerControl.Get(), m_HUDAttackControl.Get(), m_HUDRadarControl.Get(),
+             m_HUDBoostControl.Get(), m_HUDCrouchControl.Get(), m_HUDSprintControl.Get(), m_HUDStamina.Get(),
+             m_HUDConsumablesControl.Get(), m_HUDGadgetsControl.Get(), m_HUDLivesControl.Get(),
+             m_HUDInteractionControl.Get(), m_HUDPauseControl.Get(), m_HUDCompass.Get(),
+             m_HUDWeaponControl.Get(), m_HUDSneakAttackControl.Get(), m_HUDHideControl.Get(),
              m_HUDJoystickControl.Get(), m_HUDHintsForAds.Get(), m_HUDMapButton.Get()})
         Hide(b);
 }
@@ -361,7 +391,8 @@ void InGameScreen::HideActiveControls(const std::vector<Engine::Ref<GUIBehaviour
         GUIBehaviour* b = r.Get();
         // A behaviour inside a control hidden before it is inactive by now and skipped.
         if (!b || !b->IsActiveAndEnabled() || b == m_HUDFPSCounter.Get()) continue;
-        if (std::any_of(ignored.begin(), ignored.end(), [b](const Engine::Ref<GUIBehaviour>& i) { return i.Get() == b; }))
+        if (std::any_of(ignored.begin(), ignored.end(),
+                        [b](const Engine::Ref<GUIBehaviour>& i) { return i.Get() == b; }))
             continue;
         b->Hide();
         m_CaughtHidden.emplace_back(b);
@@ -376,7 +407,8 @@ void InGameScreen::TryShowAttackControl(Gameplay::Weapon* weapon)
     if (!sensor || !sensor->ActiveInteraction())
     {
         if (!weapon)
-            if (const Gameplay::ComponentWeapons* weapons = player->WeaponComponent()) weapon = weapons->CurrentWeapon();
+            if (const Gameplay::ComponentWeapons* weapons = player->WeaponComponent())
+                weapon = weapons->CurrentWeapon();
         if (weapon && weapon->IsArmed())
         {
             ShowHUDControl(m_HUDAttackControl.Get());
@@ -441,7 +473,10 @@ void InGameScreen::OnPlayerRespawned(Engine::Object*, const std::any&)
     }
 }
 
-void InGameScreen::OnPlayerCatched(Engine::Object*, const std::any&) { HideActiveControls(m_IgnoredBehaviours); }
+void InGameScreen::OnPlayerCatched(Engine::Object*, const std::any&)
+{
+    HideActiveControls(m_IgnoredBehaviours);
+}
 
 void InGameScreen::OnPlayerDied(Engine::Object*, const std::any&) { HideActiveControls(m_IgnoredBehaviours); }
 
@@ -471,7 +506,8 @@ void InGameScreen::OnPauseMenuRequest(Engine::Object*, const std::any&) { ShowPa
 
 void InGameScreen::OnInteractiveObjectEnter(Engine::Object* sender, const std::any&)
 {
-    ShowUnconditionally(m_HUDInteractionControl.Get(), std::any(dynamic_cast<Gameplay::IInteractiveObject*>(sender)));
+    ShowUnconditionally(m_HUDInteractionControl.Get(),
+                        std::any(dynamic_cast<Gameplay::IInteractiveObject*>(sender)));
     Hide(m_HUDAttackControl.Get());
     if (Gameplay::ISnakeCamTarget* target = dynamic_cast<Gameplay::ISnakeCamTarget*>(sender))
         ShowUnconditionally(m_HUDSnakeCamControl.Get(), std::any(target));
@@ -488,7 +524,8 @@ void InGameScreen::OnInteractiveObjectLeave(Engine::Object*, const std::any&)
 
 void InGameScreen::OnScreenShade(Engine::Object*, const std::any& param)
 {
-    if (GUI::Frontend* frontend = m_Frontend.Get()) frontend->Show<ShadeView>(std::any(Messages::ParamValue<float>(param, 0.0f)));
+    if (GUI::Frontend* frontend = m_Frontend.Get())
+        frontend->Show<ShadeView>(std::any(Messages::ParamValue<float>(param, 0.0f)));
 }
 
 void InGameScreen::OnTutorialStarted(Engine::Object*, const std::any&)
@@ -581,11 +618,17 @@ void InGameScreen::OnPulledFromObject(Engine::Object*, const std::any&)
     ShowDefaultHUDControls();
 }
 
-void InGameScreen::OnShowVisionShade(Engine::Object*, const std::any&) { ShowUnconditionally(m_HUDVisionShade.Get()); }
+void InGameScreen::OnShowVisionShade(Engine::Object*, const std::any&)
+{
+    ShowUnconditionally(m_HUDVisionShade.Get());
+}
 
 void InGameScreen::OnHideVisionShade(Engine::Object*, const std::any&) { Hide(m_HUDVisionShade.Get()); }
 
-void InGameScreen::OnShowGadgets(Engine::Object*, const std::any&) { ShowUnconditionally(m_HUDGadgetsControl.Get()); }
+void InGameScreen::OnShowGadgets(Engine::Object*, const std::any&)
+{
+    ShowUnconditionally(m_HUDGadgetsControl.Get());
+}
 
 void InGameScreen::OnHideGadgets(Engine::Object*, const std::any& param)
 {
@@ -628,19 +671,24 @@ void InGameScreen::OnHideControl(Engine::Object*, const std::any& param)
 void InGameScreen::OnUnlockControl(Engine::Object*, const std::any& param)
 {
     if (HUDControl* control = GetHUDControlByType(Messages::ParamValue<std::string>(param, {})))
-        std::erase_if(m_HUDBlockedControls, [control](const Engine::Ref<HUDControl>& r) { return r.Get() == control; });
+        std::erase_if(m_HUDBlockedControls,
+                      [control](const Engine::Ref<HUDControl>& r) { return r.Get() == control; });
 }
 
 void InGameScreen::OnShowControl(Engine::Object*, const std::any& param)
 {
     if (HUDControl* control = GetHUDControlByType(Messages::ParamValue<std::string>(param, {})))
     {
-        std::erase_if(m_HUDBlockedControls, [control](const Engine::Ref<HUDControl>& r) { return r.Get() == control; });
+        std::erase_if(m_HUDBlockedControls,
+                      [control](const Engine::Ref<HUDControl>& r) { return r.Get() == control; });
         control->Show();
     }
 }
 
-void InGameScreen::OnShowCountdown(Engine::Object*, const std::any& param) { ShowUnconditionally(m_HUDCountdown.Get(), param); }
+void InGameScreen::OnShowCountdown(Engine::Object*, const std::any& param)
+{
+    ShowUnconditionally(m_HUDCountdown.Get(), param);
+}
 
 void InGameScreen::OnHideCountdown(Engine::Object*, const std::any&) { Hide(m_HUDCountdown.Get()); }
 

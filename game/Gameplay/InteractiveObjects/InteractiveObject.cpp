@@ -26,8 +26,10 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(InteractiveObject, "Game.Gameplay.InteractiveObject", GameplayObject);
 NJ_REGISTER_OPERATION(InteractiveObject, "ForceReset", &InteractiveObject::ForceReset);
-NJ_REGISTER_OPERATION(InteractiveObject, "OnEventInteractionCompleted", &InteractiveObject::OnEventInteractionCompleted);
-NJ_REGISTER_OPERATION(InteractiveObject, "OnEventInteractionFailed", &InteractiveObject::OnEventInteractionFailed);
+NJ_REGISTER_OPERATION(InteractiveObject, "OnEventInteractionCompleted",
+                      &InteractiveObject::OnEventInteractionCompleted);
+NJ_REGISTER_OPERATION(InteractiveObject, "OnEventInteractionFailed",
+                      &InteractiveObject::OnEventInteractionFailed);
 
 std::vector<Engine::MeshRenderer*> InteractiveObject::m_Renderers;
 
@@ -188,11 +190,13 @@ EBlockingType InteractiveObject::OnGetBlockingType() const
     if (m_BlockingTest) return m_BlockingTest();
     if (m_IsRemotelyControledItem) return EBlockingType::RemotelyControlled;
     const ::Game::Gameplay::GameplayDirector* director = Director();
-    if (director && director->MissionStatistics().Attempts < m_Blockers.MinAttempt) return EBlockingType::Attempts;
+    if (director && director->MissionStatistics().Attempts < m_Blockers.MinAttempt)
+        return EBlockingType::Attempts;
     for (const Engine::ObjectRef<InteractiveObject>& b : m_Blockers.Objects)
     {
         const InteractiveObject* blocker = b.Get();
-        if (blocker && blocker->IsActiveAndEnabled() && !blocker->IsFinished()) return EBlockingType::OtherObjects;
+        if (blocker && blocker->IsActiveAndEnabled() && !blocker->IsFinished())
+            return EBlockingType::OtherObjects;
     }
     if (GetIsBlockedByActivationItems()) return EBlockingType::ActivationItems;
     if (!m_ActivationTool.empty())
@@ -279,7 +283,8 @@ void InteractiveObject::ActivateRemoteControl(Agent* agent)
     // A snapshot: a linked object's use may change this object's links.
     std::vector<Engine::Ref<InteractiveObject>> linked;
     linked.reserve(m_RemotelyControlledItems.size());
-    for (const Engine::ObjectRef<InteractiveObject>& o : m_RemotelyControlledItems) linked.emplace_back(o.Get());
+    for (const Engine::ObjectRef<InteractiveObject>& o : m_RemotelyControlledItems)
+        linked.emplace_back(o.Get());
     for (const Engine::Ref<InteractiveObject>& o : linked)
     {
         InteractiveObject* object = o.Get();
@@ -289,6 +294,8 @@ void InteractiveObject::ActivateRemoteControl(Agent* agent)
 
 void InteractiveObject::TryAttractEnemies()
 {
+    // r is 0..99 and a noise comes when r <= chance: a chance c of 1..98 gives (c + 1) / 100, 99 or
+    // more always; 0 or less draws nothing.
     if (m_AttractEnemyChance <= 0) return;
     const int r = Engine::Random::Range(0, 100);
     if (r <= m_AttractEnemyChance) Messages::Send(MessageID::Noise::Appeared, this);
@@ -297,7 +304,8 @@ void InteractiveObject::TryAttractEnemies()
 void InteractiveObject::TryShowAfterActivationText()
 {
     if (m_AfterActivationTextID > 0)
-        Messages::Send(MessageID::Game::ShowSimpleMessage, this, std::any(static_cast<int>(m_AfterActivationTextID)));
+        Messages::Send(MessageID::Game::ShowSimpleMessage, this,
+                       std::any(static_cast<int>(m_AfterActivationTextID)));
 }
 
 void InteractiveObject::OnEventInteractionCompleted()

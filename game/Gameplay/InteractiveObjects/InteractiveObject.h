@@ -17,8 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/UIEvent.h"
-#include "game/Cache/AudioCache.h"
 #include "game/BaseBehaviour/GameplayObject.h"
+#include "game/Cache/AudioCache.h"
 #include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/Effects/GameplayEffect.h"
 #include "game/Gameplay/InteractiveObjects/IInteractiveObject.h"
@@ -247,14 +247,26 @@ protected:
     /// The kind's use.
     virtual void OnInteraction(Agent* agent) { (void)agent; }
     virtual void OnInteractionFailed() {}
-    virtual bool OnCanInteract(Agent* agent) { (void)agent; return true; }
-    virtual bool CanBeUsedByAI(Agent* agent) { (void)agent; return false; }
+    virtual bool OnCanInteract(Agent* agent)
+    {
+        (void)agent;
+        return true;
+    }
+    virtual bool CanBeUsedByAI(Agent* agent)
+    {
+        (void)agent;
+        return false;
+    }
     virtual void OnActivationProgressStarted() {}
     virtual void OnActivationProgressEnded() {}
     virtual std::string GetHintText() const { return {}; }
     /// The blocking rules: remote-only, attempts, blockers, activation items, tool.
     virtual EBlockingType OnGetBlockingType() const;
-    virtual float GetActivationDuration(Agent* agent) { (void)agent; return m_ActivationDuration; }
+    virtual float GetActivationDuration(Agent* agent)
+    {
+        (void)agent;
+        return m_ActivationDuration;
+    }
     /// Base: only the Interaction kind of an active, unfinished, marked object.
     virtual bool CanNavigate(GUI::ERadarItemType type) const;
 

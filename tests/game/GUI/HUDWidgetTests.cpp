@@ -130,7 +130,13 @@ TEST_F(Widgets, AnAnimatedButtonAnnouncesTheEndOfItsCooldownOnce)
     int asked = 0;
     for (int round = 0; round < 2; ++round) // initialised again, a click still asks once
         button->Initialize(
-            frontend, [&] { ++asked; return accept; }, [&] { return progress; });
+            frontend,
+            [&]
+            {
+                ++asked;
+                return accept;
+            },
+            [&] { return progress; });
     EXPECT_FALSE(o->ActiveSelf());
     EXPECT_EQ(fill->FillAmount(), 0);
     EXPECT_EQ(o->GetComponent<Engine::UI::CanvasGroup>()->Alpha(), 1);
@@ -226,7 +232,8 @@ TEST_F(Composer, RunsAndPicturesStandInTextOrder)
     {
         SCOPED_TRACE(c.text);
         std::vector<Game::Settings::SpriteRef> icons;
-        for (const char* i : c.icons) icons.push_back(Sprite(i));
+        for (const char* i : c.icons)
+            icons.push_back(Sprite(i));
         composer->Compose(c.text, icons);
         EXPECT_EQ(Parts(), c.parts);
     }
@@ -260,14 +267,16 @@ TEST_F(Composer, ComposingAgainReusesItsRunsAndPicturesAndFitsWidthsAFrameLater)
 TEST_F(Composer, SettingsReferencesShowTheirOwnRecordsIcons)
 {
     TestSupport::MemoryContent content;
-    content.Add<Game::Settings::InventoryItemSettings>("InventoryItem", "Keycard").m_Icon.SetPath("Icons/Keycard");
+    content.Add<Game::Settings::InventoryItemSettings>("InventoryItem", "Keycard")
+        .m_Icon.SetPath("Icons/Keycard");
     content.Add<Game::Settings::InventoryItemSettings>("InventoryItem", "Plain");
     Game::Settings::SettingsManager::Initialize();
     composer->Compose("[id=InventoryItem.Keycard] to the door");
     EXPECT_EQ(Parts(), (std::vector<std::string>{"[Icons/Keycard]", " to the door"}));
     EXPECT_EQ(composer->SettingsIDs(), (std::vector<std::string>{"InventoryItem.Keycard"}));
     // A reference to nothing, or to a record without an icon, keeps its own place empty.
-    composer->Compose("Use [id=InventoryItem.Gone] or [id=InventoryItem.Plain] or [id=InventoryItem.Keycard]");
+    composer->Compose(
+        "Use [id=InventoryItem.Gone] or [id=InventoryItem.Plain] or [id=InventoryItem.Keycard]");
     EXPECT_EQ(Parts(), (std::vector<std::string>{"Use ", " or ", " or ", "[Icons/Keycard]"}));
     Game::Settings::SettingsManager::Shutdown();
 }

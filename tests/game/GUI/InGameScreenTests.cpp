@@ -16,9 +16,9 @@
 #include "game/GUI/HUD/InGameScreen.h"
 #include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/LockpickingView.h"
-#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Gameplay/LockItems/LockpickManager.h"
 #include "game/Gameplay/Weapons/Weapon.h"
 #include "game/Input/InputController.h"
 #include "game/Input/TouchJoystick.h"
@@ -175,12 +175,16 @@ TEST_F(Screen, TheStartShowsTheStartSetAndKeepsTheBlockedControlHidden)
     EXPECT_EQ(Controller->BlockedControls(), (std::vector<HUDControl*>{Crouch}));
     EXPECT_EQ(Controller->GetHUDControlByType("Game.Gameplay.HUDSimpleInfo"), Toast);
     EXPECT_EQ(Controller->GetHUDControlByType("Game.GUI.HUDControl"), nullptr);
-    const Engine::Component* shown[] = {Pause, PlayerStatus, Radar, Boosts, Sprint, Objectives, Lives, Stamina,
-                                        Map, LootScan, EnemyIndicator, Consumables, Gadgets};
-    const Engine::Component* hidden[] = {Interaction, Hide, Attack, SnakeCam, Joystick, Compass, WeaponButton,
-                                         SneakAttack, Vision, Toast, Lean, Countdown, Crouch, Fps};
-    for (const Engine::Component* c : shown) EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
-    for (const Engine::Component* c : hidden) EXPECT_FALSE(Shown(c)) << c->GetSceneObject()->Name();
+    const Engine::Component* shown[] = {Pause,          PlayerStatus, Radar,   Boosts, Sprint,
+                                        Objectives,     Lives,        Stamina, Map,    LootScan,
+                                        EnemyIndicator, Consumables,  Gadgets};
+    const Engine::Component* hidden[] = {Interaction, Hide,         Attack,      SnakeCam, Joystick,
+                                         Compass,     WeaponButton, SneakAttack, Vision,   Toast,
+                                         Lean,        Countdown,    Crouch,      Fps};
+    for (const Engine::Component* c : shown)
+        EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
+    for (const Engine::Component* c : hidden)
+        EXPECT_FALSE(Shown(c)) << c->GetSceneObject()->Name();
 
     struct Step
     {
@@ -221,8 +225,18 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         std::vector<const Engine::Component*> hidden;
     };
     const std::vector<Row> rows = {
-        {MessageID::Player::Spawned, nullptr, {}, {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map, LootScan, EnemyIndicator, Consumables, Gadgets, Interaction}, {Attack, WeaponButton, Hide, Joystick, Compass}},
-        {MessageID::Player::Catched, nullptr, {}, {Radar}, {Pause, Crosshair, PlayerStatus, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map, LootScan, EnemyIndicator, Consumables, Gadgets, Interaction}},
+        {MessageID::Player::Spawned,
+         nullptr,
+         {},
+         {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map,
+          LootScan, EnemyIndicator, Consumables, Gadgets, Interaction},
+         {Attack, WeaponButton, Hide, Joystick, Compass}},
+        {MessageID::Player::Catched,
+         nullptr,
+         {},
+         {Radar},
+         {Pause, Crosshair, PlayerStatus, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map, LootScan,
+          EnemyIndicator, Consumables, Gadgets, Interaction}},
         {MessageID::Player::Respawned, nullptr, {}, {Pause, Crosshair, Lives, Consumables}, {}},
         {MessageID::Player::Died, nullptr, {}, {Radar}, {Pause, Lives, Gadgets}},
         {MessageID::Player::Spawned, nullptr, {}, {Pause}, {}},
@@ -235,8 +249,18 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         {MessageID::Weapon::Armed, nullptr, {}, {}, {Attack}},
         {MessageID::Weapon::Disarming, nullptr, {}, {}, {Attack}},
         {MessageID::Weapon::Obtained, nullptr, {}, {}, {WeaponButton}},
-        {MessageID::Player::SnakeCamActivated, nullptr, {}, {Crosshair, EnemyIndicator}, {PlayerStatus, Attack, Radar, Boosts, Crouch, Sprint, Stamina, Consumables, Gadgets, Lives, Interaction, Pause, Compass, WeaponButton, SneakAttack, Hide, Joystick, LootScan, Map}},
-        {MessageID::Player::SnakeCamDeactivated, nullptr, {}, {Consumables, Gadgets, Pause, PlayerStatus, Radar, Boosts, Crouch, Sprint, Stamina, Objectives, Lives, Compass, Map, LootScan, Interaction}, {}},
+        {MessageID::Player::SnakeCamActivated,
+         nullptr,
+         {},
+         {Crosshair, EnemyIndicator},
+         {PlayerStatus, Attack, Radar, Boosts, Crouch, Sprint, Stamina, Consumables, Gadgets, Lives,
+          Interaction, Pause, Compass, WeaponButton, SneakAttack, Hide, Joystick, LootScan, Map}},
+        {MessageID::Player::SnakeCamDeactivated,
+         nullptr,
+         {},
+         {Consumables, Gadgets, Pause, PlayerStatus, Radar, Boosts, Crouch, Sprint, Stamina, Objectives,
+          Lives, Compass, Map, LootScan, Interaction},
+         {}},
         {MessageID::Security::StartSpy, nullptr, {}, {}, {PlayerStatus, Radar, Compass}},
         {MessageID::Security::StopSpy, nullptr, {}, {PlayerStatus, Radar, Compass}, {}},
         {MessageID::Lock::LockpickingStarted, nullptr, {}, {}, {Pause, Radar}},
@@ -253,7 +277,11 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         {MessageID::HUD::HideMovementControls, nullptr, {}, {}, {Crouch, Sprint}},
         {MessageID::HUD::ShowMovementControls, nullptr, {}, {Crouch, Sprint}, {}},
         {MessageID::Game::ShowSimpleMessage, door, std::any(901), {Toast}, {}},
-        {MessageID::HUD::HideControl, nullptr, std::any(std::string("Game.Gameplay.HUDSimpleInfo")), {}, {Toast}},
+        {MessageID::HUD::HideControl,
+         nullptr,
+         std::any(std::string("Game.Gameplay.HUDSimpleInfo")),
+         {},
+         {Toast}},
         {MessageID::HUD::ShowControl, nullptr, std::any(std::string("Game.GUI.HUDCompass")), {Compass}, {}},
         {MessageID::HUD::ShowCountdown, nullptr, std::any(30.0f), {Countdown}, {}},
         {MessageID::HUD::HideCountdown, nullptr, {}, {}, {Countdown}},
@@ -263,8 +291,10 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
     {
         SCOPED_TRACE(r.message);
         Send(r.message, r.sender, r.param);
-        for (const Engine::Component* c : r.shown) EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
-        for (const Engine::Component* c : r.hidden) EXPECT_FALSE(Shown(c)) << c->GetSceneObject()->Name();
+        for (const Engine::Component* c : r.shown)
+            EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
+        for (const Engine::Component* c : r.hidden)
+            EXPECT_FALSE(Shown(c)) << c->GetSceneObject()->Name();
         if (r.message == MessageID::Game::ShowSimpleMessage)
         {
             EXPECT_EQ(std::any_cast<int>(Toast->Context()), 901);
@@ -328,8 +358,9 @@ TEST_F(Screen, CaughtHidesAllButTheRadarAndTheRespawnBringsBackWhatNoSetCovers)
 
     Send(MessageID::Player::Catched);
     EXPECT_TRUE(Shown(Radar));
-    for (const Engine::Component* c : {static_cast<const Engine::Component*>(frame), static_cast<const Engine::Component*>(PlayerStatus),
-                                       static_cast<const Engine::Component*>(Pause), static_cast<const Engine::Component*>(Consumables)})
+    for (const Engine::Component* c :
+         {static_cast<const Engine::Component*>(frame), static_cast<const Engine::Component*>(PlayerStatus),
+          static_cast<const Engine::Component*>(Pause), static_cast<const Engine::Component*>(Consumables)})
         EXPECT_FALSE(Shown(c)) << c->GetSceneObject()->Name();
     EXPECT_TRUE(Shown(inner)); // skipped: its control was hidden before it
 
@@ -431,7 +462,8 @@ TEST_F(Screen, TheAttackAndWeaponButtonsFollowTheWeapons)
 TEST_F(Screen, TheJoystickTakesTheControllerInitialisedFirst)
 {
     Engine::SceneObject* inputObject = Scene->CreateObject("TouchInput");
-    Game::InputModule::InputController* input = inputObject->AddComponent<Game::InputModule::InputController>();
+    Game::InputModule::InputController* input =
+        inputObject->AddComponent<Game::InputModule::InputController>();
     auto* stick = inputObject->CreateChild("Joystick")->AddComponent<Game::InputModule::TouchJoystick>();
     Game::InputModule::InputSettings settings;
     settings.IsLeftHanded = false;

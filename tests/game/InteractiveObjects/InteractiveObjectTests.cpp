@@ -60,11 +60,13 @@ class SenderLog : public Engine::Object
 public:
     explicit SenderLog(std::vector<std::string> ids) : m_Ids(std::move(ids))
     {
-        for (size_t i = 0; i < m_Ids.size(); ++i) Game::Messages::Subscribe(m_Ids[i], this, Handlers()[i]);
+        for (size_t i = 0; i < m_Ids.size(); ++i)
+            Game::Messages::Subscribe(m_Ids[i], this, Handlers()[i]);
     }
     ~SenderLog() override
     {
-        for (size_t i = 0; i < m_Ids.size(); ++i) Game::Messages::Unsubscribe(m_Ids[i], this, Handlers()[i]);
+        for (size_t i = 0; i < m_Ids.size(); ++i)
+            Game::Messages::Unsubscribe(m_Ids[i], this, Handlers()[i]);
     }
     std::vector<std::any> Params;
 
@@ -114,7 +116,8 @@ protected:
     void Update(std::initializer_list<InteractiveObject*> objects, float dt, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            for (InteractiveObject* o : objects) o->UpdateInteraction(dt);
+            for (InteractiveObject* o : objects)
+                o->UpdateInteraction(dt);
     }
     StubEnemy* Guard() { return MakeEnemy({5, 0, 5}); }
 
@@ -148,7 +151,8 @@ TEST_F(InteractiveObjects, BlockingReasonsFollowTheRuleOrder)
         {"an active unfinished blocker", false, 0, 1, true, false, false, false, false, B::OtherObjects},
         {"an inactive blocker", false, 0, 2, false, false, false, false, false, B::None},
         {"a finished blocker", false, 0, 3, false, false, false, false, false, B::None},
-        {"a missing item before a missing tool", false, 0, 0, true, false, false, true, false, B::ActivationItems},
+        {"a missing item before a missing tool", false, 0, 0, true, false, false, true, false,
+         B::ActivationItems},
         {"the item carried", false, 0, 0, true, true, false, false, false, B::None},
         {"a missing item bypassed", false, 0, 0, true, false, true, false, false, B::None},
         {"a tool not owned", false, 0, 0, false, false, false, true, false, B::Tool},
@@ -162,7 +166,8 @@ TEST_F(InteractiveObjects, BlockingReasonsFollowTheRuleOrder)
         if (c.blocker == 2) blocker->GetSceneObject()->SetActive(false);
         if (c.blocker == 3) blocker->SetIsFinished(true);
         o->SetIsRemotelyControledItem(c.remote);
-        o->SetBlockers(c.blocker ? std::vector<InteractiveObject*>{blocker} : std::vector<InteractiveObject*>{},
+        o->SetBlockers(c.blocker ? std::vector<InteractiveObject*>{blocker}
+                                 : std::vector<InteractiveObject*>{},
                        c.minAttempt);
         if (c.needsKeycard) o->SetActivationItems({"", "InventoryItem.Keycard"});
         if (c.hasKeycard) Player->Inventory()->AddGameplayItem(&Keycard);
@@ -238,8 +243,8 @@ TEST_F(InteractiveObjects, WhoMayUseTheObject)
 
 TEST_F(InteractiveObjects, OneUseRunsItsSideEffectsInOrder)
 {
-    SenderLog bus({std::string(MessageID::InteractiveObject::Activated), std::string(MessageID::Game::ShowSimpleMessage),
-                   std::string(MessageID::Noise::Appeared)});
+    SenderLog bus({std::string(MessageID::InteractiveObject::Activated),
+                   std::string(MessageID::Game::ShowSimpleMessage), std::string(MessageID::Noise::Appeared)});
     Probe* lamp = Make("Lamp");
     Probe* spent = Make("Spent");
     spent->SetIsFinished(true);
@@ -259,14 +264,15 @@ TEST_F(InteractiveObjects, OneUseRunsItsSideEffectsInOrder)
     EXPECT_TRUE(barrier->ActiveSelf());
     int completed = 0;
     wallSwitch->InteractionCompleted().AddListener([&completed] { ++completed; });
-    Engine::Wiring::Bind(*wallSwitch->GetSceneObject(), "InteractionCompleted", "Lamp", "Game.Gameplay.InteractiveObject",
-                         "OnEventInteractionFailed");
+    Engine::Wiring::Bind(*wallSwitch->GetSceneObject(), "InteractionCompleted", "Lamp",
+                         "Game.Gameplay.InteractiveObject", "OnEventInteractionFailed");
     int lampFailed = 0;
     lamp->InteractionFailed().AddListener([&lampFailed] { ++lampFailed; });
 
     ASSERT_TRUE(wallSwitch->Interact(Player));
     const std::vector<std::string> expected = {"Lamp.used", "Lamp interactiveObject.activated", "Switch.used",
-                                               "Switch interactiveObject.activated", "Switch game.show.simple.message"};
+                                               "Switch interactiveObject.activated",
+                                               "Switch game.show.simple.message"};
     EXPECT_EQ(Log, expected);
     EXPECT_EQ(std::any_cast<int>(bus.Params.back()), 42);
     EXPECT_TRUE(shown->ActiveSelf());
@@ -274,7 +280,7 @@ TEST_F(InteractiveObjects, OneUseRunsItsSideEffectsInOrder)
     EXPECT_TRUE(wallSwitch->IsFinished());
     EXPECT_EQ(wallSwitch->Finished, 1);
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(lampFailed, 1); // raised through the scene binding
+    EXPECT_EQ(lampFailed, 1);                   // raised through the scene binding
     EXPECT_FALSE(wallSwitch->Interact(Player)); // finished now
 
     // A reset after a lost life keeps the use; a forced one undoes it.
@@ -317,7 +323,8 @@ TEST_F(InteractiveObjects, ANoiseFollowsTheDrawAndNeverComesFromEnemies)
     {
         int chance;
         bool enemy;
-    } cases[] = {{0, false}, {-5, false}, {1, false}, {50, false}, {98, false}, {99, false}, {100, false}, {100, true}};
+    } cases[] = {{0, false},  {-5, false}, {1, false},   {50, false},
+                 {98, false}, {99, false}, {100, false}, {100, true}};
     StubEnemy* guard = Guard();
     for (const Case& c : cases)
     {
@@ -332,7 +339,8 @@ TEST_F(InteractiveObjects, ANoiseFollowsTheDrawAndNeverComesFromEnemies)
             if (Engine::Random::Range(0, 100) <= c.chance) ++expected;
         Engine::Random::InitState(1234);
         TestSupport::OrderLog noises({std::string(MessageID::Noise::Appeared)});
-        for (int i = 0; i < USES; ++i) o->Interact(c.enemy ? static_cast<Agent*>(guard) : Player);
+        for (int i = 0; i < USES; ++i)
+            o->Interact(c.enemy ? static_cast<Agent*>(guard) : Player);
         EXPECT_EQ(noises.Count("noise.appeared"), expected);
         if (c.chance == 1)
         {
@@ -493,7 +501,8 @@ TEST_F(InteractiveObjects, TheGlowIsOnUntilTheFirstUseWhenAsked)
     glow->SetFloat(InteractiveObject::HintPropertyName, 0);
     auto plain = std::make_shared<Engine::Material>();
     Probe* o = Make("Chest", {0, 0, 3}, false);
-    Engine::MeshRenderer* renderer = o->GetSceneObject()->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>();
+    Engine::MeshRenderer* renderer =
+        o->GetSceneObject()->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>();
     renderer->SetSharedMaterials({glow, plain});
     o->SetHighlightUntilActivation(true);
     o->Initialize(Director);
@@ -535,7 +544,8 @@ TEST_F(InteractiveObjects, RadarAndHintAnswers)
 
 TEST_F(InteractiveObjects, OnlyThePlayerEnteringTheVolumeIsAnnounced)
 {
-    SenderLog bus({std::string(MessageID::InteractiveObject::Enter), std::string(MessageID::InteractiveObject::Leave)});
+    SenderLog bus(
+        {std::string(MessageID::InteractiveObject::Enter), std::string(MessageID::InteractiveObject::Leave)});
     Probe* o = Make("Switch", {0, 0, 3}, false);
     Trigger* volume = o->GetSceneObject()->CreateChild("Volume")->AddComponent<Trigger>();
     volume->GetSceneObject()->SetActive(false); // found even when inactive
@@ -546,7 +556,8 @@ TEST_F(InteractiveObjects, OnlyThePlayerEnteringTheVolumeIsAnnounced)
     volume->InvokeAgentEnter(Player);
     volume->InvokeAgentExit(guard);
     volume->InvokeAgentExit(Player);
-    EXPECT_EQ(Log, (std::vector<std::string>{"Switch interactiveObject.enter", "Switch interactiveObject.leave"}));
+    EXPECT_EQ(Log,
+              (std::vector<std::string>{"Switch interactiveObject.enter", "Switch interactiveObject.leave"}));
     EXPECT_EQ(Game::Messages::ParamObject<Game::Gameplay::Player>(bus.Params[0]), Player);
     o->Deinitialize();
     volume->InvokeAgentEnter(Player);

@@ -122,7 +122,8 @@ protected:
     }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) Runtime->Tick(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            Runtime->Tick(1.0f / 60.0f);
     }
     Game::GameScene* Mission() const
     {
@@ -208,8 +209,8 @@ TEST_F(TutorialSwitch, TheWallSwitchWorksItsLampBarrierAndToastOnceTheKeycardIsC
     Frames(57);
     EXPECT_TRUE(bus.Lines.empty()) << "0.95 s into a 1 s hold";
     Frames(4);
-    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"activated Panel", "activated Lamp", "activated WallSwitch",
-                                                   "text WallSwitch"}));
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"activated Panel", "activated Lamp",
+                                                   "activated WallSwitch", "text WallSwitch"}));
     EXPECT_FALSE(barrier->ActiveSelf());
     EXPECT_TRUE(toast->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(std::any_cast<int>(toast->Context()), 4302);
