@@ -101,6 +101,9 @@ void BM_UpdateInteraction(benchmark::State& state)
         object->SetEffectRange(6);
         objects.push_back(object);
     }
+    // The first test starts the highlights in range (the pool grows then); measured is the steady frame.
+    for (size_t i = objects.size(); i-- > 0;)
+        objects[i]->UpdateInteraction(1 / 60.0f);
     for (auto _ : state)
         for (size_t i = objects.size(); i-- > 0;)
             objects[i]->UpdateInteraction(1 / 60.0f);
