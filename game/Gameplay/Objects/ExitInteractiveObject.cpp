@@ -18,13 +18,13 @@ void ExitInteractiveObject::Reflect(Engine::FieldVisitor& v)
 bool ExitInteractiveObject::OnCanInteract(Agent*)
 {
     if (m_ExitOnInteraction) return true;
-    GameplayDirector* director = Director();
+    ::Game::Gameplay::GameplayDirector* director = Director();
     return director && director->CanFinishGame();
 }
 
 void ExitInteractiveObject::OnInteraction(Agent*)
 {
-    if (GameplayDirector* director = Director()) director->FinishGame();
+    if (::Game::Gameplay::GameplayDirector* director = Director()) director->FinishGame();
 }
 
 void ExitInteractiveObject::OnInteractionFinished(Agent*) { SetIsFinished(false); }

@@ -57,9 +57,10 @@ bool Pickup::Take(Agent* owner)
     return true;
 }
 
-void Pickup::Interact(Agent* agent)
+bool Pickup::Interact(Agent* agent)
 {
-    if (Player* player = dynamic_cast<Player*>(agent)) player->TakeItem(this, false);
+    Player* player = dynamic_cast<Player*>(agent);
+    return player && player->TakeItem(this, false);
 }
 
 } // namespace Game::Gameplay

@@ -55,7 +55,7 @@ public:
     /// Marks it taken by the agent, tells its point and hides it; false when it cannot be taken.
     bool Take(Agent* owner);
     /// The player takes it.
-    void Interact(Agent* agent) override;
+    bool Interact(Agent* agent) override;
 
 protected:
     virtual bool OnCanTake() const { return true; }

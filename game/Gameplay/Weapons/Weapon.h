@@ -17,6 +17,17 @@ class Agent;
 class Weapon : public BaseBehaviour
 {
 public:
+    enum class EWeaponState : int
+    {
+        None = 0,
+        Arming = 1,
+        Armed = 2,
+        Disarming = 3,
+        Disarmed = 4
+    };
+
+    EWeaponState State() const { return m_State; }
+    bool IsArmed() const { return m_State == EWeaponState::Armed; }
     const Game::Settings::WeaponSettings* Settings() const { return m_Settings; }
     Agent* Owner() const { return m_Owner.Get(); }
     /// Damage of one hit.
@@ -36,6 +47,7 @@ protected:
     virtual bool OnCanAttack() { return true; }
     virtual void OnAttack() {}
     virtual void OnAttackFailed() {}
+    EWeaponState m_State = EWeaponState::None;
 
 private:
     const Game::Settings::WeaponSettings* m_Settings = nullptr;

@@ -40,7 +40,11 @@ public:
         Open = false;
         Calls.push_back("close");
     }
-    void Interact(Agent*) override { Calls.push_back("interact"); }
+    bool Interact(Agent*) override
+    {
+        Calls.push_back("interact");
+        return true;
+    }
 };
 
 /// A terminal: not door-like, used remotely.
@@ -48,7 +52,9 @@ class StubTerminal : public InteractiveObject
 {
 public:
     std::vector<Agent*> UsedBy;
-    void Interact(Agent* agent) override { UsedBy.push_back(agent); }
+
+protected:
+    void OnInteraction(Agent* agent) override { UsedBy.push_back(agent); }
 };
 
 NJ_REGISTER_TYPE(StubDoor, "Tests.NpcStubDoor", InteractiveObject);
