@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "game/AI/Blackboard.h"
 #include "game/Components/ComponentWeaponsEnemy.h"
