@@ -1,7 +1,9 @@
 #pragma once
 // The player of the game's template in a mission with audio, weapons from the game's settings, and
 // helpers for armed guards, hit targets and a settable attack director.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -16,6 +18,8 @@
 #include "game/Gameplay/Weapons/WeaponHolder.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "game/User/User.h"
+#include "tests/game/MissionContext/MissionContext.h"
 #include "tests/game/Player/PlayerTestSupport.h"
 
 namespace TestSupport
@@ -111,8 +115,24 @@ protected:
         return n;
     }
 
+    /// The profile of tests/fixtures/profiles/<name>.json as the scene's user.
+    Game::User::User* LoadProfile(const std::string& name)
+    {
+        std::ifstream file(std::string(NIGHTJAR_FIXTURES) + "/profiles/" + name + ".json");
+        std::stringstream text;
+        text << file.rdbuf();
+        Profile = std::make_unique<Game::User::User>();
+        EXPECT_TRUE(Profile->ImportUserData(text.str())) << name;
+        Root.Record.SetUser(Profile.get());
+        Director->SetScene(&Root);
+        return Profile.get();
+    }
+    ~WeaponTest() override { Director->SetScene(nullptr); }
+
     Game::Gameplay::AudioManager* Audio = nullptr;
     std::vector<std::unique_ptr<HitTarget>> Targets;
+    SceneStub Root;
+    std::unique_ptr<Game::User::User> Profile;
 };
 
 } // namespace TestSupport
