@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "game/AI/Blackboard.h"
@@ -13,6 +14,7 @@
 #include "game/Components/ComponentWeaponsPlayer.h"
 #include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/HitZones/HitZone.h"
+#include "game/Gameplay/Objects/AnimatorEventsProvider.h"
 #include "game/Gameplay/Weapons/IAttackDirector.h"
 #include "game/Gameplay/Weapons/Weapon.h"
 #include "game/Gameplay/Weapons/WeaponHolder.h"
@@ -78,6 +80,9 @@ protected:
         o->GetTransform().SetForward(forward);
         o->AddComponent<Engine::CapsuleCollider>();
         o->AddComponent<StubSensors>();
+        Engine::SceneObject* model = o->CreateChild("Model");
+        model->AddComponent<Engine::Animator>();
+        model->AddComponent<Game::Gameplay::AnimatorEventsProvider>();
         Engine::SceneObject* holder = o->CreateChild("Holder");
         holder->GetTransform().SetLocalPosition({0.2f, 1, 0.3f});
         Engine::Json::Read(R"({"m_WeaponIDs": [""]})", *holder->AddComponent<Game::Gameplay::WeaponHolder>());
