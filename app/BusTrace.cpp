@@ -8,13 +8,15 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 
-const std::array<std::string_view, 7>& BusTrace::Ids()
+const std::array<std::string_view, 11>& BusTrace::Ids()
 {
     using Game::MessageID;
-    static const std::array<std::string_view, 7> ids = {
+    static const std::array<std::string_view, 11> ids = {
         MessageID::Mission::Started,   MessageID::Mission::Finished,      MessageID::Mission::Failed,
         MessageID::User::DataImported, MessageID::User::MissionsUnlocked, MessageID::Player::Spawned,
-        MessageID::Player::Died};
+        MessageID::Player::Died,
+        MessageID::Player::WeaponAdded, MessageID::Weapon::Arming, MessageID::Weapon::Armed,
+        MessageID::Player::CrowbarDisabledEnemy};
     return ids;
 }
 

@@ -15,7 +15,7 @@ public:
     void Poll();
 
 private:
-    static const std::array<std::string_view, 7>& Ids();
+    static const std::array<std::string_view, 11>& Ids();
     // One member per message: a subscription is an object and a method, so the method names the message.
     template <size_t I> void On(Engine::Object* sender, const std::any&);
     template <size_t... I> void SubscribeAll(std::index_sequence<I...>);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Components/ComponentTools.h"
 #include "game/Gameplay/Equipment/Equipment.h"
 #include "game/RPG/Attribute.h"
 #include "game/RPG/AttributeManager.h"
@@ -152,4 +153,27 @@ TEST_F(Loadout, ExtraUnitsNeverRaiseTheProfilesSlotAndUnitsTakenStopAtZero)
         Frames(1);
     }
     EXPECT_EQ(bus.Count("player.equip.changed"), 8) << "every call with an item, kind or not";
+}
+
+TEST_F(Loadout, TheTutorialStartsEmptyButTakesPickedUpGadgets)
+{
+    Game::User::User* user = LoadProfile("GearSetLoadout");
+    Game::Settings::MissionSettings tutorial;
+    tutorial.m_ID = "Tutorial";
+    tutorial.m_FullID = GameplayDirector::TUTORIAL_ID;
+    Root.Record.SetSettings(&tutorial);
+    Director->Initialize(&Root);
+    ASSERT_TRUE(Director->IsTutorial());
+    SpawnPlayer();
+    Equipment* loadout = Player->Equipment();
+    EXPECT_EQ(loadout->User(), user);
+    EXPECT_TRUE(loadout->Gear().empty());
+    EXPECT_TRUE(loadout->Weapons().empty());
+    EXPECT_TRUE(loadout->Gadgets().empty());
+    EXPECT_EQ(PlayerWeapons()->Weapons().size(), 1u) << "only the empty hands";
+    EXPECT_FALSE(Player->Tools()->HasTool("Tool.HackingKit")) << "no owned tools in the tutorial";
+    loadout->AddExtraItem(typeid(GadgetEquipment), Record<Game::Settings::GadgetSettings>("Gadget.Decoy"));
+    ASSERT_EQ(loadout->Gadgets().size(), 1u);
+    EXPECT_EQ(loadout->Gadgets()[0]->Amount(), 1);
+    EXPECT_NE(loadout->Gadgets()[0]->Slot(), &user->Equipment().Gadgets().Slots[0]) << "a slot of its own";
 }

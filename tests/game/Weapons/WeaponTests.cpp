@@ -257,3 +257,23 @@ TEST_F(Weapons, TheRotatorTurnsByTheExcessInItsLastFrame)
             << "disarming turns it back";
     }
 }
+
+TEST_F(Weapons, AWeaponGoneWhileItsHandsStateRunsIsNotReachedAfterwards)
+{
+    SpawnPlayer();
+    Weapon* pistol = GivePistol();
+    ASSERT_NE(pistol, nullptr);
+    pistol->Arm();
+    Frames(2);
+    Engine::Destroy(pistol->GetSceneObject());
+    Seconds(0.6f);
+    EXPECT_TRUE(Hands().IsArmed()) << "the arm state ended with nobody to tell";
+    RecordingWeapon* weapon = MakeRecordingWeapon();
+    {
+        TestSupport::StubAttackDirector gone;
+        weapon->Initialize(weapon->Settings(), &gone, nullptr);
+    }
+    Runtime.Tick(1);
+    weapon->Attack();
+    EXPECT_EQ(weapon->Refused, 1) << "a director that is gone aims nothing";
+}
