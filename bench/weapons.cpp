@@ -68,6 +68,9 @@ void BM_WeaponsPlayerFrame(benchmark::State& state)
         runtime.Scenes().SetActiveScene(scene);
         scene->CreateObject("Input")->AddComponent<Game::InputModule::InputController>();
         auto* director = scene->CreateObject("Director")->AddComponent<GameplayDirector>();
+        Engine::SceneObject* floor = scene->CreateObject("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<Engine::BoxCollider>()->SetSize({2000, 1, 2000});
         const float extent = 60 * std::sqrt(static_cast<float>(scale));
         for (int i = 0; i < colliders; ++i)
         {
@@ -84,6 +87,12 @@ void BM_WeaponsPlayerFrame(benchmark::State& state)
             else
                 o->AddComponent<Engine::BoxCollider>()->SetSize({0.5f, 1, 0.5f});
         }
+        // A guard straight ahead within the pistol's reach: the ray marks it unless a prop is nearer.
+        Engine::SceneObject* guard = scene->CreateObject("Guard");
+        guard->SetLayer(Utils::Layers::Enemy);
+        guard->GetTransform().SetPosition({0, 1.6f, 8});
+        guard->AddComponent<Engine::CapsuleCollider>();
+        guard->AddComponent<HitZone>();
         Engine::SceneObject* cameraObject = Engine::Templates::Instantiate(
             Engine::AssetRef<Engine::SceneTemplate>("Templates/PlayerCamera"), nullptr, scene);
         director->SetPlayerCamera(cameraObject->GetComponent<PlayerCamera>());
