@@ -76,8 +76,8 @@ void BM_WeaponsPlayerFrame(benchmark::State& state)
         {
             // A tenth are guards' capsules with hit zones on the enemy layer, the rest props.
             Engine::SceneObject* o = scene->CreateObject("Prop");
-            o->GetTransform().SetPosition({Engine::Random::Range(-extent, extent), 1.6f,
-                                           Engine::Random::Range(2.0f, extent)});
+            o->GetTransform().SetPosition(
+                {Engine::Random::Range(-extent, extent), 1.6f, Engine::Random::Range(2.0f, extent)});
             if (i % 10 == 0)
             {
                 o->SetLayer(Utils::Layers::Enemy);
@@ -96,8 +96,8 @@ void BM_WeaponsPlayerFrame(benchmark::State& state)
         Engine::SceneObject* cameraObject = Engine::Templates::Instantiate(
             Engine::AssetRef<Engine::SceneTemplate>("Templates/PlayerCamera"), nullptr, scene);
         director->SetPlayerCamera(cameraObject->GetComponent<PlayerCamera>());
-        Engine::SceneObject* o =
-            Engine::Templates::Instantiate(Engine::AssetRef<Engine::SceneTemplate>("Templates/Player"), nullptr, scene);
+        Engine::SceneObject* o = Engine::Templates::Instantiate(
+            Engine::AssetRef<Engine::SceneTemplate>("Templates/Player"), nullptr, scene);
         auto* player = o->GetComponent<Player>();
         director->SetPlayer(player);
         Game::Settings::PlayerAgentSettings settings;

@@ -64,8 +64,8 @@ void ComponentTools::OnInitialize(Agent* agent)
         if (holder && game)
             for (const Game::Settings::TemplateRef& path : game->PlayerTools)
             {
-                Engine::SceneObject* copy =
-                    Engine::Templates::Instantiate(path, holder->GetSceneObject(), GetSceneObject()->GetScene());
+                Engine::SceneObject* copy = Engine::Templates::Instantiate(path, holder->GetSceneObject(),
+                                                                           GetSceneObject()->GetScene());
                 Tool* tool = copy ? copy->GetComponent<Tool>() : nullptr;
                 if (!tool)
                 {
@@ -160,8 +160,8 @@ Engine::Routine ComponentTools::ActivateRoutine(EToolType toolType)
     Engine::Ref<Weapon> weapon(current);
     weapons->Lock(this);
     weapons->Disarm();
-    Engine::WaitUntil disarmed{[weapon]
-                               { return !weapon.Get() || weapon->State() == Weapon::EWeaponState::Disarmed; }};
+    Engine::WaitUntil disarmed{
+        [weapon] { return !weapon.Get() || weapon->State() == Weapon::EWeaponState::Disarmed; }};
     co_await disarmed;
     if (Weapon* w = weapon.Get()) w->SetActive(false);
     if (FPSHandsAnimController* hands = Hands()) hands->UseTool(toolType);

@@ -23,8 +23,9 @@ ComponentWeapons::~ComponentWeapons() = default;
 
 Weapon* ComponentWeapons::CurrentWeapon() const
 {
-    return m_WeaponIndex >= 0 && m_WeaponIndex < static_cast<int>(m_Weapons.size()) ? m_Weapons[m_WeaponIndex].Get()
-                                                                                    : nullptr;
+    return m_WeaponIndex >= 0 && m_WeaponIndex < static_cast<int>(m_Weapons.size())
+               ? m_Weapons[m_WeaponIndex].Get()
+               : nullptr;
 }
 
 int ComponentWeapons::GetTargetLayerMask() { return Utils::LayerMasks::TargetOfPlayersProjectiles; }
@@ -58,13 +59,14 @@ void ComponentWeapons::SetWeaponIndex(int index)
 
 // ---- making weapons ----
 
-Weapon* ComponentWeapons::MakeWeapon(const Game::Settings::WeaponSettings* settings, Engine::SceneObject* parent)
+Weapon* ComponentWeapons::MakeWeapon(const Game::Settings::WeaponSettings* settings,
+                                     Engine::SceneObject* parent)
 {
     if (!settings) return nullptr;
-    Engine::SceneObject* copy = settings->TemplatePath.IsEmpty()
-                                    ? nullptr
-                                    : Engine::Templates::Instantiate(settings->TemplatePath, parent,
-                                                                     GetSceneObject()->GetScene());
+    Engine::SceneObject* copy =
+        settings->TemplatePath.IsEmpty()
+            ? nullptr
+            : Engine::Templates::Instantiate(settings->TemplatePath, parent, GetSceneObject()->GetScene());
     Weapon* weapon = copy ? copy->GetComponent<Weapon>() : nullptr;
     if (!weapon)
     {
@@ -177,8 +179,8 @@ Engine::Routine ComponentWeapons::SwitchWeaponRoutine(int weaponIndex)
     {
         current->Disarm();
         Engine::Ref<Weapon> held(current);
-        Engine::WaitUntil disarmed{[held]
-                                   { return !held.Get() || held->State() == Weapon::EWeaponState::Disarmed; }};
+        Engine::WaitUntil disarmed{
+            [held] { return !held.Get() || held->State() == Weapon::EWeaponState::Disarmed; }};
         co_await disarmed;
         if (Weapon* weapon = held.Get()) weapon->SetActive(false);
     }
@@ -188,7 +190,8 @@ Engine::Routine ComponentWeapons::SwitchWeaponRoutine(int weaponIndex)
     next->SetActive(true);
     next->Arm();
     Engine::Ref<Weapon> arming(next);
-    Engine::WaitUntil armed{[arming] { return !arming.Get() || arming->State() == Weapon::EWeaponState::Armed; }};
+    Engine::WaitUntil armed{[arming]
+                            { return !arming.Get() || arming->State() == Weapon::EWeaponState::Armed; }};
     co_await armed;
 }
 

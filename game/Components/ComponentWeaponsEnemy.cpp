@@ -37,7 +37,8 @@ void ComponentWeaponsEnemy::OnInitialize(Agent* agent)
 {
     ComponentWeapons::OnInitialize(agent);
     if (!agent) return;
-    AnimatorEventsProvider* events = agent->GetSceneObject()->GetComponentInChildren<AnimatorEventsProvider>(true);
+    AnimatorEventsProvider* events =
+        agent->GetSceneObject()->GetComponentInChildren<AnimatorEventsProvider>(true);
     m_AnimatorEventsProvider.Reset(events);
     if (events)
     {
@@ -50,7 +51,8 @@ void ComponentWeaponsEnemy::OnInitialize(Agent* agent)
     }
     const Game::Settings::AgentSettings* settings = agent->Settings();
     const std::string weaponID = settings ? settings->WeaponID : std::string();
-    auto* weaponSettings = Game::Settings::SettingsManager::GetSettings<Game::Settings::WeaponSettings>(weaponID);
+    auto* weaponSettings =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::WeaponSettings>(weaponID);
     if (!weaponSettings)
         GameLog::Error(agent->GetSceneObject()->Name() + " has no weapon record \"" + weaponID + "\"");
     Weapon* weapon = weaponSettings ? AssignWeapon(weaponSettings) : nullptr;
@@ -65,7 +67,8 @@ void ComponentWeaponsEnemy::ApplyHologram(Weapon* weapon)
     const Engine::Material* hologram = game ? game->Materials.EnemyHologramMaterial.Get() : nullptr;
     if (!hologram) return;
     auto copy = std::make_shared<Engine::Material>(*hologram);
-    for (Engine::Renderer* renderer : weapon->GetSceneObject()->GetComponentsInChildren<Engine::Renderer>(true))
+    for (Engine::Renderer* renderer :
+         weapon->GetSceneObject()->GetComponentsInChildren<Engine::Renderer>(true))
         renderer->ReplaceAllMaterials(copy);
 }
 

@@ -29,7 +29,10 @@ NJ_REGISTER_TYPE(ComponentWeaponsPlayer, "Game.Gameplay.ComponentWeaponsPlayer",
 
 namespace
 {
-Engine::Vector3 NormalizedOrZero(Engine::Vector3 v) { return v.Magnitude() > 1e-5f ? v.Normalized() : Engine::Vector3::Zero(); }
+Engine::Vector3 NormalizedOrZero(Engine::Vector3 v)
+{
+    return v.Magnitude() > 1e-5f ? v.Normalized() : Engine::Vector3::Zero();
+}
 } // namespace
 
 ComponentWeaponsPlayer::ComponentWeaponsPlayer()
@@ -41,7 +44,8 @@ ComponentWeaponsPlayer::ComponentWeaponsPlayer()
 ComponentWeaponsPlayer::~ComponentWeaponsPlayer()
 {
     if (m_IsSubscribed)
-        Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this, &ComponentWeaponsPlayer::OnInventoryItemTaken);
+        Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this,
+                              &ComponentWeaponsPlayer::OnInventoryItemTaken);
 }
 
 // ---- lifecycle ----
@@ -52,14 +56,16 @@ void ComponentWeaponsPlayer::OnInitialize(Agent* agent)
     m_PlayerOwner.Reset(dynamic_cast<Player*>(agent));
     MutableWeapons().emplace_back();
     if (!m_IsSubscribed)
-        Messages::Subscribe(MessageID::Player::InventoryItemTaken, this, &ComponentWeaponsPlayer::OnInventoryItemTaken);
+        Messages::Subscribe(MessageID::Player::InventoryItemTaken, this,
+                            &ComponentWeaponsPlayer::OnInventoryItemTaken);
     m_IsSubscribed = true;
 }
 
 void ComponentWeaponsPlayer::OnDeinitialize(Agent*)
 {
     if (m_IsSubscribed)
-        Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this, &ComponentWeaponsPlayer::OnInventoryItemTaken);
+        Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this,
+                              &ComponentWeaponsPlayer::OnInventoryItemTaken);
     m_IsSubscribed = false;
 }
 
@@ -119,7 +125,8 @@ void ComponentWeaponsPlayer::OnWeaponAssigned(Weapon* weapon)
     auto* firearm = dynamic_cast<WeaponFirearm*>(weapon);
     if (!firearm) return;
     for (size_t i = m_AmmoReserve.size(); i-- > 0;)
-        if (firearm->TryLoadAmmo(m_AmmoReserve[i])) m_AmmoReserve.erase(m_AmmoReserve.begin() + static_cast<long>(i));
+        if (firearm->TryLoadAmmo(m_AmmoReserve[i]))
+            m_AmmoReserve.erase(m_AmmoReserve.begin() + static_cast<long>(i));
 }
 
 // ---- pickups ----
@@ -151,7 +158,8 @@ void ComponentWeaponsPlayer::OnInventoryItemTaken(Engine::Object*, const std::an
 void ComponentWeaponsPlayer::SneakAttack()
 {
     Player* player = m_PlayerOwner.Get();
-    if (ComponentTools* tools = player ? player->Tools() : nullptr) tools->ActivateTool(EToolType::Crowbar, nullptr);
+    if (ComponentTools* tools = player ? player->Tools() : nullptr)
+        tools->ActivateTool(EToolType::Crowbar, nullptr);
 }
 
 // ---- aiming ----
@@ -171,10 +179,10 @@ bool ComponentWeaponsPlayer::CastFromCamera(Engine::RaycastHit& hit) const
     Weapon* weapon = CurrentWeapon();
     if (!camera) return false;
     Utils::RaycastUtils::HitBuffer& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::SphereCastAll(camera->Position(), AIM_RAY_RADIUS, camera->Forward(), hits,
-                                                     weapon ? weapon->Range() : 0.0f,
-                                                     const_cast<ComponentWeaponsPlayer*>(this)->GetTargetLayerMask(),
-                                                     Engine::EQueryTriggerInteraction::Ignore);
+    const int count = Engine::Physics::SphereCastAll(
+        camera->Position(), AIM_RAY_RADIUS, camera->Forward(), hits, weapon ? weapon->Range() : 0.0f,
+        const_cast<ComponentWeaponsPlayer*>(this)->GetTargetLayerMask(),
+        Engine::EQueryTriggerInteraction::Ignore);
     if (count <= 0) return false;
     hit = Utils::RaycastUtils::GetFirstHitInfo(hits, count);
     return hit.GetCollider() != nullptr;
@@ -209,7 +217,8 @@ void ComponentWeaponsPlayer::WeaponRaycast()
         if (settings && agentSettings) m_IsInvalidTarget = settings->DamageType == agentSettings->Immunity;
     }
     if (owner && owner->CanBeAttacked())
-        Messages::Send(MessageID::HUD::RadarShowItem, dynamic_cast<Engine::Object*>(owner), GUI::ERadarItemType::Health);
+        Messages::Send(MessageID::HUD::RadarShowItem, dynamic_cast<Engine::Object*>(owner),
+                       GUI::ERadarItemType::Health);
 }
 
 Engine::Vector3 ComponentWeaponsPlayer::GetAttackPosition()

@@ -18,7 +18,8 @@ namespace
 {
 RPG::AttributeManager* AttributesOf(Agent* owner) { return owner ? owner->Attributes() : nullptr; }
 
-void AppendAttributes(const std::vector<RPG::AttributeData>& attributes, std::vector<RPG::AttributeData*>& modifiers)
+void AppendAttributes(const std::vector<RPG::AttributeData>& attributes,
+                      std::vector<RPG::AttributeData*>& modifiers)
 {
     for (const RPG::AttributeData& a : attributes)
         modifiers.push_back(const_cast<RPG::AttributeData*>(&a));
@@ -53,7 +54,8 @@ EItemActivationResult GadgetEquipment::Activate()
     return gadgets ? gadgets->Use(this) : EItemActivationResult::Failed;
 }
 
-GearEquipment::GearEquipment(Agent* owner, User::Equipment::Slot* slot, const Game::Settings::GearSettings* settings)
+GearEquipment::GearEquipment(Agent* owner, User::Equipment::Slot* slot,
+                             const Game::Settings::GearSettings* settings)
     : EquipmentItem(owner, slot, settings)
 {
     if (RPG::AttributeManager* attributes = AttributesOf(owner)) attributes->Register(this);
@@ -153,8 +155,7 @@ void Equipment::GetItems(const std::type_info& type, std::vector<IActivableItem*
 
 namespace
 {
-template <class Item>
-Item* FindItem(const std::vector<std::unique_ptr<Item>>& items, const std::string& id)
+template <class Item> Item* FindItem(const std::vector<std::unique_ptr<Item>>& items, const std::string& id)
 {
     for (const std::unique_ptr<Item>& item : items)
         if (item->ItemSettings() && item->ItemSettings()->ID() == id) return item.get();
@@ -162,11 +163,14 @@ Item* FindItem(const std::vector<std::unique_ptr<Item>>& items, const std::strin
 }
 
 template <class Item>
-void AddUnit(std::vector<std::unique_ptr<Item>>& items, Agent* owner, const typename Item::SettingsType* settings)
+void AddUnit(std::vector<std::unique_ptr<Item>>& items, Agent* owner,
+             const typename Item::SettingsType* settings)
 {
     if (!settings) return;
-    if (Item* existing = FindItem(items, settings->ID())) existing->SetAmount(existing->Amount() + 1);
-    else items.push_back(std::make_unique<Item>(owner, settings));
+    if (Item* existing = FindItem(items, settings->ID()))
+        existing->SetAmount(existing->Amount() + 1);
+    else
+        items.push_back(std::make_unique<Item>(owner, settings));
 }
 } // namespace
 
@@ -176,7 +180,8 @@ void Equipment::AddExtraItem(const std::type_info& type, const Game::Settings::I
     if (type == typeid(GadgetEquipment))
         AddUnit(m_Gadgets, m_Owner.Get(), dynamic_cast<const Game::Settings::GadgetSettings*>(item));
     else if (type == typeid(ConsumableEquipment))
-        AddUnit(m_Consumables, m_Owner.Get(), dynamic_cast<const Game::Settings::ConsumableItemSettings*>(item));
+        AddUnit(m_Consumables, m_Owner.Get(),
+                dynamic_cast<const Game::Settings::ConsumableItemSettings*>(item));
     Messages::Send(MessageID::Player::EquipChanged, this);
 }
 
@@ -184,7 +189,8 @@ void Equipment::RemoveItem(const Game::Settings::IEquipmentItem* item)
 {
     if (!item) return;
     IActivableItem* found = nullptr;
-    if (dynamic_cast<const Game::Settings::GadgetSettings*>(item)) found = FindItem(m_Gadgets, item->ID());
+    if (dynamic_cast<const Game::Settings::GadgetSettings*>(item))
+        found = FindItem(m_Gadgets, item->ID());
     else if (dynamic_cast<const Game::Settings::ConsumableItemSettings*>(item))
         found = FindItem(m_Consumables, item->ID());
     if (found) found->SetAmount(std::max(0, found->Amount() - 1));
@@ -193,7 +199,8 @@ void Equipment::RemoveItem(const Game::Settings::IEquipmentItem* item)
 Game::Settings::GearSetSettings* Equipment::GetEquippedGearSet() const
 {
     if (m_Gear.empty() || !m_Gear.front()->ItemSettings()) return nullptr;
-    Game::Settings::GearSetSettings* set = Game::Settings::GearSettings::GetGearSets(m_Gear.front()->ItemSettings()->ID());
+    Game::Settings::GearSetSettings* set =
+        Game::Settings::GearSettings::GetGearSets(m_Gear.front()->ItemSettings()->ID());
     if (!set) return nullptr;
     for (const std::string& part : set->m_Parts)
         if (!FindItem(m_Gear, part)) return nullptr;
@@ -202,7 +209,8 @@ Game::Settings::GearSetSettings* Equipment::GetEquippedGearSet() const
 
 void Equipment::GetModifiers(std::vector<RPG::AttributeData*>& modifiers)
 {
-    if (Game::Settings::GearSetSettings* set = GetEquippedGearSet()) AppendAttributes(set->m_Attributes, modifiers);
+    if (Game::Settings::GearSetSettings* set = GetEquippedGearSet())
+        AppendAttributes(set->m_Attributes, modifiers);
 }
 
 } // namespace Game::Gameplay

@@ -59,8 +59,7 @@ public:
 
 private:
     void Generate();
-    template <class Item>
-    void MakeItems(std::vector<std::unique_ptr<Item>>& items);
+    template <class Item> void MakeItems(std::vector<std::unique_ptr<Item>>& items);
 
     std::vector<std::unique_ptr<GadgetEquipment>> m_Gadgets;
     std::vector<std::unique_ptr<GearEquipment>> m_Gear;

@@ -85,8 +85,10 @@ public:
         const int current = Amount();
         if (amount >= current || !slot)
         {
-            if (m_HasOwnSlot && slot) slot->Amount += amount - current;
-            else m_MissionAmount += amount - current;
+            if (m_HasOwnSlot && slot)
+                slot->Amount += amount - current;
+            else
+                m_MissionAmount += amount - current;
             return;
         }
         int taken = current - amount;

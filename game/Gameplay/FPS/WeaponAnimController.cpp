@@ -26,13 +26,15 @@ void WeaponAnimController::Arm()
 {
     m_State = WeaponState::Arm;
     Engine::Animator* animator = Animator();
-    m_Behaviours = animator ? animator->GetBehaviours<WeaponSMBehaviour>() : std::vector<WeaponSMBehaviour*>{};
+    m_Behaviours =
+        animator ? animator->GetBehaviours<WeaponSMBehaviour>() : std::vector<WeaponSMBehaviour*>{};
     std::weak_ptr<WeaponAnimController*> guard = m_Guard;
     for (WeaponSMBehaviour* b : m_Behaviours)
         WeaponSMBehaviourExtensions::RegisterExit(b,
                                                   [guard](WeaponSMBehaviour* behaviour)
                                                   {
-                                                      if (auto self = guard.lock()) (*self)->OnStateExit(behaviour);
+                                                      if (auto self = guard.lock())
+                                                          (*self)->OnStateExit(behaviour);
                                                   });
 }
 

@@ -45,7 +45,8 @@ void CrowbarTool::OnInitialize()
     if (!effects) return;
     if (!m_StunHitEffect.IsEmpty()) m_StunHitTemplate.Reset(effects->RegisterEffect(m_StunHitEffect));
     for (ImpactData& row : m_ImpactData)
-        row.SetEffectTemplate(effects->RegisterEffect(Engine::AssetRef<Engine::SceneTemplate>(row.EffectPath)));
+        row.SetEffectTemplate(
+            effects->RegisterEffect(Engine::AssetRef<Engine::SceneTemplate>(row.EffectPath)));
 }
 
 void CrowbarTool::OnTimingdone()
@@ -61,8 +62,8 @@ Engine::RaycastHit CrowbarTool::GetRaycastHit(float range, int layerMask) const
     if (!camera) return {};
     const Engine::Transform& t = camera->GetSceneObject()->GetTransform();
     Utils::RaycastUtils::HitBuffer& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::SphereCastAll(t.Position(), RAY_RADIUS, t.Forward(), hits, range, layerMask,
-                                                     Engine::EQueryTriggerInteraction::Ignore);
+    const int count = Engine::Physics::SphereCastAll(t.Position(), RAY_RADIUS, t.Forward(), hits, range,
+                                                     layerMask, Engine::EQueryTriggerInteraction::Ignore);
     return Utils::RaycastUtils::GetFirstHitInfo(hits, count);
 }
 
@@ -75,8 +76,10 @@ void CrowbarTool::TryBreak()
     const std::string& tag = breakable->GetSceneObject()->Tag();
     // A hit at the start of the cast carries no point: no effect for it.
     EffectManager* effects = m_EffectManager.Get();
-    auto row = std::find_if(m_ImpactData.begin(), m_ImpactData.end(), [&](const ImpactData& r)
-                            { return std::find(r.Surfaces.begin(), r.Surfaces.end(), tag) != r.Surfaces.end(); });
+    auto row =
+        std::find_if(m_ImpactData.begin(), m_ImpactData.end(),
+                     [&](const ImpactData& r)
+                     { return std::find(r.Surfaces.begin(), r.Surfaces.end(), tag) != r.Surfaces.end(); });
     if (effects && row != m_ImpactData.end() && hit.Distance() > 0)
         if (GameplayEffect* effect = effects->GetEffect(row->EffectTemplate()))
         {
@@ -108,7 +111,8 @@ void CrowbarTool::TryStun()
         SurfaceManager* surfaces = director ? director->GetGameplayManager<SurfaceManager>() : nullptr;
         EffectManager* effects = m_EffectManager.Get();
         GameplayEffect* impact = surfaces ? surfaces->GetImpactEffect(object->Tag()) : nullptr;
-        if (GameplayEffect* effect = impact && effects && hit.Distance() > 0 ? effects->GetEffect(impact) : nullptr)
+        if (GameplayEffect* effect =
+                impact && effects && hit.Distance() > 0 ? effects->GetEffect(impact) : nullptr)
         {
             effect->Activate(hit.Point());
             effect->GetSceneObject()->GetTransform().SetForward(hit.Normal());
@@ -121,7 +125,8 @@ void CrowbarTool::TryStun()
     const RPG::Attribute* stun = attributes ? attributes->StunDuration() : nullptr;
     enemy->Dizzy(STUN_SECONDS + STUN_SECONDS * (stun ? stun->ValuePercentual() : 0.0f));
     if (EffectManager* effects = m_EffectManager.Get())
-        if (GameplayEffect* effect = effects->GetEffect(m_StunHitTemplate.Get())) effect->Activate(sensor->HitPosition());
+        if (GameplayEffect* effect = effects->GetEffect(m_StunHitTemplate.Get()))
+            effect->Activate(sensor->HitPosition());
     if (director) director->MissionStatistics().SneakAttacks++;
     Messages::Send(MessageID::Player::CrowbarDisabledEnemy, this, static_cast<Agent*>(enemy));
 }

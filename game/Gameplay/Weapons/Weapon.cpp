@@ -22,7 +22,10 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(Weapon, "Game.Gameplay.Weapon", BaseBehaviour);
 
-Weapon::Weapon() : m_AttackParamID(Engine::Animator::StringToHash("Attack")) { m_WeaponComponents.reserve(2); }
+Weapon::Weapon() : m_AttackParamID(Engine::Animator::StringToHash("Attack"))
+{
+    m_WeaponComponents.reserve(2);
+}
 
 void Weapon::Reflect(Engine::FieldVisitor& v)
 {
@@ -131,7 +134,8 @@ void Weapon::Arm()
         PlayFlat(m_ArmSound.Shared());
         Messages::Send(MessageID::Weapon::Arming, this);
     }
-    for (const Engine::Ref<WeaponComponent>& c : std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
+    for (const Engine::Ref<WeaponComponent>& c :
+         std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
         if (WeaponComponent* component = c.Get()) component->Arm();
 }
 
@@ -152,7 +156,8 @@ void Weapon::Disarm()
         PlayFlat(m_DisarmSound.Shared());
         Messages::Send(MessageID::Weapon::Disarming, this);
     }
-    for (const Engine::Ref<WeaponComponent>& c : std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
+    for (const Engine::Ref<WeaponComponent>& c :
+         std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
         if (WeaponComponent* component = c.Get()) component->Disarm();
 }
 
@@ -196,7 +201,8 @@ void Weapon::Attack()
     OnAttack();
     PlaySound(m_AfterAttackSound);
     m_NextAttackTime = Engine::Time::TimeSinceLevelLoad() + AttackSpeed();
-    for (const Engine::Ref<WeaponComponent>& c : std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
+    for (const Engine::Ref<WeaponComponent>& c :
+         std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
         if (WeaponComponent* component = c.Get()) component->Attack();
 }
 
@@ -206,14 +212,17 @@ void Weapon::PlaySound(const std::shared_ptr<const Engine::AudioClip>& clip)
 {
     Engine::AudioSource* audio = m_Audio.Get();
     if (!audio || !clip) return;
-    if (GetSceneObject()->ActiveInHierarchy()) audio->PlayOneShot(clip);
-    else PlayFlat(clip);
+    if (GetSceneObject()->ActiveInHierarchy())
+        audio->PlayOneShot(clip);
+    else
+        PlayFlat(clip);
 }
 
 void Weapon::UpdateWeapon(float deltaTime)
 {
     OnWeaponUpdate(deltaTime);
-    for (const Engine::Ref<WeaponComponent>& c : std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
+    for (const Engine::Ref<WeaponComponent>& c :
+         std::vector<Engine::Ref<WeaponComponent>>(m_WeaponComponents))
         if (WeaponComponent* component = c.Get()) component->UpdateComponent(deltaTime);
 }
 

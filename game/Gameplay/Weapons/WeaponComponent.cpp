@@ -19,7 +19,10 @@ void WeaponComponent::Initialize(Weapon* weapon)
     OnInitialize(weapon);
 }
 
-void RotatorWeaponComponent::OnInitialize(Weapon*) { m_InitRotation = GetSceneObject()->GetTransform().LocalRotation(); }
+void RotatorWeaponComponent::OnInitialize(Weapon*)
+{
+    m_InitRotation = GetSceneObject()->GetTransform().LocalRotation();
+}
 
 void RotatorWeaponComponent::OnDisarm()
 {

@@ -36,8 +36,9 @@ void WeaponMelee::OnAttack()
     Engine::Vector3 direction = director->GetAttackDirection();
     direction = direction.Magnitude() > 1e-5f ? direction.Normalized() : Engine::Vector3::Zero();
     Utils::RaycastUtils::HitBuffer& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::SphereCastAll(director->GetAttackPosition(), RADIUS, direction, hits, Range(),
-                                                     Utils::LayerMasks::Player, Engine::EQueryTriggerInteraction::Ignore);
+    const int count =
+        Engine::Physics::SphereCastAll(director->GetAttackPosition(), RADIUS, direction, hits, Range(),
+                                       Utils::LayerMasks::Player, Engine::EQueryTriggerInteraction::Ignore);
     if (count <= 0) return;
     Engine::RaycastHit hit = Utils::RaycastUtils::GetFirstHitInfo(hits, count);
     Engine::SceneObject* object = hit.GetSceneObject();

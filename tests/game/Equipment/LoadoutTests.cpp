@@ -49,14 +49,26 @@ TEST_F(Loadout, GearComesInBodyOrderAndACompleteSetAddsItsBonusOnce)
         std::vector<std::string> gear;
         bool set;
     } cases[] = {
-        {"five of five", nullptr, false,
-         {"Gear.Beanie", "Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"}, true},
-        {"boots missing", &Game::User::Equipment::EquipmentUserData::Boots, false,
-         {"Gear.Beanie", "Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves"}, false},
-        {"head empty: the chest's set, incomplete", &Game::User::Equipment::EquipmentUserData::Head, false,
-         {"Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"}, false},
-        {"head slot locked", &Game::User::Equipment::EquipmentUserData::Head, true,
-         {"Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"}, false},
+        {"five of five",
+         nullptr,
+         false,
+         {"Gear.Beanie", "Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"},
+         true},
+        {"boots missing",
+         &Game::User::Equipment::EquipmentUserData::Boots,
+         false,
+         {"Gear.Beanie", "Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves"},
+         false},
+        {"head empty: the chest's set, incomplete",
+         &Game::User::Equipment::EquipmentUserData::Head,
+         false,
+         {"Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"},
+         false},
+        {"head slot locked",
+         &Game::User::Equipment::EquipmentUserData::Head,
+         true,
+         {"Gear.Hoodie", "Gear.CargoPants", "Gear.Gloves", "Gear.SoftShoes"},
+         false},
     };
     for (const Case& c : cases)
     {
@@ -65,8 +77,10 @@ TEST_F(Loadout, GearComesInBodyOrderAndACompleteSetAddsItsBonusOnce)
         if (c.group)
         {
             Game::User::Equipment::Slot& slot = (user->Equipment().*c.group)().Slots[0];
-            if (c.lock) slot.IsLocked = true;
-            else slot = Game::User::Equipment::Slot{};
+            if (c.lock)
+                slot.IsLocked = true;
+            else
+                slot = Game::User::Equipment::Slot{};
         }
         SpawnPlayer({0, 0, 0});
         EXPECT_EQ(GearIDs(), c.gear);
@@ -90,7 +104,8 @@ TEST_F(Loadout, ItemsOfEachKindComeFromTheUnlockedFilledSlots)
     Equipment* loadout = Player->Equipment();
     ASSERT_EQ(loadout->Gadgets().size(), 2u) << "the locked third slot gives nothing";
     EXPECT_EQ(loadout->Gadgets()[0]->Amount(), 2);
-    EXPECT_EQ(loadout->Gadgets()[0]->Slot(), &Profile->Equipment().Gadgets().Slots[0]) << "the profile's own slot";
+    EXPECT_EQ(loadout->Gadgets()[0]->Slot(), &Profile->Equipment().Gadgets().Slots[0])
+        << "the profile's own slot";
     ASSERT_EQ(loadout->Consumables().size(), 1u);
     EXPECT_FLOAT_EQ(loadout->Consumables()[0]->MaxReuseTime(),
                     Record<Game::Settings::ConsumableItemSettings>("Consumable.Medkit")->ReuseTime());

@@ -40,7 +40,10 @@ class Bonus : public Game::RPG::IAttributeModifier
 public:
     Game::RPG::AttributeData Data;
     const Game::Settings::SpriteRef& Icon() const override { return m_Icon; }
-    void GetModifiers(std::vector<Game::RPG::AttributeData*>& modifiers) override { modifiers.push_back(&Data); }
+    void GetModifiers(std::vector<Game::RPG::AttributeData*>& modifiers) override
+    {
+        modifiers.push_back(&Data);
+    }
 
 private:
     Game::Settings::SpriteRef m_Icon;
@@ -103,7 +106,8 @@ protected:
 
 TEST_F(Tools, AnUpgradeDropsTheToolItReplacesAndItsAttributes)
 {
-    auto* lockpick = Game::Settings::SettingsManager::GetSettings<Game::Settings::ToolSettings>("Tool.Lockpick");
+    auto* lockpick =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ToolSettings>("Tool.Lockpick");
     ASSERT_NE(lockpick, nullptr);
     lockpick->m_Attributes.push_back({"Attribute.BreakingSpeed", 5, 0});
     LoadProfile("GearSetLoadout");
@@ -130,7 +134,8 @@ TEST_F(Tools, AToolUsePutsTheWeaponAwayForItsStateAndArmsItAgain)
         std::vector<std::string> bus;
     } cases[] = {
         {"empty hands", false, {"timing"}},
-        {"pistol in hand", true,
+        {"pistol in hand",
+         true,
          {"weapon.disarming", "weapon.disarmed", "timing", "weapon.arming", "weapon.armed"}},
     };
     for (const Case& c : cases)

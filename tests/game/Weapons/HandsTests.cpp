@@ -88,7 +88,8 @@ protected:
     /// Records "name@frame" for each handler call.
     void Bind(FPSHandsAnimController& hands)
     {
-        auto at = [this](const char* what, int type) { Calls.push_back(std::string(what) + std::to_string(type)); };
+        auto at = [this](const char* what, int type)
+        { Calls.push_back(std::string(what) + std::to_string(type)); };
         hands.Armed = [at](EWeaponAnimType t) { at("armed", static_cast<int>(t)); };
         hands.Disarmed = [at](EWeaponAnimType t) { at("disarmed", static_cast<int>(t)); };
         hands.ToolStart = [at](EToolType t) { at("start", static_cast<int>(t)); };
@@ -118,8 +119,9 @@ TEST_F(Hands, TwoAttacksInOneUpdateMakeOnePulseAndAttackAndAimingExitsReportNoth
     EXPECT_TRUE(hands.IsArmed());
 
     int attacks = 0;
-    WeaponSMBehaviourExtensions::RegisterEnter(WeaponSMBehaviour::GetBehaviour(Animator, WeaponSMBehaviour::EType::Attack),
-                                               [&attacks](WeaponSMBehaviour*) { ++attacks; });
+    WeaponSMBehaviourExtensions::RegisterEnter(
+        WeaponSMBehaviour::GetBehaviour(Animator, WeaponSMBehaviour::EType::Attack),
+        [&attacks](WeaponSMBehaviour*) { ++attacks; });
     hands.Attack();
     hands.Attack();
     Frames(hands, 1);

@@ -29,9 +29,13 @@ protected:
     }
     void TakePistolItem()
     {
-        Player->Inventory()->AddGameplayItem(Record<Game::Settings::InventoryItemSettings>("InventoryItem.Pistol"));
+        Player->Inventory()->AddGameplayItem(
+            Record<Game::Settings::InventoryItemSettings>("InventoryItem.Pistol"));
     }
-    WeaponFirearm* Slot(int i) const { return dynamic_cast<WeaponFirearm*>(PlayerWeapons()->Weapons()[i].Get()); }
+    WeaponFirearm* Slot(int i) const
+    {
+        return dynamic_cast<WeaponFirearm*>(PlayerWeapons()->Weapons()[i].Get());
+    }
 
     /// An enemy whose own capsule carries a hit zone, immune to the given damage flags.
     TestSupport::StubEnemy* MakeImmuneEnemy(Engine::Vector3 at, int immunity)
@@ -92,7 +96,8 @@ TEST_F(WeaponSlots, AWeaponItemArmsAtOnceOnlyWithTheEmptyHands)
     EXPECT_EQ(Slot(2)->State(), EState::None);
 
     // A taken item that names no weapon is ignored.
-    Player->Inventory()->AddGameplayItem(Record<Game::Settings::InventoryItemSettings>("InventoryItem.Keycard"));
+    Player->Inventory()->AddGameplayItem(
+        Record<Game::Settings::InventoryItemSettings>("InventoryItem.Keycard"));
     EXPECT_EQ(PlayerWeapons()->Weapons().size(), 3u);
 }
 
@@ -129,9 +134,9 @@ TEST_F(WeaponSlots, TheLockIsHeldByOneObjectAndOnlyItFreesIt)
         Engine::Object* by;
         bool result, locked;
     } steps[] = {
-        {"a takes it", true, &a, true, true},       {"a again", true, &a, false, true},
-        {"b cannot", true, &b, false, true},        {"b cannot free it", false, &b, false, true},
-        {"a frees it", false, &a, true, false},     {"a cannot free it twice", false, &a, false, false},
+        {"a takes it", true, &a, true, true},   {"a again", true, &a, false, true},
+        {"b cannot", true, &b, false, true},    {"b cannot free it", false, &b, false, true},
+        {"a frees it", false, &a, true, false}, {"a cannot free it twice", false, &a, false, false},
     };
     for (const Step& s : steps)
     {
@@ -238,7 +243,8 @@ TEST_F(WeaponSlots, TheAttackDirectionAimsAtWhatTheCameraSeesOrFiftyMetresAhead)
     TakePistolItem();
     Seconds(0.6f);
     Engine::Transform& camera = Camera->GetSceneObject()->GetTransform();
-    auto expected = [&](Engine::Vector3 point) { return (point - PlayerWeapons()->GetAttackPosition()).Normalized(); };
+    auto expected = [&](Engine::Vector3 point)
+    { return (point - PlayerWeapons()->GetAttackPosition()).Normalized(); };
     auto near = [](Engine::Vector3 a, Engine::Vector3 b) { return (a - b).Magnitude() < 1e-3f; };
 
     const Engine::Vector3 ahead = camera.Position() + camera.Forward().Normalized() * 50;
@@ -288,7 +294,8 @@ TEST_F(WeaponSlots, AnEnemysRangeIsDrawnPerSpawnAndItsLeftHandHoldsTheWeapon)
         EXPECT_GE(range, 0.7f * pistol->Range());
         EXPECT_LE(range, 0.9f * pistol->Range());
         ranges.insert(range);
-        if (spawn % 2) guard->Respawn(nullptr);
+        if (spawn % 2)
+            guard->Respawn(nullptr);
         else
         {
             guard->Despawn();
@@ -309,8 +316,9 @@ TEST_F(WeaponSlots, AnEnemysRangeIsDrawnPerSpawnAndItsLeftHandHoldsTheWeapon)
     ASSERT_NE(events, nullptr);
     events->OnAnimatorIK(0);
     EXPECT_EQ(animator->GetIKPositionWeight(Engine::EAvatarIKGoal::LeftHand), 1);
-    EXPECT_TRUE((animator->GetIKPosition(Engine::EAvatarIKGoal::LeftHand) - pistol->LeftHandIKTarget()->Position())
-                    .Magnitude() < 1e-4f);
+    EXPECT_TRUE(
+        (animator->GetIKPosition(Engine::EAvatarIKGoal::LeftHand) - pistol->LeftHandIKTarget()->Position())
+            .Magnitude() < 1e-4f);
     animator->SetIKPositionWeight(Engine::EAvatarIKGoal::LeftHand, 0);
     guard->Blackboard()->SetDizzyTime(5);
     events->OnAnimatorIK(0);

@@ -101,7 +101,8 @@ TEST_F(WeaponContent, EveryWeaponTemplateHoldsItsKindWithASourceAndEveryArmedAge
     for (const Game::Settings::EnemyAgentSettings* a : agents)
     {
         if (a->WeaponID.empty()) continue;
-        const auto* w = Game::Settings::SettingsManager::GetSettings<Game::Settings::WeaponSettings>(a->WeaponID);
+        const auto* w =
+            Game::Settings::SettingsManager::GetSettings<Game::Settings::WeaponSettings>(a->WeaponID);
         ASSERT_NE(w, nullptr) << a->ID();
         EXPECT_FALSE(w->TemplatePath.IsEmpty()) << a->ID() << " carries " << a->WeaponID;
     }

@@ -72,7 +72,8 @@ protected:
     Game::Gameplay::FPSHandsAnimController& Hands() const { return Controller->FPSHandsController(); }
 
     /// A guard with a fallback holder and the enemy weapon component, spawned at the point.
-    StubEnemy* MakeArmedEnemy(const std::string& weaponID, Engine::Vector3 at, Engine::Vector3 forward = {0, 0, 1})
+    StubEnemy* MakeArmedEnemy(const std::string& weaponID, Engine::Vector3 at,
+                              Engine::Vector3 forward = {0, 0, 1})
     {
         Engine::SceneObject* o = Scene->CreateObject("Guard");
         o->SetLayer(Game::Gameplay::Utils::Layers::Enemy);
@@ -104,8 +105,9 @@ protected:
         Targets.push_back(std::make_unique<HitTarget>());
         HitTarget* t = Targets.back().get();
         t->Zone = o->AddComponent<Game::Gameplay::HitZone>();
-        t->Zone->Initialize(Player, [t](const Game::Gameplay::DamageData&) { return !t->Refuse; },
-                            [t](Game::Gameplay::HitZone*, Game::Gameplay::DamageData&) { ++t->Hits; });
+        t->Zone->Initialize(
+            Player, [t](const Game::Gameplay::DamageData&) { return !t->Refuse; },
+            [t](Game::Gameplay::HitZone*, Game::Gameplay::DamageData&) { ++t->Hits; });
         return t;
     }
 
