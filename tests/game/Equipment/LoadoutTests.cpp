@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "game/Components/ComponentTools.h"
 #include "game/Gameplay/Equipment/Equipment.h"
 #include "game/RPG/Attribute.h"
@@ -191,4 +193,20 @@ TEST_F(Loadout, TheTutorialStartsEmptyButTakesPickedUpGadgets)
     ASSERT_EQ(loadout->Gadgets().size(), 1u);
     EXPECT_EQ(loadout->Gadgets()[0]->Amount(), 1);
     EXPECT_NE(loadout->Gadgets()[0]->Slot(), &user->Equipment().Gadgets().Slots[0]) << "a slot of its own";
+}
+
+TEST_F(Loadout, ThePistolDataFolderReadsAsAProfileThatEquipsThePistol)
+{
+    // The data folder a headless mission run starts from; the profile reads it when it is made.
+    const std::filesystem::path folder = std::filesystem::path(Engine::Device::DataPath());
+    std::filesystem::copy_file(std::string(NIGHTJAR_FIXTURES) + "/datafolders/PistolLoadout/user.dat",
+                               folder / "user.dat", std::filesystem::copy_options::overwrite_existing);
+    Profile = std::make_unique<Game::User::User>();
+    EXPECT_FALSE(Profile->IsInMemoryOnly());
+    EXPECT_EQ(Profile->Equipment().Weapons().Slots[0].ItemID, "Weapon.Pistol");
+    Root.Record.SetUser(Profile.get());
+    Director->SetScene(&Root);
+    SpawnPlayer();
+    ASSERT_EQ(PlayerWeapons()->Weapons().size(), 2u);
+    EXPECT_EQ(PlayerWeapons()->Weapons()[1]->Settings()->ID(), "Weapon.Pistol");
 }
