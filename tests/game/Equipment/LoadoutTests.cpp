@@ -198,9 +198,8 @@ TEST_F(Loadout, TheTutorialStartsEmptyButTakesPickedUpGadgets)
 TEST_F(Loadout, ThePistolDataFolderReadsAsAProfileThatEquipsThePistol)
 {
     // The data folder a headless mission run starts from; the profile reads it when it is made.
-    const std::filesystem::path folder = std::filesystem::path(Engine::Device::DataPath());
     std::filesystem::copy_file(std::string(NIGHTJAR_FIXTURES) + "/datafolders/PistolLoadout/user.dat",
-                               folder / "user.dat", std::filesystem::copy_options::overwrite_existing);
+                               DataFolder.Path / "user.dat");
     Profile = std::make_unique<Game::User::User>();
     EXPECT_FALSE(Profile->IsInMemoryOnly());
     EXPECT_EQ(Profile->Equipment().Weapons().Slots[0].ItemID, "Weapon.Pistol");

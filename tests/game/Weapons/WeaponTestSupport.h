@@ -20,7 +20,9 @@
 #include "game/Gameplay/Weapons/WeaponHolder.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/SettingsManager.h"
+#include "engine/device/Device.h"
 #include "game/User/User.h"
+#include "tests/engine/services/TempFolder.h"
 #include "tests/game/MissionContext/MissionContext.h"
 #include "tests/game/Player/PlayerTestSupport.h"
 
@@ -54,6 +56,9 @@ class WeaponTest : public PlayerTest
 protected:
     WeaponTest()
     {
+        // Profiles made here read and write their file in a folder of the test's own.
+        m_PreviousDataPath = Engine::Device::DataPath();
+        Engine::Device::SetDataPath(DataFolder.Path.string());
         Audio = Instantiate("Templates/MissionAudio")->GetComponent<Game::Gameplay::AudioManager>();
         Director->SetAudioManager(Audio);
         Audio->Initialize(Director);
@@ -134,12 +139,21 @@ protected:
         Director->SetScene(&Root);
         return Profile.get();
     }
-    ~WeaponTest() override { Director->SetScene(nullptr); }
+    ~WeaponTest() override
+    {
+        Director->SetScene(nullptr);
+        Profile.reset();
+        Engine::Device::SetDataPath(m_PreviousDataPath);
+    }
 
     Game::Gameplay::AudioManager* Audio = nullptr;
     std::vector<std::unique_ptr<HitTarget>> Targets;
+    TempFolder DataFolder;
     SceneStub Root;
     std::unique_ptr<Game::User::User> Profile;
+
+private:
+    std::string m_PreviousDataPath;
 };
 
 } // namespace TestSupport
