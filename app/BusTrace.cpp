@@ -16,7 +16,8 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::User::DataImported, MessageID::User::MissionsUnlocked, MessageID::Player::Spawned,
         MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
-        MessageID::Lock::Collision};
+        MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
+        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy};
     return ids;
 }
 

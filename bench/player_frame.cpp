@@ -24,7 +24,7 @@
 #include "game/Components/ComponentStamina.h"
 #include "game/Components/ComponentStealthMeter.h"
 #include "game/Components/ComponentTools.h"
-#include "game/Components/ComponentWeapons.h"
+#include "game/Components/ComponentWeaponsPlayer.h"
 #include "game/Components/InteractiveObjectSensor.h"
 #include "game/Components/PeekSensor.h"
 #include "game/Components/SneakAttackSensor.h"
@@ -84,7 +84,7 @@ Player* BuildPlayer(Engine::Scene* scene, GameplayDirector* director,
     o->AddComponent<PeekSensor>();
     o->AddComponent<ComponentInventory>();
     o->AddComponent<ComponentTools>();
-    o->AddComponent<ComponentWeapons>();
+    o->AddComponent<ComponentWeaponsPlayer>();
     director->SetPlayer(player);
     player->Initialize(director, settings);
     player->Spawn(nullptr);

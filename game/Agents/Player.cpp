@@ -76,8 +76,7 @@ void Player::OnInitialize()
     m_StealthMeter.Reset(GetAgentComponent<ComponentStealthMeter>());
     m_Stamina.Reset(GetAgentComponent<ComponentStamina>());
     m_PeakSensor.Reset(GetAgentComponent<PeekSensor>());
-    // The director does not reach the scene's profile yet: the loadout starts empty.
-    m_Equipment->Initialize(this, nullptr);
+    m_Equipment->Initialize(this, director ? director->User() : nullptr);
     if (Gameplay::PlayerCamera* camera = m_PlayerCamera.Get()) camera->Initialize(this);
     m_RequiredItems.clear();
     if (director)

@@ -139,12 +139,12 @@ void ComponentPlayerController::ResetAgent()
 void ComponentPlayerController::OnSpawn(Agent*)
 {
     ResetAgent();
-    m_FPSHandController.OnSpawn();
+    m_FPSHandController.Spawn();
 }
 
 void ComponentPlayerController::OnRespawned(Agent*) { ResetAgent(); }
 
-void ComponentPlayerController::OnDespawn(Agent*) { m_FPSHandController.OnDespawn(); }
+void ComponentPlayerController::OnDespawn(Agent*) { m_FPSHandController.Despawn(); }
 
 // ---- settings ----
 
@@ -313,12 +313,8 @@ void ComponentPlayerController::TogglePeak()
 
 void ComponentPlayerController::OnUpdate(float dt)
 {
-    m_FPSHandController.MovementSpeed = NormalizedSpeed();
-    if (m_FPSHandController.Animator())
-    {
-        m_FPSHandController.ResetParams();
-        m_FPSHandController.OnUpdate(dt);
-    }
+    m_FPSHandController.SetMovementSpeed(NormalizedSpeed());
+    m_FPSHandController.Update();
     const float t = Engine::Time::SmoothDeltaTime();
     UpdateMovement(t);
     UpdateLook(t);

@@ -5,6 +5,7 @@
 // comes with the Parts of the game that use them. The projectile and explosion pools, the mission
 // analytics components and the quality-controlled objects are carried the same way.
 #include <string>
+#include <string_view>
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
@@ -35,8 +36,16 @@ class SecurityManager : public GameplayManager
 class AttractiveObjectManager : public GameplayManager
 {
 };
+class GameplayEffect;
 class SurfaceManager : public GameplayManager
 {
+public:
+    /// The impact effect template for a surface tag; none until the surfaces are set up.
+    GameplayEffect* GetImpactEffect(std::string_view tag) const
+    {
+        (void)tag;
+        return nullptr;
+    }
 };
 class NavigationManager : public GameplayManager
 {

@@ -12,6 +12,7 @@
 #include "game/AI/StateMachines/AIState.h"
 #include "game/AI/StateMachines/EnemyAIStateMachines.h"
 #include "game/Components/ComponentWeapons.h"
+#include "game/Components/ComponentWeaponsEnemy.h"
 #include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Settings/ItemSettings.h"
 #include "tests/game/AI/AITestSupport.h"
@@ -43,11 +44,14 @@ class TestWeaponSettings : public Game::Settings::WeaponSettings
 };
 
 /// Carries one weapon, or none.
-class SingleWeapon : public Game::Gameplay::ComponentWeapons
+class SingleWeapon : public Game::Gameplay::ComponentWeaponsEnemy
 {
 public:
-    Game::Gameplay::Weapon* CurrentWeapon() const override { return Held.Get(); }
-    Engine::Ref<Game::Gameplay::Weapon> Held;
+    void Hold(Game::Gameplay::Weapon* weapon)
+    {
+        MutableWeapons().assign(1, Engine::Ref<Game::Gameplay::Weapon>(weapon));
+        SetWeaponIndex(0);
+    }
 };
 
 class EnemyArena : public AITest
@@ -87,7 +91,7 @@ protected:
             settings->Range = weaponRange;
             auto* weapon = o->CreateChild("Weapon")->AddComponent<RecordingWeapon>();
             weapon->Setup(settings.get(), enemy);
-            weapons->Held.Reset(weapon);
+            weapons->Hold(weapon);
             m_WeaponSettings.push_back(std::move(settings));
         }
         enemy->Initialize(Director, Settings.get());

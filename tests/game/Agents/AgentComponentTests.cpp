@@ -48,6 +48,9 @@ class PartA : public Journaled<AgentComponent>
 };
 class WeaponsOfPlayer : public Journaled<ComponentWeapons>
 {
+public:
+    Engine::Vector3 GetAttackPosition() override { return {}; }
+    Engine::Vector3 GetAttackDirection() override { return {}; }
 };
 class CodePart : public Journaled<SimpleAgentComponent>
 {

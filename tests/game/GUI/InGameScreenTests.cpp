@@ -37,7 +37,13 @@ namespace
 class TestWeapon : public Game::Gameplay::Weapon
 {
 public:
-    void Arm(bool armed) { m_State = armed ? EWeaponState::Armed : EWeaponState::Disarmed; }
+    void Arm(bool armed)
+    {
+        if (armed)
+            OnArmAnimationFinished(Game::Settings::EWeaponAnimType::None);
+        else
+            OnDisarmAnimationFinished(Game::Settings::EWeaponAnimType::None);
+    }
 };
 
 /// A HUD element no set of the controller names (the pursuit frame, an item counter).

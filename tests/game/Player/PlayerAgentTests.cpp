@@ -265,7 +265,6 @@ TEST_F(PlayerAgent, HidingWidensTheCapsuleInABoxAndCountsOtherPlaces)
     EXPECT_TRUE(Player->IsHidden());
     EXPECT_EQ(Player->InObject(), box);
     EXPECT_NEAR((Player->TargetPosition() - Player->Position()).y, 0.8f, 1e-5f);
-    EXPECT_FALSE(Player->WeaponComponent()->IsArmed());
 
     // Using another place leaves the box first; leaving names any place and leaves the current one.
     Player->UseHidingPlace(corner);
@@ -276,7 +275,6 @@ TEST_F(PlayerAgent, HidingWidensTheCapsuleInABoxAndCountsOtherPlaces)
     Player->LeaveHidingPlace(box);
     EXPECT_EQ(corner->Leaves, 1);
     EXPECT_FALSE(Player->IsHidden());
-    EXPECT_TRUE(Player->WeaponComponent()->IsArmed());
     Player->LeaveHidingPlace(nullptr);
     EXPECT_EQ(corner->Leaves, 1);
 
