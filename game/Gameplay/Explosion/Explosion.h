@@ -1,13 +1,54 @@
 #pragma once
-// A pooled explosion; damage records may name the one that caused them. Declared here; the blast comes
-// with the explosion manager.
+// A pooled explosion, made by the explosion pool from the template of its settings and prepared once by
+// Initialize; its pool identifier is the settings identifier. Damage records may name the explosion
+// that caused them. Its blast comes with the weapons' work.
+#include <string>
+
+#include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Cache/ICacheableObject.h"
+
+namespace Engine
+{
+class AudioSource;
+}
+namespace Game::Settings
+{
+class ExplosionSettings;
+}
 
 namespace Game::Gameplay
 {
 
-class Explosion : public BaseBehaviour
+class GameplayDirector;
+
+class Explosion : public BaseBehaviour, public ICacheableObject
 {
+public:
+    void Reflect(Engine::FieldVisitor& v) override;
+
+    /// Stores the director and the settings, takes the object's audio source and runs the set-up hook.
+    void Initialize(GameplayDirector* director, const Game::Settings::ExplosionSettings* settings);
+    /// Hides the explosion and hands it back to its pool.
+    void Despawn();
+
+    const std::string& ID() const override;
+    void SetReturnToCache(ReturnToCacheDelegate callback) override { m_ReturnToCache = std::move(callback); }
+
+    const Game::Settings::ExplosionSettings* Settings() const { return m_Settings; }
+    GameplayDirector* Director() const { return m_GameplayDirector.Get(); }
+    Engine::AudioSource* Audio() const { return m_Audio.Get(); }
+    float Lifetime() const { return m_Lifetime; }
+
+protected:
+    virtual void OnInitialize() {}
+
+private:
+    float m_Lifetime = 0;
+    const Game::Settings::ExplosionSettings* m_Settings = nullptr;
+    Engine::Ref<GameplayDirector> m_GameplayDirector;
+    Engine::Ref<Engine::AudioSource> m_Audio;
+    ReturnToCacheDelegate m_ReturnToCache;
 };
 
 } // namespace Game::Gameplay

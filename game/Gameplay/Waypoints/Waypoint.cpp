@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/Agents/Agent.h"
 
@@ -10,6 +11,12 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(Waypoint, "Game.Gameplay.Waypoint", BaseBehaviour);
 NJ_REGISTER_TYPE(PatrolWaypoint, "Game.Gameplay.PatrolWaypoint", Waypoint);
+
+void Waypoint::Reflect(Engine::FieldVisitor& v)
+{
+    BaseBehaviour::Reflect(v);
+    NJ_FIELD(v, m_CheckDistance);
+}
 
 void PatrolWaypoint::RegisterOwner(Agent* agent)
 {

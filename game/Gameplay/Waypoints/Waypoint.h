@@ -13,6 +13,14 @@ class Agent;
 
 class Waypoint : public BaseBehaviour
 {
+public:
+    void Reflect(Engine::FieldVisitor& v) override;
+    /// Arrival distance of go-to objectives; 0 or less leaves the objective's own.
+    float CheckDistance() const { return m_CheckDistance; }
+    void SetCheckDistance(float distance) { m_CheckDistance = distance; }
+
+private:
+    float m_CheckDistance = 0;
 };
 
 class PatrolWaypoint : public Waypoint

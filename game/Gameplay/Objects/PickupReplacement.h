@@ -1,0 +1,30 @@
+#pragma once
+// A decorative prop left where a pickup was taken; its manager pools it and takes it back at Timer.
+#include "engine/core/Math.h"
+#include "game/BaseBehaviour/BaseBehaviour.h"
+
+namespace Engine
+{
+class Collider;
+}
+
+namespace Game::Gameplay
+{
+
+class PickupReplacement : public BaseBehaviour
+{
+public:
+    /// Takes the player's collider; nothing is done with it.
+    void Initialize(Engine::Collider* playerCollider) { (void)playerCollider; }
+    /// Moves it there, turns it by a random 0 to 90 degrees about the vertical axis and activates it.
+    void Place(Engine::Vector3 position);
+
+    /// Level time at which the manager takes it back.
+    float Timer() const { return m_Timer; }
+    void SetTimer(float time) { m_Timer = time; }
+
+private:
+    float m_Timer = 0;
+};
+
+} // namespace Game::Gameplay
