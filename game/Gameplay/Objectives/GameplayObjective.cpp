@@ -258,6 +258,7 @@ void GameplayObjective::TakeEffect()
     GameplayEffect* effectTemplate = m_EffectOverrideTemplate.Get();
     if (!effectTemplate) effectTemplate = effects->ObjectiveEffect();
     if (!effectTemplate) return;
+    effects->RegisterEffect(effectTemplate); // the default marker's pool is made on first use
     GameplayEffect* effect = effects->GetEffect(effectTemplate);
     if (!effect) return;
     m_Effect.Reset(effect);

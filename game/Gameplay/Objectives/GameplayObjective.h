@@ -115,6 +115,8 @@ public:
     void AddObjectToDeactivate(Engine::SceneObject* o) { m_ObjectsToDeactivate.emplace_back(o); }
     void SetEnableNavigation(bool enable) { m_EnableNavigation = enable; }
     void SetNavigationTarget(Engine::SceneObject* target) { m_NavigationTarget.Set(target); }
+    void SetEffectOffset(Engine::Vector3 offset) { m_EffectOffset = offset; }
+    void SetHideEffect(bool hide) { m_HideEffect = hide; }
 
 protected:
     virtual void OnInitialized() {}

@@ -7,11 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "game/Gameplay/Objectives/GameplayObjective.h"
+#include "game/Spawn/SpawnZone.h"
 
 namespace Game::Gameplay
 {
-
-class SpawnZone;
 
 class ObjectiveDisableEnemyByCrowbar : public Objectives::GameplayObjective
 {

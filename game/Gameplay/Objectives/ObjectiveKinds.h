@@ -5,12 +5,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 #include "game/Gameplay/Objectives/GameplayObjective.h"
-
-namespace Game::Gameplay
-{
-class InteractiveObject;
-}
 
 namespace Game::Gameplay::Objectives
 {

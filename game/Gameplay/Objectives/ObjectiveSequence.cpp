@@ -34,6 +34,8 @@ void ObjectiveSequence::AddStep(GameplayObjective* objective, std::string failed
     m_Steps.push_back(std::move(step));
 }
 
+void ObjectiveSequence::SetDirector(GameplayDirector* director) { m_Director.Set(director); }
+
 GameplayDirector* ObjectiveSequence::Director() const
 {
     if (GameplayDirector* director = m_Director.Get()) return director;

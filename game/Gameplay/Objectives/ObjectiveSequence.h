@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Gameplay/Objectives/GameplayObjective.h"
 
 namespace Game::Gameplay
 {
@@ -18,8 +19,6 @@ class GameplayDirector;
 
 namespace Game::Gameplay::Objectives
 {
-
-class GameplayObjective;
 
 class ObjectiveSequence : public BaseBehaviour
 {
@@ -43,7 +42,7 @@ public:
     int CurrentStep() const { return m_Current; }
     GameplayObjective* CurrentObjective() const;
     bool IsFinished() const { return m_IsFinished; }
-    void SetDirector(GameplayDirector* director) { m_Director.Set(director); }
+    void SetDirector(GameplayDirector* director);
 
 private:
     GameplayDirector* Director() const;
