@@ -367,3 +367,22 @@ TEST_F(ObjectiveKindsTest, ALookThatEndsUncompletedFreesWalking)
     Game::Messages::Send(Game::MessageID::Enemy::Alerted);
     EXPECT_FALSE(Controller->IsMoveLocked()) << "failed on an alert";
 }
+
+TEST_F(ObjectiveKindsTest, AGoToDestroyedBeforeItsTriggerIsNotCalled)
+{
+    auto* walker = Scene->CreateObject("Walker")->AddComponent<Game::Gameplay::Player>();
+    Director->SetPlayer(walker);
+    Engine::SceneObject* volume = Scene->CreateObject("Volume");
+    auto* trigger = volume->AddComponent<Trigger>();
+    auto* route = Add<ObjectiveGoTo>("Route");
+    Engine::SceneObject* point = route->GetSceneObject()->CreateChild("Point");
+    point->AddComponent<Waypoint>();
+    trigger->GetSceneObject()->SetParent(point, true);
+    Start(route);
+    ASSERT_EQ(route->ActiveTrigger(), trigger);
+    trigger->GetSceneObject()->SetParent(nullptr, true); // the trigger outlives the objective
+    Engine::Destroy(route->GetSceneObject());
+    Frames(1);
+    trigger->InvokeAgentEnter(walker);
+    SUCCEED();
+}
