@@ -144,7 +144,8 @@ void SpawnZone::UpdateRespawn(float dt)
         }
         if (point->RespawnTime() > now || !manager->CanSpawnAgent(point->AgentID())) continue;
         if (!manager->SpawnEnemy(point, false)) continue;
-        std::erase_if(m_ToRespawn, [point](const Engine::Ref<AgentSpawnPoint>& p) { return p.Get() == point; });
+        std::erase_if(m_ToRespawn,
+                      [point](const Engine::Ref<AgentSpawnPoint>& p) { return p.Get() == point; });
     }
 }
 
@@ -183,13 +184,13 @@ void SpawnZone::Spawn()
     for (AgentSpawnPoint* point : SpawnPoints())
     {
         if (count <= 0) break;
-        const bool present = std::any_of(m_SpawnedAgents.begin(), m_SpawnedAgents.end(),
-                                         [point](const Engine::Ref<Agent>& a)
-                                         {
-                                             const Agent* agent = a.Get();
-                                             return agent && agent->Settings() &&
-                                                    agent->Settings()->ID() == point->AgentID();
-                                         });
+        const bool present =
+            std::any_of(m_SpawnedAgents.begin(), m_SpawnedAgents.end(),
+                        [point](const Engine::Ref<Agent>& a)
+                        {
+                            const Agent* agent = a.Get();
+                            return agent && agent->Settings() && agent->Settings()->ID() == point->AgentID();
+                        });
         if (present) continue;
         manager->SpawnEnemy(point, false);
         --count;

@@ -61,7 +61,7 @@ public:
     std::vector<AgentSpawnPoint*> SpawnPoints() const;
     /// The zone's enemies in play, alive or dead, in spawn order.
     std::vector<Agent*> SpawnedAgents() const;
-    int SpawnedCount() const { return static_cast<int>(m_SpawnedAgents.size()); }
+    int SpawnedCount() const { return static_cast<int>(SpawnedAgents().size()); }
     int AmountToSpawn() const { return m_AmountToSpawn; }
     /// Points whose enemy waits to be respawned.
     size_t PendingRespawns() const { return m_ToRespawn.size(); }

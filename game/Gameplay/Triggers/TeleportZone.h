@@ -9,6 +9,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "game/Gameplay/Teleport/TeleportPoint.h"
 #include "game/Gameplay/Triggers/Trigger.h"
 
 namespace Engine
@@ -18,8 +19,6 @@ class AudioSource;
 
 namespace Game::Gameplay
 {
-
-class TeleportPoint;
 
 class TeleportZone : public Trigger
 {
