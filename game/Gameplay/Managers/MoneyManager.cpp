@@ -34,10 +34,12 @@ void MoneyManager::PlaceMoneyFor(Pickup* pickup)
     GameplayDirector* director = Director();
     EffectManager* effects = director ? director->GetEffectManager() : nullptr;
     if (!effects) return;
-    const auto& effectTemplate = m_EffectTemplates.size() == 1
-                                     ? m_EffectTemplates.front()
-                                     : m_EffectTemplates[Engine::Random::Range(0, static_cast<int>(m_EffectTemplates.size()))];
-    if (GameplayEffect* effect = effects->GetEffect(effectTemplate)) effect->Activate(pickup->Position(), nullptr, 0, {});
+    const auto& effectTemplate =
+        m_EffectTemplates.size() == 1
+            ? m_EffectTemplates.front()
+            : m_EffectTemplates[Engine::Random::Range(0, static_cast<int>(m_EffectTemplates.size()))];
+    if (GameplayEffect* effect = effects->GetEffect(effectTemplate))
+        effect->Activate(pickup->Position(), nullptr, 0, {});
 }
 
 } // namespace Game::Gameplay

@@ -15,7 +15,8 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(PickupReplacementManager, "Game.Gameplay.PickupReplacementManager", GameplayManager);
 NJ_REGISTER_OPERATION(PickupReplacementManager, "Register", &PickupReplacementManager::Register);
-NJ_REGISTER_OPERATION(PickupReplacementManager, "TryPlaceReplacement", &PickupReplacementManager::TryPlaceReplacement);
+NJ_REGISTER_OPERATION(PickupReplacementManager, "TryPlaceReplacement",
+                      &PickupReplacementManager::TryPlaceReplacement);
 
 void PickupReplacementManager::Register(Player* player)
 {
@@ -51,9 +52,9 @@ void PickupReplacementManager::TryPlaceReplacement(Pickup* pickup)
     m_Cache.pop_back();
     if (!prop) return;
     prop->Place(pickup->Position());
-    prop->GetSceneObject()->GetTransform().SetLocalScale(
-        Engine::Vector3(Engine::Random::Range(0.25f, 0.5f), Engine::Random::Range(0.25f, 0.5f),
-                        Engine::Random::Range(0.25f, 0.5f)));
+    prop->GetSceneObject()->GetTransform().SetLocalScale(Engine::Vector3(Engine::Random::Range(0.25f, 0.5f),
+                                                                         Engine::Random::Range(0.25f, 0.5f),
+                                                                         Engine::Random::Range(0.25f, 0.5f)));
     prop->SetTimer(Engine::Time::TimeSinceLevelLoad() + LIFETIME);
     m_Used.emplace_back(prop);
 }

@@ -43,7 +43,8 @@ TeleportPoint* TeleportManager::GetRandomSafeZoneDestination()
 {
     CollectionExtensions::Shuffle(m_TeleportPoints);
     for (const auto& p : m_TeleportPoints)
-        if (TeleportPoint* point = p.Get(); point && point->IsSafeZone() && point->Type() != TeleportPoint::EType::Hell)
+        if (TeleportPoint* point = p.Get();
+            point && point->IsSafeZone() && point->Type() != TeleportPoint::EType::Hell)
             return point;
     return nullptr;
 }

@@ -16,7 +16,8 @@ namespace Game::Gameplay::Objectives
 {
 
 NJ_REGISTER_TYPE(GameplayObjective, "Game.Gameplay.Objectives.GameplayObjective", BaseBehaviour);
-NJ_REGISTER_OPERATION(GameplayObjective, "Activate", static_cast<void (GameplayObjective::*)()>(&GameplayObjective::Activate));
+NJ_REGISTER_OPERATION(GameplayObjective, "Activate",
+                      static_cast<void (GameplayObjective::*)()>(&GameplayObjective::Activate));
 NJ_REGISTER_OPERATION(GameplayObjective, "ResetState", &GameplayObjective::ResetState);
 
 GameplayObjective::GameplayObjective() { m_TextParams.reserve(2); }
@@ -143,7 +144,8 @@ void GameplayObjective::OnFrame(float dt)
 {
     if (m_State != EState::Active) return;
     if (m_DurationTimer > 0) m_DurationTimer -= dt;
-    if (GameplayEffect* effect = m_Effect.Get()) effect->SetPosition(GetNavigationPosition() + m_EffectOffset);
+    if (GameplayEffect* effect = m_Effect.Get())
+        effect->SetPosition(GetNavigationPosition() + m_EffectOffset);
     OnUpdate(dt);
     if (m_State != EState::Active) return; // the kind finished it this frame
     if (m_TimeLimit > 0 && m_DurationTimer <= 0)
@@ -231,7 +233,8 @@ void GameplayObjective::ShowEventMessage()
     payload.Clear();
     payload.SetValue(Messages::DataContainer::Title, EVENT_TITLE_TEXT);
     const bool shown = m_State == EState::Active || m_State == EState::Completed || m_State == EState::Failed;
-    payload.SetValue(Messages::DataContainer::Conent, shown ? EVENT_TITLE_TEXT + static_cast<int>(m_State) : 0);
+    payload.SetValue(Messages::DataContainer::Conent,
+                     shown ? EVENT_TITLE_TEXT + static_cast<int>(m_State) : 0);
     Messages::Send(MessageID::Game::ShowMessage, this, &payload);
 }
 

@@ -15,10 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneObject.h"
-#include "game/Settings/SettingsAssets.h"
 #include "engine/ui/UIEvent.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/GUI/HUD/IRadarItem.h"
+#include "game/Settings/SettingsAssets.h"
 
 namespace Engine
 {
@@ -110,7 +110,10 @@ public:
     void SetIsOptional(bool optional) { m_IsOptional = optional; }
     void SetTimeLimit(float seconds) { m_TimeLimit = seconds; }
     void SetShortDescription(int textID) { m_ShortDescription = textID; }
-    void SetShortDescriptionParams(std::vector<int> textIDs) { m_ShortDecsriptionParams = std::move(textIDs); }
+    void SetShortDescriptionParams(std::vector<int> textIDs)
+    {
+        m_ShortDecsriptionParams = std::move(textIDs);
+    }
     void AddObjectToActivate(Engine::SceneObject* o) { m_ObjectsToActivate.emplace_back(o); }
     void AddObjectToDeactivate(Engine::SceneObject* o) { m_ObjectsToDeactivate.emplace_back(o); }
     void SetEnableNavigation(bool enable) { m_EnableNavigation = enable; }

@@ -73,13 +73,15 @@ void ObjectiveCollectInventoryItems::OnActivated()
             if (pickup && pickup->CanTake() && pickup->Settings() &&
                 std::find(m_Items.begin(), m_Items.end(), pickup->Settings()->ID()) != m_Items.end())
                 m_PickupsToNavigate.emplace_back(pickup);
-    Messages::Subscribe(MessageID::Player::InventoryItemTaken, this, &ObjectiveCollectInventoryItems::OnItemTaken);
+    Messages::Subscribe(MessageID::Player::InventoryItemTaken, this,
+                        &ObjectiveCollectInventoryItems::OnItemTaken);
 }
 
 void ObjectiveCollectInventoryItems::OnDeactivated()
 {
     GameplayObjective::OnDeactivated();
-    Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this, &ObjectiveCollectInventoryItems::OnItemTaken);
+    Messages::Unsubscribe(MessageID::Player::InventoryItemTaken, this,
+                          &ObjectiveCollectInventoryItems::OnItemTaken);
     m_PickupsToNavigate.clear();
 }
 
@@ -90,13 +92,15 @@ void ObjectiveCollectInventoryItems::OnItemTaken(Engine::Object*, const std::any
 
 std::string ObjectiveCollectInventoryItems::GetShortDescription()
 {
-    return WithOptionalPrefix(WithReferences(Localization::LocalizationManager::GetText(m_ShortDescription), m_Items));
+    return WithOptionalPrefix(
+        WithReferences(Localization::LocalizationManager::GetText(m_ShortDescription), m_Items));
 }
 
 Engine::Transform* ObjectiveCollectInventoryItems::GetNavigationTarget() const
 {
     for (const auto& p : m_PickupsToNavigate)
-        if (Pickup* pickup = p.Get(); pickup && pickup->CanTake()) return &pickup->GetSceneObject()->GetTransform();
+        if (Pickup* pickup = p.Get(); pickup && pickup->CanTake())
+            return &pickup->GetSceneObject()->GetTransform();
     return GameplayObjective::GetNavigationTarget();
 }
 
@@ -140,7 +144,8 @@ void ObjectiveCollectItems::OnLootCollected(Engine::Object*, const std::any&)
 
 std::string ObjectiveCollectItems::GetShortDescription()
 {
-    return WithOptionalPrefix(WithReferences(Localization::LocalizationManager::GetText(m_ShortDescription), m_Items));
+    return WithOptionalPrefix(
+        WithReferences(Localization::LocalizationManager::GetText(m_ShortDescription), m_Items));
 }
 
 // ---- a share of one item ----
@@ -158,7 +163,8 @@ int ObjectiveCollectItemsGroup::CollectedAmount() const
     if (!inventory) return 0;
     if (Game::Settings::SettingsManager::IsCategory(m_ItemID, "InventoryItem"))
         return inventory->GetGameplayInventoryItemsCount(m_ItemID);
-    if (Game::Settings::SettingsManager::IsCategory(m_ItemID, "Item")) return inventory->GetLootItemsCount(m_ItemID);
+    if (Game::Settings::SettingsManager::IsCategory(m_ItemID, "Item"))
+        return inventory->GetLootItemsCount(m_ItemID);
     return 0;
 }
 

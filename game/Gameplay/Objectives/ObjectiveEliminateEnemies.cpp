@@ -27,7 +27,8 @@ void ObjectiveDisableEnemyByCrowbar::Reflect(Engine::FieldVisitor& v)
 void ObjectiveDisableEnemyByCrowbar::OnActivated()
 {
     GameplayObjective::OnActivated();
-    Messages::Subscribe(MessageID::Player::CrowbarDisabledEnemy, this, &ObjectiveDisableEnemyByCrowbar::OnEnemyDisabled);
+    Messages::Subscribe(MessageID::Player::CrowbarDisabledEnemy, this,
+                        &ObjectiveDisableEnemyByCrowbar::OnEnemyDisabled);
     Messages::Subscribe(MessageID::Enemy::Alerted, this, &ObjectiveDisableEnemyByCrowbar::OnEnemyAlerted);
 }
 
@@ -98,7 +99,8 @@ void ObjectiveEliminateEnemies::OnActivated()
         Gameplay::SpawnZone* zone = data.SpawnZone.Get();
         if (!zone) continue;
         zone->Spawn(data.EnemiesCount);
-        const int id = zone->AgentEliminated().AddListener(this, &ObjectiveEliminateEnemies::OnAgentEliminated);
+        const int id =
+            zone->AgentEliminated().AddListener(this, &ObjectiveEliminateEnemies::OnAgentEliminated);
         m_Listening.emplace_back(Engine::Ref<Gameplay::SpawnZone>(zone), id);
         m_ToEliminate += data.EnemiesCount;
     }

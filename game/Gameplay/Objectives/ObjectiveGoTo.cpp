@@ -24,7 +24,8 @@ void ObjectiveGoTo::OnInitialized()
     m_AllWaypoints.clear();
     for (Waypoint* waypoint : GetSceneObject()->GetComponentsInChildren<Waypoint>(false))
         m_AllWaypoints.emplace_back(waypoint);
-    m_DefaultTrigger.Reset(m_AllWaypoints.empty() ? GetSceneObject()->GetComponentInChildren<Trigger>(true) : nullptr);
+    m_DefaultTrigger.Reset(m_AllWaypoints.empty() ? GetSceneObject()->GetComponentInChildren<Trigger>(true)
+                                                  : nullptr);
 }
 
 void ObjectiveGoTo::OnActivated()
@@ -74,7 +75,8 @@ void ObjectiveGoTo::StopListening()
 {
     if (!m_IsListening) return;
     m_IsListening = false;
-    if (Trigger* trigger = m_ActiveTrigger.Get()) trigger->PlayerEnter().RemoveListener(this, &ObjectiveGoTo::OnPlayerEnter);
+    if (Trigger* trigger = m_ActiveTrigger.Get())
+        trigger->PlayerEnter().RemoveListener(this, &ObjectiveGoTo::OnPlayerEnter);
 }
 
 void ObjectiveGoTo::OnPlayerEnter(Player*)

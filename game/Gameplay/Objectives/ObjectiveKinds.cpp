@@ -16,7 +16,8 @@ namespace Game::Gameplay::Objectives
 NJ_REGISTER_TYPE(ObjectiveCrouch, "Game.Gameplay.Objectives.ObjectiveCrouch", GameplayObjective);
 NJ_REGISTER_TYPE(ObjectiveStandUp, "Game.Gameplay.Objectives.ObjectiveStandUp", GameplayObjective);
 NJ_REGISTER_TYPE(WaitObjective, "Game.Gameplay.Objectives.WaitObjective", GameplayObjective);
-NJ_REGISTER_TYPE(ObjectiveEliminateTarget, "Game.Gameplay.Objectives.ObjectiveEliminateTarget", GameplayObjective);
+NJ_REGISTER_TYPE(ObjectiveEliminateTarget, "Game.Gameplay.Objectives.ObjectiveEliminateTarget",
+                 GameplayObjective);
 NJ_REGISTER_TYPE(ObjectiveInteract, "Game.Gameplay.Objectives.ObjectiveInteract", GameplayObjective);
 
 namespace
@@ -107,7 +108,7 @@ GUI::ERadarItemType ObjectiveInteract::RadarItemType() const
     InteractiveObject* object = m_InteractiveObject.Get();
     const Engine::TypeInfo* type = object ? object->GetTypeInfo() : nullptr;
     return type && type->IsA("Game.Gameplay.ExitInteractiveObject") ? GUI::ERadarItemType::Exit
-                                                                     : GUI::ERadarItemType::Objective;
+                                                                    : GUI::ERadarItemType::Objective;
 }
 
 Engine::Transform* ObjectiveInteract::GetNavigationTarget() const
@@ -126,13 +127,15 @@ void ObjectiveInteract::OnActivated()
 void ObjectiveInteract::OnDeactivated()
 {
     GameplayObjective::OnDeactivated();
-    Messages::Unsubscribe(MessageID::InteractiveObject::Activated, this, &ObjectiveInteract::OnObjectActivated);
+    Messages::Unsubscribe(MessageID::InteractiveObject::Activated, this,
+                          &ObjectiveInteract::OnObjectActivated);
 }
 
 void ObjectiveInteract::OnUpdate(float dt)
 {
     GameplayObjective::OnUpdate(dt);
-    if (Player* player = PlayerOf(*this); player && Engine::Vector3::Distance(player->Position(), Position()) <= REACH_DISTANCE)
+    if (Player* player = PlayerOf(*this);
+        player && Engine::Vector3::Distance(player->Position(), Position()) <= REACH_DISTANCE)
         Complete();
 }
 

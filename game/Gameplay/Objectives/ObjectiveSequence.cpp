@@ -91,7 +91,8 @@ void ObjectiveSequence::Listen()
             {
                 if (ObjectiveSequence* s = self.Get()) s->OnStepFailed(i);
             });
-        m_Listeners.emplace_back(Engine::Ref<GameplayObjective>(objective), std::make_pair(completed, failed));
+        m_Listeners.emplace_back(Engine::Ref<GameplayObjective>(objective),
+                                 std::make_pair(completed, failed));
     }
 }
 

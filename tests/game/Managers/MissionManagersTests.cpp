@@ -141,7 +141,8 @@ TEST_F(MissionManagersTest, PropsAreSharedAmongTheTemplatesAndClearedAfterThirty
     } cases[] = {{0, 0}, {1, 16}, {3, 15}, {16, 16}, {17, 0}};
     for (const auto& c : cases)
     {
-        Settings->PickupReplacements.assign(c.Paths, Engine::AssetRef<Engine::SceneTemplate>("Templates/Mission/Prop"));
+        Settings->PickupReplacements.assign(
+            c.Paths, Engine::AssetRef<Engine::SceneTemplate>("Templates/Mission/Prop"));
         auto* props = Manager<PickupReplacementManager>("Props");
         props->Register(Player);
         EXPECT_EQ(props->FreeCount(), c.Props) << c.Paths << " paths";

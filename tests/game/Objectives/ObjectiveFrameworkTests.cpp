@@ -65,7 +65,10 @@ public:
 private:
     void Add(std::string_view id, Engine::Object* sender) { Entries.push_back({std::string(id), sender}); }
     void OnActivated(Engine::Object* s, const std::any&) { Add(Game::MessageID::Objective::Active, s); }
-    void OnDeactivated(Engine::Object* s, const std::any&) { Add(Game::MessageID::Objective::Deactivated, s); }
+    void OnDeactivated(Engine::Object* s, const std::any&)
+    {
+        Add(Game::MessageID::Objective::Deactivated, s);
+    }
     void OnFinished(Engine::Object* s, const std::any&) { Add(Game::MessageID::Objective::Completed, s); }
     void OnFailed(Engine::Object* s, const std::any&) { Add(Game::MessageID::Objective::Failed, s); }
     void OnShow(Engine::Object* s, const std::any& p)
@@ -168,11 +171,10 @@ TEST_F(ObjectiveFrameworkTest, ATenSecondLimitFailsWithItsMessagesInOrder)
     Run(9.9f);
     EXPECT_EQ(goal->State(), GameplayObjective::EState::Active);
     Run(0.2f);
-    EXPECT_EQ(log.IDs(),
-              (std::vector<std::string>{std::string(ID::Objective::Active), std::string(ID::HUD::RadarShowItem),
-                                        std::string(ID::Objective::Failed), std::string(ID::HUD::RadarHideItem),
-                                        std::string(ID::Objective::Deactivated),
-                                        std::string(ID::HUD::RadarHideItem)}));
+    EXPECT_EQ(log.IDs(), (std::vector<std::string>{
+                             std::string(ID::Objective::Active), std::string(ID::HUD::RadarShowItem),
+                             std::string(ID::Objective::Failed), std::string(ID::HUD::RadarHideItem),
+                             std::string(ID::Objective::Deactivated), std::string(ID::HUD::RadarHideItem)}));
     EXPECT_EQ(goal->State(), GameplayObjective::EState::Inactive);
     EXPECT_FALSE(goal->IsCompleted());
     EXPECT_EQ(failedEvents, 1);
@@ -192,11 +194,10 @@ TEST_F(ObjectiveFrameworkTest, AWaitCompletesWhenItsTimeIsUp)
     Run(2.1f);
     EXPECT_TRUE(wait->IsCompleted());
     EXPECT_EQ(seenOnFinish, std::vector<GameplayObjective::EState>{GameplayObjective::EState::Completed});
-    EXPECT_EQ(log.IDs(),
-              (std::vector<std::string>{std::string(ID::Objective::Active), std::string(ID::HUD::RadarShowItem),
-                                        std::string(ID::Objective::Completed), std::string(ID::HUD::RadarHideItem),
-                                        std::string(ID::Objective::Deactivated),
-                                        std::string(ID::HUD::RadarHideItem)}));
+    EXPECT_EQ(log.IDs(), (std::vector<std::string>{
+                             std::string(ID::Objective::Active), std::string(ID::HUD::RadarShowItem),
+                             std::string(ID::Objective::Completed), std::string(ID::HUD::RadarHideItem),
+                             std::string(ID::Objective::Deactivated), std::string(ID::HUD::RadarHideItem)}));
     wait->ResetState();
     EXPECT_FALSE(wait->IsCompleted());
 }

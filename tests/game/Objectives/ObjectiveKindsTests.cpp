@@ -59,7 +59,8 @@ protected:
     Pickup* PlacePickup(const std::string& itemID)
     {
         auto* pickup = Scene->CreateObject("Pickup")->AddComponent<Pickup>();
-        pickup->SetSettings(Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>(itemID));
+        pickup->SetSettings(
+            Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>(itemID));
         EXPECT_NE(pickup->Settings(), nullptr) << itemID;
         Director->Pickups().push_back(pickup);
         return pickup;
@@ -117,7 +118,8 @@ TEST_F(ObjectiveKindsTest, AGroupAsksForItsShareOfTheCopiesPlaced)
         group->SetAmountPercentual(c.Share);
         Start(group);
         EXPECT_EQ(group->ToCollect(), c.ToCollect) << c.Name;
-        EXPECT_EQ(group->IsCompleted(), c.ToCollect == 0) << c.Name << ": nothing to collect completes at once";
+        EXPECT_EQ(group->IsCompleted(), c.ToCollect == 0)
+            << c.Name << ": nothing to collect completes at once";
     }
 }
 
@@ -249,7 +251,8 @@ TEST_F(ObjectiveKindsTest, GoToFollowsTriggersAndDistances)
     EXPECT_EQ(route->GetNavigationPosition(), Engine::Vector3(10, 0, 0));
     walker->SetPosition({10, 0, 0});
     Frames(2);
-    EXPECT_EQ(route->CurrentWaypoint()->GetSceneObject(), first) << "a waypoint with a trigger needs the trigger";
+    EXPECT_EQ(route->CurrentWaypoint()->GetSceneObject(), first)
+        << "a waypoint with a trigger needs the trigger";
     gate->InvokeAgentEnter(walker);
     EXPECT_EQ(route->CurrentWaypoint()->GetSceneObject(), second);
     walker->SetPosition({14.5f, 0, 0});
@@ -305,7 +308,8 @@ TEST_F(ObjectiveKindsTest, AMoveOfExactlyTheRequiredDistanceDoesNotComplete)
     walker->SetPosition({4, 0, 0.5f});
     Frames(1);
     EXPECT_TRUE(move->IsCompleted());
-    EXPECT_EQ(log.Lines, (std::vector<std::string>{"tutorial.started", "tutorial.finished", "objective.finished"}));
+    EXPECT_EQ(log.Lines,
+              (std::vector<std::string>{"tutorial.started", "tutorial.finished", "objective.finished"}));
 }
 
 TEST_F(ObjectiveKindsTest, TutorialProgressReadsOneWithoutARequirement)

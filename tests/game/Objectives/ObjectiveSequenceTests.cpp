@@ -26,7 +26,8 @@ protected:
     /// Builds the fixture scene and sets its director up as a mission root would.
     GameplayDirector* Load()
     {
-        std::ifstream file(std::string(NIGHTJAR_SOURCE_DIR) + "/tests/game/Objectives/Fixtures/Sequence.json");
+        std::ifstream file(std::string(NIGHTJAR_SOURCE_DIR) +
+                           "/tests/game/Objectives/Fixtures/Sequence.json");
         std::stringstream text;
         text << file.rdbuf();
         Level = Runtime.Scenes().CreateScene("Sequence");
@@ -39,7 +40,8 @@ protected:
         director->Initialize(&Root);
         Sequence = root->GetComponentInChildren<ObjectiveSequence>();
         for (const char* name : {"Look", "Done", "Avoid", "Exit"})
-            Steps.push_back(root->FindChild(std::string("Objectives/") + name)->GetComponent<GameplayObjective>());
+            Steps.push_back(
+                root->FindChild(std::string("Objectives/") + name)->GetComponent<GameplayObjective>());
         return director;
     }
     std::string Active() const

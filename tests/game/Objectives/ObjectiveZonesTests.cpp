@@ -115,8 +115,8 @@ TEST_F(ObjectiveZonesTest, TheCrowbarObjectiveHearsOnlyItsZone)
     ASSERT_NE(stranger, nullptr);
 
     crowbar->Activate();
-    EXPECT_EQ(crowbar->GetNavigationTarget(), own->TargetTransform() ? own->TargetTransform()
-                                                                      : &own->GetSceneObject()->GetTransform());
+    EXPECT_EQ(crowbar->GetNavigationTarget(),
+              own->TargetTransform() ? own->TargetTransform() : &own->GetSceneObject()->GetTransform());
     Game::Messages::Send(Game::MessageID::Enemy::Alerted, stranger, std::any(5.0f));
     Game::Messages::Send(Game::MessageID::Player::CrowbarDisabledEnemy, nullptr, stranger);
     EXPECT_EQ(crowbar->State(), EState::Active);

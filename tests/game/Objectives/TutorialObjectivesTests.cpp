@@ -12,10 +12,10 @@
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentPlayerController.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Input/InputController.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Objectives/GameplayObjective.h"
 #include "game/Gameplay/Objectives/ObjectiveSequence.h"
+#include "game/Input/InputController.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -81,8 +81,8 @@ TEST_F(TutorialObjectives, TheFirstStepsFollowTheSequenceAndBeingSeenRestartsThe
     std::vector<std::string> names;
     for (GameplayObjective* o : manager->Objectives())
         names.push_back(o->GetSceneObject()->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"LookAround", "WalkAbout", "CrouchDown", "AvoidGuards", "EarnMoney",
-                                               "LeaveLevel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LookAround", "WalkAbout", "CrouchDown", "AvoidGuards",
+                                               "EarnMoney", "LeaveLevel"}));
     auto* sequence = manager->GetSceneObject()->GetComponentInChildren<ObjectiveSequence>();
     ASSERT_NE(sequence, nullptr);
     Frames(2);
@@ -109,7 +109,8 @@ TEST_F(TutorialObjectives, TheFirstStepsFollowTheSequenceAndBeingSeenRestartsThe
     for (int i = 0; i < 600 && player->Position().x < 2.5f; ++i)
         Frames(1);
     Engine::Input::SetAxis("Horizontal", 1);
-    EXPECT_TRUE(Until(steps[1], 10)) << "walked 5 m, at " << player->Position().x << " " << player->Position().z;
+    EXPECT_TRUE(Until(steps[1], 10)) << "walked 5 m, at " << player->Position().x << " "
+                                     << player->Position().z;
     Engine::Input::SetAxis("Horizontal", 0);
     Frames(2);
     ASSERT_EQ(sequence->CurrentObjective(), steps[2]);
