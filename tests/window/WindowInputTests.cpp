@@ -196,6 +196,19 @@ TEST_F(WindowInputTest, TheTutorialIsWalkedWithWAndTurnedWithTheMouse)
     Frame({Key(Engine::EKeyCode::Tab, true)});
     Frame({Key(Engine::EKeyCode::Tab, false)});
 
+    // The first lesson is looking around: the mouse to the right turns the view right, and the player
+    // may walk once he has looked far enough.
+    const Engine::Vector3 facingBefore = body.Forward();
+    const Engine::Vector3 rightBefore = body.Right();
+    Frames(30, {Motion(0, 0, 6, 0)});
+    EXPECT_GT(Engine::Vector3::Dot(body.Forward(), rightBefore), 0.05f) << "the mouse to the right turns right";
+    // A whole turn: far enough for the lesson, and facing the open room again.
+    for (int i = 0; i < 900 && Engine::Vector3::Angle(facingBefore, body.Forward()) < 120; ++i)
+        Frame({Motion(0, 0, 6, 0)});
+    for (int i = 0; i < 900 && Engine::Vector3::Angle(facingBefore, body.Forward()) > 15; ++i)
+        Frame({Motion(0, 0, 6, 0)});
+    Frames(30);
+
     const Engine::Vector3 start = body.Position();
     const Engine::Vector3 facing = body.Forward();
     Frame({Key(Engine::EKeyCode::W, true)});
@@ -204,11 +217,6 @@ TEST_F(WindowInputTest, TheTutorialIsWalkedWithWAndTurnedWithTheMouse)
     const Engine::Vector3 moved = body.Position() - start;
     EXPECT_GT(Engine::Vector3::Dot(moved, facing), 0.5f) << "W walks forward";
     EXPECT_LT(std::abs(Engine::Vector3::Dot(moved, body.Right())), 0.25f);
-
-    const Engine::Vector3 rightBefore = body.Right();
-    Frames(30, {Motion(0, 0, 6, 0)});
-    Frames(5);
-    EXPECT_GT(Engine::Vector3::Dot(body.Forward(), rightBefore), 0.05f) << "the mouse to the right turns right";
 }
 
 struct VirtualFingerCase

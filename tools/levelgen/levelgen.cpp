@@ -540,6 +540,9 @@ struct Generator
             byParent.erase(it);
             object.Set("children", std::move(kids));
         };
+        // A manager may hold placements too (the objectives under their manager).
+        for (Node& manager : managed.Items)
+            attach(manager);
         for (const std::string& parent : order)
         {
             if (!byParent.count(parent) || parentOf.count(parent)) continue;

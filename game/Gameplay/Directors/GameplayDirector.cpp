@@ -522,19 +522,20 @@ Engine::Routine GameplayDirector::GameOverRoutine()
     GUI::Frontend* frontend = Frontend();
     Engine::Ref<GUI::DefeatedView> defeated(frontend ? frontend->Push<GUI::DefeatedView>() : nullptr);
     if (!defeated.Get()) GameLog::Warning("The mission has no defeated view.");
-    while (defeated.Get() && !defeated->IsFadedIn())
+    // A view that another view closed (a tutorial panel opening over it) fades no more: go on.
+    while (defeated.Get() && defeated->IsOpened() && !defeated->IsFadedIn())
         co_await Engine::NextFrame{};
     m_IsGameRunning = false;
     --m_Lives;
     ++m_MissionStatistics.Attempts;
-    while (defeated.Get() && !defeated->IsFadedOut())
+    while (defeated.Get() && defeated->IsOpened() && !defeated->IsFadedOut())
         co_await Engine::NextFrame{};
     if (m_Lives <= 0)
     {
         frontend = Frontend();
         Engine::Ref<GUI::GameOverView> over(frontend ? frontend->Push<GUI::GameOverView>() : nullptr);
         if (!over.Get()) GameLog::Warning("The mission has no game-over view; the mission ends.");
-        while (over.Get() && over->Result() == GUI::GameOverView::EResult::None)
+        while (over.Get() && over->IsOpened() && over->Result() == GUI::GameOverView::EResult::None)
             co_await Engine::NextFrame{};
         const GUI::GameOverView::EResult result =
             over.Get() ? over->Result() : GUI::GameOverView::EResult::Exit;

@@ -168,6 +168,8 @@ public:
     std::vector<IGameplayObject*> GameplayObjects() const;
     std::vector<GameplayManager*> GameplayManagers() const;
     const std::vector<Pickup*>& Pickups() const { return m_Pickups; }
+    /// The mission's pickups, for code that places them without the spawners (tests, tools).
+    std::vector<Pickup*>& Pickups() { return m_Pickups; }
     const std::vector<Game::Settings::LootItem*>& LootItems() const { return m_LootItems; }
     /// The mission's loot list, for code that sets a mission up without its generator (tests, tools).
     std::vector<Game::Settings::LootItem*>& LootItems() { return m_LootItems; }

@@ -9,25 +9,18 @@
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
+#include "game/Gameplay/Managers/HintManager.h"
 #include "game/Gameplay/Managers/MoneyManager.h"
-#include "game/Spawn/ObjectManager.h"
-
-namespace Game::Settings
-{
-class ExplosionSettings;
-class ProjectileSettings;
-} // namespace Game::Settings
+#include "game/Gameplay/Managers/ObjectivesManager.h"
+#include "game/Gameplay/Managers/PickupReplacementManager.h"
+#include "game/Gameplay/Managers/ProjectileManager.h"
+#include "game/Gameplay/Managers/TeleportManager.h"
+#include "game/Gameplay/Managers/TrapsManager.h"
 
 namespace Game::Gameplay
 {
 
-class ObjectivesManager : public GameplayManager
-{
-};
 class FragmentableObjectManager : public GameplayManager
-{
-};
-class TeleportManager : public GameplayManager
 {
 };
 class SecurityManager : public GameplayManager
@@ -50,53 +43,11 @@ public:
 class NavigationManager : public GameplayManager
 {
 };
-class HintManager : public GameplayManager
-{
-};
 class PlayerMapManager : public GameplayManager
-{
-};
-class TrapsManager : public GameplayManager
-{
-};
-class PickupReplacementManager : public GameplayManager
 {
 };
 class MissionMapManager : public GameplayManager
 {
-};
-
-class Projectile;
-class Explosion;
-
-/// The projectile pool; objects are made with the projectile work.
-class ProjectileManager : public ObjectManager<Projectile, Game::Settings::ProjectileSettings>
-{
-public:
-    using ObjectManager::ObjectManager;
-
-protected:
-    const char* HolderName() const override { return "Projectiles"; }
-    ICacheableObject* CreateObject(const std::string& id) override
-    {
-        (void)id;
-        return nullptr;
-    }
-};
-
-/// The explosion pool; objects are made with the explosion work.
-class ExplosionManager : public ObjectManager<Explosion, Game::Settings::ExplosionSettings>
-{
-public:
-    using ObjectManager::ObjectManager;
-
-protected:
-    const char* HolderName() const override { return "Explosions"; }
-    ICacheableObject* CreateObject(const std::string& id) override
-    {
-        (void)id;
-        return nullptr;
-    }
 };
 
 } // namespace Game::Gameplay

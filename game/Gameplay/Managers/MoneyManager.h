@@ -1,6 +1,15 @@
 #pragma once
-// The mission's money effects: coins flying from taken loot. Silent until the effects come.
+// The mission's money effects: one of its effect templates, picked at random, plays where the player
+// takes loot.
+#include <vector>
+
+#include "engine/core/AssetRef.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
+
+namespace Engine
+{
+class SceneTemplate;
+}
 
 namespace Game::Gameplay
 {
@@ -10,8 +19,17 @@ class Pickup;
 class MoneyManager : public GameplayManager
 {
 public:
-    /// Plays the money effect for a taken loot pickup.
-    void PlaceMoneyFor(Pickup* pickup) { (void)pickup; }
+    void Reflect(Engine::FieldVisitor& v) override;
+
+    /// Plays a money effect at a taken loot pickup; nothing without templates.
+    void PlaceMoneyFor(Pickup* pickup);
+    void AddEffectTemplate(std::string path) { m_EffectTemplates.emplace_back(std::move(path)); }
+
+protected:
+    void OnInitialize(GameplayDirector* director) override;
+
+private:
+    std::vector<Engine::AssetRef<Engine::SceneTemplate>> m_EffectTemplates;
 };
 
 } // namespace Game::Gameplay

@@ -27,6 +27,7 @@ public:
     void SetValidatePath(bool validate) { validatePath = validate; }
     /// Arrival distance of go-to objectives, metres.
     float CheckDistance() const { return m_CheckDistance; }
+    void SetCheckDistance(float distance) { m_CheckDistance = distance; }
     Gameplay::Trigger* Trigger() const { return m_Trigger.Get(); }
 
     /// Level views: a sphere of this colour and radius at the waypoint.

@@ -179,9 +179,14 @@ TEST_F(TutorialSwitch, TheWallSwitchWorksItsLampBarrierAndToastOnceTheKeycardIsC
     ASSERT_NE(barrier, nullptr);
     EXPECT_TRUE(barrier->ActiveSelf());
 
-    // The briefing comes once a second has passed and the start view is shut.
+    // The briefing comes once a second has passed and no view is open: the start view has shut and the
+    // tutorial's lesson panel is put away here.
     auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
     ASSERT_NE(briefing, nullptr);
+    auto* lesson = frontend->GetView<Game::GUI::TutorialView>();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return lesson->IsOpened(); }, 600)) << "the first lesson's panel";
+    lesson->Close();
     ASSERT_TRUE(RunUntil([&] { return briefing->IsOpened(); }, 600));
     EXPECT_FALSE(frontend->GetView<Game::GUI::GameplayStartView>()->IsOpened());
     frontend->Close<Game::GUI::MissionBriefingView>();
