@@ -7,8 +7,13 @@
 #include <string>
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Gameplay/Managers/AttractiveObjectManager.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
+#include "game/Gameplay/Managers/HintManager.h"
+#include "game/Gameplay/Managers/MissionMapManager.h"
 #include "game/Gameplay/Managers/MoneyManager.h"
+#include "game/Gameplay/Managers/NavigationManager.h"
+#include "game/Gameplay/Managers/PlayerMapManager.h"
 #include "game/Spawn/ObjectManager.h"
 
 namespace Game::Settings
@@ -38,28 +43,13 @@ class TeleportManager : public GameplayManager
 class SecurityManager : public GameplayManager
 {
 };
-class AttractiveObjectManager : public GameplayManager
-{
-};
 class SurfaceManager : public GameplayManager
-{
-};
-class NavigationManager : public GameplayManager
-{
-};
-class HintManager : public GameplayManager
-{
-};
-class PlayerMapManager : public GameplayManager
 {
 };
 class TrapsManager : public GameplayManager
 {
 };
 class PickupReplacementManager : public GameplayManager
-{
-};
-class MissionMapManager : public GameplayManager
 {
 };
 
