@@ -39,9 +39,10 @@ protected:
     {
         std::vector<Pickup*> pickups = Director->Pickups();
         const Vector3 from = Director->GetPlayer()->Position();
-        std::sort(pickups.begin(), pickups.end(), [from](Pickup* a, Pickup* b) {
-            return Vector3::Distance(from, a->Position()) < Vector3::Distance(from, b->Position());
-        });
+        std::sort(pickups.begin(), pickups.end(),
+                  [from](Pickup* a, Pickup* b) {
+                      return Vector3::Distance(from, a->Position()) < Vector3::Distance(from, b->Position());
+                  });
         return pickups;
     }
     /// Leaves only two pickups in play, 4 m and 10 m from the player.
@@ -139,8 +140,8 @@ TEST_F(LootScan, MarksShownAtOnceWhileTheSphereRunsAreNotShownAgain)
 TEST_F(LootScan, MarksLastTheirDurationOrUntilTheItemIsTaken)
 {
     const std::vector<Pickup*> nearest = ByDistance();
-    Hints->ShowNearbyPickups(1, 0, false);  // until taken
-    Hints->ShowNearbyPickups(2, 5, false);  // five seconds
+    Hints->ShowNearbyPickups(1, 0, false); // until taken
+    Hints->ShowNearbyPickups(2, 5, false); // five seconds
     TestSupport::BusLog hidden({"hud.radar.hide.item"});
     Run(4.9f, DT);
     EXPECT_TRUE(hidden.Senders.empty());
