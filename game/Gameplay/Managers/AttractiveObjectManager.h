@@ -55,7 +55,7 @@ private:
     AttractiveObject* TakeMarker();
 
     /// Cloned for every marker; an empty template makes a plain marker object.
-    Engine::AssetRef<Engine::SceneTemplate> m_MarkerTemplate;
+    Engine::AssetRef<Engine::SceneTemplate> m_MarkerTemplate{"Templates/Noise/AttractiveObject"};
     std::vector<Engine::Ref<AttractiveObject>> m_Cached;
     std::vector<Engine::Ref<AttractiveObject>> m_Used;
     Engine::Ref<Engine::SceneObject> m_Parent;

@@ -75,7 +75,7 @@ private:
     void PlayOneShot(const Engine::AssetRef<Engine::AudioClip>& clip) const;
     Engine::Routine ShowItemsRoutine(float speed);
 
-    Engine::AssetRef<Engine::SceneTemplate> m_EffectTemplate;
+    Engine::AssetRef<Engine::SceneTemplate> m_EffectTemplate{"Templates/Hints/ScanSphere"};
     Engine::AssetRef<Engine::AudioClip> m_ActivationSound;
     Engine::AssetRef<Engine::AudioClip> m_PingSound;
     float m_Timer = 0;

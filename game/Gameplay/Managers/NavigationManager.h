@@ -55,7 +55,7 @@ private:
     void OnObjectiveEnded(Engine::Object* sender, const std::any& param);
     bool IsGuideInView() const;
 
-    Engine::AssetRef<Engine::SceneTemplate> m_NavigationAgentTemplate;
+    Engine::AssetRef<Engine::SceneTemplate> m_NavigationAgentTemplate{"Templates/Hints/PathGuide"};
     Engine::NavMeshPath m_Path;
     Engine::Vector3 m_TargetPosition;
     Engine::Ref<NavigationAgent> m_NavigationAgent;
