@@ -160,14 +160,18 @@ TEST_F(FloorMap, TheMarkerIsDrawnAtTheMapsScaleAndTurnedAgainstTheCameraHeading)
     EXPECT_NEAR(marker->LocalPosition().y, 40, 1e-3f);
     EXPECT_NEAR(marker->GetTransform().LocalEulerAngles().z, 270, 1e-2f);
 
-    // A floor without width leaves the marker where it was; it still turns.
-    Marker("Ground/Corner")->GetTransform().SetPosition({0, 0, 50});
-    camera->GetTransform().SetRotation(Engine::Quaternion::Euler(0, 30, 0));
-    StandAt({5, 1, 5});
-    Map->MapPlayerTo2D(marker, shown);
-    EXPECT_NEAR(marker->LocalPosition().x, 100, 1e-3f);
-    EXPECT_NEAR(marker->LocalPosition().y, 40, 1e-3f);
-    EXPECT_NEAR(marker->GetTransform().LocalEulerAngles().z, 330, 1e-2f);
+    // A floor without width or depth leaves the marker where it was; it still turns.
+    const Vector3 flatCorners[] = {{0, 0, 50}, {50, 0, 0}};
+    for (const Vector3& corner : flatCorners)
+    {
+        Marker("Ground/Corner")->GetTransform().SetPosition(corner);
+        camera->GetTransform().SetRotation(Engine::Quaternion::Euler(0, 30, 0));
+        StandAt({5, 1, 5});
+        Map->MapPlayerTo2D(marker, shown);
+        EXPECT_NEAR(marker->LocalPosition().x, 100, 1e-3f) << corner.x;
+        EXPECT_NEAR(marker->LocalPosition().y, 40, 1e-3f) << corner.x;
+        EXPECT_NEAR(marker->GetTransform().LocalEulerAngles().z, 330, 1e-2f);
+    }
 
     // Nothing is drawn while the game is not running.
     Marker("Ground/Corner")->GetTransform().SetPosition({50, 0, 50});
