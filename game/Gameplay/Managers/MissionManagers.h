@@ -8,11 +8,15 @@
 #include <string_view>
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Gameplay/Managers/AttractiveObjectManager.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
 #include "game/Gameplay/Managers/HintManager.h"
+#include "game/Gameplay/Managers/MissionMapManager.h"
 #include "game/Gameplay/Managers/MoneyManager.h"
+#include "game/Gameplay/Managers/NavigationManager.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Managers/PickupReplacementManager.h"
+#include "game/Gameplay/Managers/PlayerMapManager.h"
 #include "game/Gameplay/Managers/ProjectileManager.h"
 #include "game/Gameplay/Managers/TeleportManager.h"
 #include "game/Gameplay/Managers/TrapsManager.h"
@@ -26,9 +30,6 @@ class FragmentableObjectManager : public GameplayManager
 class SecurityManager : public GameplayManager
 {
 };
-class AttractiveObjectManager : public GameplayManager
-{
-};
 class GameplayEffect;
 class SurfaceManager : public GameplayManager
 {
@@ -39,15 +40,6 @@ public:
         (void)tag;
         return nullptr;
     }
-};
-class NavigationManager : public GameplayManager
-{
-};
-class PlayerMapManager : public GameplayManager
-{
-};
-class MissionMapManager : public GameplayManager
-{
 };
 
 } // namespace Game::Gameplay
