@@ -44,7 +44,7 @@ public:
     float Angle = 0;
 
 protected:
-    void OnUpdateInteraction(float dt) override { Angle += dt; }
+    void OnUpdate(float dt) override { Angle += dt; }
 };
 
 class Chaser : public Enemy

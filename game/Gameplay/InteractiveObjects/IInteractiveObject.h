@@ -9,8 +9,8 @@ class IInteractiveObject
 {
 public:
     virtual ~IInteractiveObject() = default;
-    /// Uses the object for the agent.
-    virtual void Interact(Agent* agent) = 0;
+    /// Uses the object for the agent; false when the use was refused.
+    virtual bool Interact(Agent* agent) = 0;
 };
 
 } // namespace Game::Gameplay

@@ -238,9 +238,10 @@ bool Pickup::IsActive() const
     return o && o->ActiveSelf();
 }
 
-void Pickup::Interact(Agent* agent)
+bool Pickup::Interact(Agent* agent)
 {
-    if (Player* player = dynamic_cast<Player*>(agent)) player->TakeItem(this, false);
+    Player* player = dynamic_cast<Player*>(agent);
+    return player && player->TakeItem(this, false);
 }
 
 } // namespace Game::Gameplay

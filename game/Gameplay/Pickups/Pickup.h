@@ -115,7 +115,7 @@ public:
     bool IsActive() const override;
 
     // ---- IInteractiveObject: the player takes it ----
-    void Interact(Agent* agent) override;
+    bool Interact(Agent* agent) override;
 
     // ---- IRadarItem ----
     Engine::SceneObject* OwnerObject() const override { return GetSceneObject(); }
