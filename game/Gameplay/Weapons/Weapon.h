@@ -17,6 +17,17 @@ class Agent;
 class Weapon : public BaseBehaviour
 {
 public:
+    enum class EWeaponState : int
+    {
+        None = 0,
+        Arming = 1,
+        Armed = 2,
+        Disarming = 3,
+        Disarmed = 4
+    };
+
+    EWeaponState State() const { return m_State; }
+    bool IsArmed() const { return m_State == EWeaponState::Armed; }
     const Game::Settings::WeaponSettings* Settings() const { return m_Settings; }
     Agent* Owner() const { return m_Owner.Get(); }
     /// Damage of one hit.
@@ -26,6 +37,9 @@ public:
 
     /// Binds the weapon to its record and its carrier.
     void Setup(const Game::Settings::WeaponSettings* settings, Agent* owner);
+
+protected:
+    EWeaponState m_State = EWeaponState::None;
 
 private:
     const Game::Settings::WeaponSettings* m_Settings = nullptr;

@@ -1,0 +1,78 @@
+#include "game/GUI/HUD/HUDControls.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/GUI/HUD/HUDInteractionControl.h"
+#include "game/GUI/HUD/HUDPanels.h"
+#include "game/Gameplay/Hiding/IHidingPlace.h"
+#include "game/Gameplay/Items/IActivableItem.h"
+#include "game/Input/TouchJoystick.h"
+
+namespace Game::GUI
+{
+
+NJ_REGISTER_TYPE(HUDHideControl, "Game.GUI.HUDHideControl", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDPauseControl, "Game.GUI.HUDPauseControl", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDInteractionControl, "Game.GUI.HUDInteractionControl", HUDControl);
+NJ_REGISTER_TYPE(HUDAttackControl, "Game.GUI.HUDAttackControl", HUDControl);
+NJ_REGISTER_TYPE(HUDSneakAttackControl, "Game.GUI.HUDSneakAttackControl", HUDControl);
+NJ_REGISTER_TYPE(HUDCrosshairControl, "Game.GUI.HUDCrosshairControl", HUDControl);
+NJ_REGISTER_TYPE(HUDPlayerControl, "Game.GUI.HUDPlayerControl", HUDControl);
+NJ_REGISTER_TYPE(HUDLivesControl, "Game.GUI.HUDLivesControl", HUDControl);
+NJ_REGISTER_TYPE(HUDBoostsControl, "Game.GUI.HUDBoostsControl", HUDControl);
+NJ_REGISTER_TYPE(HUDCrouchControl, "Game.GUI.HUDCrouchControl", HUDControl);
+NJ_REGISTER_TYPE(HUDSnakeCamControl, "Game.GUI.HUDSnakeCamControl", HUDControl);
+NJ_REGISTER_TYPE(HUDJoystickControl, "Game.GUI.HUDJoystickControl", HUDControl);
+NJ_REGISTER_TYPE(HUDCompass, "Game.GUI.HUDCompass", HUDControl);
+NJ_REGISTER_TYPE(HUDWeaponControl, "Game.GUI.HUDWeaponControl", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDObjectives, "Game.GUI.HUDObjectives", HUDControl);
+NJ_REGISTER_TYPE(HUDSprint, "Game.GUI.HUDSprint", HUDControl);
+NJ_REGISTER_TYPE(HUDStamina, "Game.GUI.HUDStamina", HUDControl);
+NJ_REGISTER_TYPE(HUDMapButton, "Game.GUI.HUDMapButton", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDHintsForAds, "Game.GUI.HUDHintsForAds", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDPeakControl, "Game.GUI.HUDPeakControl", HUDButtonControl);
+NJ_REGISTER_TYPE(HUDCountdown, "Game.GUI.HUDCountdown", HUDControl);
+NJ_REGISTER_TYPE(HUDEnemyIndicator, "Game.GUI.HUDEnemyIndicator", HUDControl);
+NJ_REGISTER_TYPE(HUDActivableItemsPanel, "Game.GUI.HUDActivableItemsPanel", GUIBehaviour);
+NJ_REGISTER_TYPE(HUDShade, "Game.GUI.HUDShade", GUIBehaviour);
+NJ_REGISTER_TYPE(HUDInvisibilityShade, "Game.GUI.HUDInvisibilityShade", HUDShade);
+NJ_REGISTER_TYPE(HUDVisionShade, "Game.GUI.HUDVisionShade", HUDShade);
+NJ_REGISTER_TYPE(HUDFPSCounter, "Game.GUI.HUDFPSCounter", GUIBehaviour);
+
+void HUDHideControl::Show(Gameplay::IHidingPlace* place)
+{
+    SetHidingPlace(place);
+    GUIBehaviour::Show();
+}
+
+Gameplay::IHidingPlace* HUDHideControl::HidingPlace() const { return m_HidingPlace.Get(); }
+
+void HUDHideControl::SetHidingPlace(Gameplay::IHidingPlace* place) { m_HidingPlace.Reset(place); }
+
+void HUDJoystickControl::Configure(InputModule::TouchJoystick* joystick, InputModule::EBehaviour behaviour,
+                                   bool isLeft)
+{
+    m_Joystick.Reset(joystick);
+    m_Behaviour = behaviour;
+    m_IsLeft = isLeft;
+    m_IsConfigured = true;
+}
+
+InputModule::TouchJoystick* HUDJoystickControl::Joystick() const
+{
+    return dynamic_cast<InputModule::TouchJoystick*>(m_Joystick.Get());
+}
+
+void HUDActivableItemsPanel::Hide(Gameplay::IActivableItem* except)
+{
+    m_Except.Reset(except);
+    GUIBehaviour::Hide();
+}
+
+Gameplay::IActivableItem* HUDActivableItemsPanel::HiddenExcept() const { return m_Except.Get(); }
+
+} // namespace Game::GUI
+
+namespace Game::Gameplay
+{
+NJ_REGISTER_TYPE(HUDSimpleInfo, "Game.Gameplay.HUDSimpleInfo", GUI::HUDControl);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What a terminal offers the hacking screen: the minigame's configuration and the two outcomes.
+namespace Game::Gameplay
+{
+
+class HackingConfig;
+
+class IHackingContext
+{
+public:
+    virtual ~IHackingContext() = default;
+    virtual const HackingConfig* Config() const = 0;
+    virtual void Completed() = 0;
+    virtual void Failed() = 0;
+};
+
+} // namespace Game::Gameplay
