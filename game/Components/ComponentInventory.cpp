@@ -4,6 +4,7 @@
 #include "game/Agents/Agent.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Settings/GameSettings.h"
+#include "game/Settings/SettingsManager.h"
 #include "game/User/User.h"
 #include "game/Utils/NumericUtils.h"
 #include "game/Messages/MessageID.h"
@@ -45,7 +46,6 @@ void ComponentInventory::SetUser(Game::User::User* user) { m_User.Reset(user); }
 
 void ComponentInventory::OnInitialize(Agent* agent)
 {
-    m_Agent.Reset(agent);
     Gameplay::GameplayDirector* director = agent ? agent->GameplayDirector() : nullptr;
     m_User.Reset(director ? director->User() : nullptr);
 }
@@ -67,8 +67,7 @@ bool ComponentInventory::RemoveGameplayItem(const std::string& itemID, int amoun
 void ComponentInventory::CollectChest(const Game::Settings::LootChestSettings* lootChest, int rank)
 {
     if (!lootChest) return;
-    Gameplay::GameplayDirector* director = m_Agent ? m_Agent->GameplayDirector() : nullptr;
-    const Game::Settings::GameSettings* settings = director ? director->GameSettings() : nullptr;
+    const Game::Settings::GameSettings* settings = Game::Settings::SettingsManager::GameSettings();
     const float rate = settings ? settings->GetRankToMoneyConversionRate(rank) : 1.0f;
     const int value = Utils::NumericUtils::CalculatePrice(lootChest->Reward().Amount, rate);
     m_LootValue += value;
@@ -101,8 +100,7 @@ void ComponentInventory::AddUserItem(const std::string& itemID, int amount)
 
 bool ComponentInventory::HasScanner() const
 {
-    Gameplay::GameplayDirector* director = m_Agent ? m_Agent->GameplayDirector() : nullptr;
-    const Game::Settings::GameSettings* settings = director ? director->GameSettings() : nullptr;
+    const Game::Settings::GameSettings* settings = Game::Settings::SettingsManager::GameSettings();
     return settings && HasUserItem(settings->Tools.ScannerID);
 }
 

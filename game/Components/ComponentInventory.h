@@ -85,7 +85,6 @@ private:
     std::vector<const Game::Settings::LootChestSettings*> m_CollectedChests;
     int m_LootValue = 0;
     Engine::Ref<Game::User::User> m_User;
-    Engine::Ref<Agent> m_Agent;
     std::vector<Game::Settings::LootItem> m_LootItems;
 };
 

@@ -146,7 +146,7 @@ void InGameScreen::Initialize(GUI::Frontend* frontend)
     m_HUDFPSCounter = RefOf(GetComponentInChildren<HUDFPSCounter>(true));
     m_HUDVisionShade = RefOf(GetComponentInChildren<HUDVisionShade>(true));
 
-    Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    Gameplay::GameplayDirector* director = GameplayDirector();
     if (const Game::Settings::MissionSettings* mission = director ? director->MissionSettings() : nullptr)
         for (const std::string& name : mission->BlockedHUDElements)
             if (HUDControl* control = GetHUDControlByType(name))
@@ -217,10 +217,18 @@ void InGameScreen::OnFrame(float)
 
 // ---- lookups ----
 
-Gameplay::Player* InGameScreen::GetPlayer() const
+Gameplay::GameplayDirector* InGameScreen::GameplayDirector() const
 {
     const GUI::Frontend* frontend = m_Frontend.Get();
-    const Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    if (Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr) return director;
+    return m_Director.Get();
+}
+
+void InGameScreen::SetGameplayDirector(Gameplay::GameplayDirector* director) { m_Director.Reset(director); }
+
+Gameplay::Player* InGameScreen::GetPlayer() const
+{
+    const Gameplay::GameplayDirector* director = GameplayDirector();
     return director ? director->GetPlayer() : nullptr;
 }
 
@@ -396,8 +404,7 @@ void InGameScreen::TryShowWeaponControl()
 void InGameScreen::TryShowHidingBoxControl()
 {
     if (!GetPlayer()) return;
-    const GUI::Frontend* frontend = m_Frontend.Get();
-    const Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    const Gameplay::GameplayDirector* director = GameplayDirector();
     Gameplay::HidingBox* box = director ? director->GetHidingBox() : nullptr;
     if (!box || !box->Player()) return;
     if (HUDHideControl* hide = m_HUDHideControl.Get()) hide->Show(box);

@@ -27,6 +27,7 @@
 
 namespace Game::Gameplay
 {
+class GameplayDirector;
 class Player;
 class Weapon;
 class IInteractiveObject;
@@ -85,6 +86,9 @@ public:
     ~InGameScreen() override;
 
     GUI::Frontend* Frontend() const { return m_Frontend.Get(); }
+    /// The frontend's mission director, else the one set in code (a scene without a mission root).
+    Gameplay::GameplayDirector* GameplayDirector() const;
+    void SetGameplayDirector(Gameplay::GameplayDirector* director);
     void Initialize(GUI::Frontend* frontend) override;
     /// Ends the subscriptions; nothing else.
     void Deinitialize() override;
@@ -202,6 +206,7 @@ private:
     void ShowUnconditionally(GUIBehaviour* behaviour, std::any context = {});
 
     Engine::Ref<GUI::Frontend> m_Frontend;
+    Engine::Ref<Gameplay::GameplayDirector> m_Director;
     Engine::Ref<HUDHideControl> m_HUDHideControl;
     Engine::Ref<HUDPauseControl> m_HUDPauseControl;
     Engine::Ref<HUDInteractionControl> m_HUDInteractionControl;

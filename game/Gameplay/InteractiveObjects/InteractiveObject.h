@@ -228,6 +228,9 @@ public:
     void SetIsHintHidden(bool hidden) { m_IsHintHidden = hidden; }
     /// Replaces the base blocking test (tests, scripted objects); an empty function restores it.
     void SetBlockingTest(std::function<EBlockingType()> test) { m_BlockingTest = std::move(test); }
+    /// The highlight range, metres; taken from the global settings at initialisation.
+    float EffectRange() const { return m_EffectRange; }
+    void SetEffectRange(float metres) { m_EffectRange = metres; }
     /// Forces CanDisplay off for the preferred kind when false (tests).
     void SetCanDisplay(bool can) { m_CanDisplay = can; }
 
