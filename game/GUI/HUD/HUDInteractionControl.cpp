@@ -44,10 +44,16 @@ void HUDInteractionControl::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_PickupSound);
 }
 
+void HUDInteractionControl::SetGameplayDirector(Gameplay::GameplayDirector* director)
+{
+    m_Director.Reset(director);
+}
+
 Gameplay::Player* HUDInteractionControl::DirectorPlayer() const
 {
     GUI::Frontend* frontend = Frontend();
     Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    if (!director) director = m_Director.Get();
     return director ? director->GetPlayer() : nullptr;
 }
 
@@ -410,7 +416,9 @@ void HUDInteractionControl::TryShowPickupHint(Gameplay::Pickup* pickup)
             m_HintItems.push_back(settings);
     }
     GUI::Frontend* frontend = Frontend();
-    if (Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr)
+    Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    if (!director) director = m_Director.Get();
+    if (director)
         for (Gameplay::InteractiveObject* object : director->InteractiveObjects())
             if (object && object->IsBlockingItem(pickup->Settings())) m_HintItems.push_back(object);
     if (!pickup->CanTake()) m_HintItems.push_back(pickup);

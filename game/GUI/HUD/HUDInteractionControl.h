@@ -21,6 +21,7 @@ class Image;
 }
 namespace Game::Gameplay
 {
+class GameplayDirector;
 class IBreakableInteractiveObject;
 class IHintItem;
 class IInteractiveObject;
@@ -73,6 +74,8 @@ public:
     const std::vector<const Gameplay::IHintItem*>& HintItems() const { return m_HintItems; }
     Gameplay::IBreakableInteractiveObject* BreakingObject() const { return m_BreakingObject; }
     void SetPickupSound(std::string clip) { m_PickupSound.SetPath(std::move(clip)); }
+    /// The director to ask for the player when the frontend has no mission (a HUD built alone).
+    void SetGameplayDirector(Gameplay::GameplayDirector* director);
 
 private:
     void OnButtonInteractPointerDown(EventButton* button);
@@ -106,6 +109,7 @@ private:
     std::string m_DefaultInteractionIcon;
     Engine::Quaternion m_DefaultInteractionRotation;
     std::vector<int> m_Listeners;
+    Engine::Ref<Gameplay::GameplayDirector> m_Director;
 };
 
 } // namespace Game::GUI
