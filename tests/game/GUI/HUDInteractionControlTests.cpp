@@ -83,7 +83,6 @@ TEST_F(InteractionControlTest, TheButtonsFollowWhatTheObjectOffers)
         {"lock-pick only, inside an object", false, true, true, true, true, false, false, false},
         {"plain, inside an object", false, false, false, false, true, false, false, true},
     };
-    HidingPlace* cover = Scene->CreateObject("Cover")->AddComponent<HidingPlace>();
     float x = 0;
     for (const Case& c : cases)
     {
@@ -110,7 +109,6 @@ TEST_F(InteractionControlTest, TheButtonsFollowWhatTheObjectOffers)
         Player->SetInObject(nullptr);
         Control->Hide();
     }
-    (void)cover;
 }
 
 TEST_F(InteractionControlTest, InstantUsesAndLockPickingShareHalfASecond)
