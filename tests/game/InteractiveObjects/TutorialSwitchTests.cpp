@@ -1,0 +1,216 @@
+// The tutorial's wall switch played off the scripted route: the boot reaches the tutorial, the player
+// is put into the switch's volume, a hold without the keycard fails, and with it the switch works its
+// lamp, the barrier and the toast. The mission briefing opens once the start view has gone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "game/Agents/Player.h"
+#include "game/Analytics/AnalyticsManager.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/HUD/HUDControls.h"
+#include "game/GUI/HUD/HUDInteractionControl.h"
+#include "game/GUI/HUD/InGameScreen.h"
+#include "game/GUI/Views/InGameViews.h"
+#include "game/GUI/Views/MissionViews.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Triggers/Trigger.h"
+#include "game/Localization/LocalizationManager.h"
+#include "game/Marketing/AdsManager.h"
+#include "game/Marketing/ServiceSettings.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
+#include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/FatalFault.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/StartScene.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Settings/UserSettings.h"
+#include "tests/engine/services/TempFolder.h"
+#include "tests/game/DeviceFixture.h"
+
+namespace
+{
+
+using Game::MessageID;
+using Game::Gameplay::InteractiveObject;
+
+/// Logs the messages of the switch's use with their senders' names.
+class UseLog : public Engine::Object
+{
+public:
+    UseLog()
+    {
+        Game::Messages::Subscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
+        Game::Messages::Subscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
+        Game::Messages::Subscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
+    }
+    ~UseLog() override
+    {
+        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
+        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
+        Game::Messages::Unsubscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
+    }
+    std::vector<std::string> Lines;
+
+private:
+    void Write(const char* what, Engine::Object* sender)
+    {
+        const auto* c = dynamic_cast<const Engine::Component*>(sender);
+        Lines.push_back(std::string(what) + " " + (c ? c->GetSceneObject()->Name() : std::string("-")));
+    }
+    void OnEnter(Engine::Object* s, const std::any&) { Write("enter", s); }
+    void OnActivated(Engine::Object* s, const std::any&) { Write("activated", s); }
+    void OnText(Engine::Object* s, const std::any&) { Write("text", s); }
+};
+
+class TutorialSwitch : public ::testing::Test
+{
+protected:
+    TutorialSwitch()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Device::SetDataPath(Data.Path.string());
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        Game::UserSettings::SetIsLegalAccepted();
+        Game::UserSettings::SetAnalyticsOffered();
+        Game::UserSettings::SetQualityLevel(2);
+    }
+    ~TutorialSwitch() override
+    {
+        Services.reset();
+        Runtime.reset();
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        Game::GameLog::SetEnabled(true);
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+    static void ResetProcess()
+    {
+        Game::StartScene::ReleaseProfile();
+        Game::Marketing::AdsManager::Shutdown();
+        Game::Analytics::AnalyticsManager::Shutdown();
+        Game::Marketing::ServiceSettings::Reset();
+        Game::Messages::Deinitialize();
+        Game::Settings::SettingsManager::Shutdown();
+        Game::Localization::LocalizationManager::Shutdown();
+        Game::AndroidUtils::ResetCache();
+        Game::FatalFault::Clear();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (done()) return true;
+            Runtime->Tick(1.0f / 60.0f);
+        }
+        return done();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Runtime->Tick(1.0f / 60.0f);
+    }
+    Game::GameScene* Mission() const
+    {
+        Engine::Scene* active = Runtime->Scenes().ActiveScene();
+        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
+        return root ? root->GetComponent<Game::GameScene>() : nullptr;
+    }
+    static InteractiveObject* Named(Game::Gameplay::GameplayDirector* director, const std::string& name)
+    {
+        for (InteractiveObject* o : director->InteractiveObjects())
+            if (o->GetSceneObject()->Name() == name) return o;
+        return nullptr;
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    std::unique_ptr<Engine::LocalServices> Services;
+    std::string m_PreviousRoot;
+};
+
+} // namespace
+
+TEST_F(TutorialSwitch, TheWallSwitchWorksItsLampBarrierAndToastOnceTheKeycardIsCarried)
+{
+    Runtime = std::make_unique<Engine::Runtime>();
+    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
+    Services->SetLatency(0.05f);
+    Engine::SceneFiles::Install(Runtime->Scenes());
+    Runtime->Scenes().LoadSceneAsync("Start");
+
+    Game::Gameplay::GameplayDirector* director = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Game::GameScene* mission = Mission();
+            director = mission ? mission->GameplayDirector() : nullptr;
+            return director && director->IsGameRunning();
+        }));
+    Game::Gameplay::Player* player = director->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    UseLog bus; // the boot starts the bus afresh: listen from the mission on
+    InteractiveObject* wallSwitch = Named(director, "WallSwitch");
+    InteractiveObject* lamp = Named(director, "Lamp");
+    ASSERT_TRUE(wallSwitch && lamp && Named(director, "Panel"));
+    Game::GUI::Frontend* frontend = Mission()->Frontend();
+    auto* screen = dynamic_cast<Game::GUI::InGameScreen*>(frontend->ScreenController());
+    ASSERT_NE(screen, nullptr);
+    auto* interaction = screen->GetHUDControl<Game::GUI::HUDInteractionControl>();
+    auto* toast = screen->GetHUDControl<Game::Gameplay::HUDSimpleInfo>();
+    ASSERT_TRUE(interaction && toast);
+    Engine::SceneObject* barrier = Mission()->GetSceneObject()->FindChild("Director/Interactive/Barrier");
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_TRUE(barrier->ActiveSelf());
+
+    // The briefing comes once a second has passed and the start view is shut.
+    auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
+    ASSERT_NE(briefing, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return briefing->IsOpened(); }, 600));
+    EXPECT_FALSE(frontend->GetView<Game::GUI::GameplayStartView>()->IsOpened());
+    frontend->Close<Game::GUI::MissionBriefingView>();
+
+    // Into the switch's volume; the physics step notices it.
+    Game::Gameplay::Trigger* volume = wallSwitch->GetTrigger();
+    ASSERT_NE(volume, nullptr);
+    player->TeleportTo(volume->Position(), {-1, 0, 0}, false, false);
+    ASSERT_TRUE(RunUntil([&] { return !bus.Lines.empty(); }, 30));
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"enter WallSwitch"}));
+    EXPECT_TRUE(interaction->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(std::any_cast<Game::Gameplay::IInteractiveObject*>(interaction->Context()), wallSwitch);
+
+    // Without the keycard the hold is refused.
+    EXPECT_EQ(wallSwitch->GetBlockingReason(), Game::Gameplay::EBlockingType::ActivationItems);
+    EXPECT_FALSE(wallSwitch->StartInteraction(player));
+
+    Game::Gameplay::Pickup* keycard = nullptr;
+    for (Game::Gameplay::Pickup* p : director->Pickups())
+        if (p && p->Settings() && p->Settings()->ID() == "InventoryItem.Keycard") keycard = p;
+    ASSERT_NE(keycard, nullptr);
+    ASSERT_TRUE(player->TakeItem(keycard, false));
+    bus.Lines.clear();
+    ASSERT_TRUE(wallSwitch->StartInteraction(player));
+    Frames(57);
+    EXPECT_TRUE(bus.Lines.empty()) << "0.95 s into a 1 s hold";
+    Frames(4);
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"activated Panel", "activated Lamp", "activated WallSwitch",
+                                                   "text WallSwitch"}));
+    EXPECT_FALSE(barrier->ActiveSelf());
+    EXPECT_TRUE(toast->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(std::any_cast<int>(toast->Context()), 4302);
+}
