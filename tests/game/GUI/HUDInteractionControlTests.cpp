@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/serialization/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/Components/ComponentInventory.h"
@@ -244,4 +245,26 @@ TEST_F(InteractionControlTest, ThePlayerHiddenInAPlaceKeepsTheButtons)
     Player->LeaveHidingPlace(spot);
     Control->Hide();
     EXPECT_FALSE(Visible(Control->ButtonInteract()));
+}
+
+TEST_F(InteractionControlTest, TheHUDScenesControlFindsItsParts)
+{
+    Engine::Scene* hud = Runtime.Scenes().CreateScene("HUD");
+    std::vector<std::string> problems;
+    const bool built = Engine::SceneFiles::Build("InGameScreen", *hud, &problems);
+    ASSERT_TRUE(built) << (problems.empty() ? "" : problems.front());
+    HUDInteractionControl* control = nullptr;
+    for (Engine::SceneObject* root : hud->Roots())
+        if (!control) control = root->GetComponentInChildren<HUDInteractionControl>(true);
+    ASSERT_NE(control, nullptr);
+    control->SetGameplayDirector(Director);
+    control->Initialize(nullptr);
+    EXPECT_NE(control->ButtonInteract(), nullptr);
+    EXPECT_NE(control->ButtonBreak(), nullptr);
+    EXPECT_NE(control->ButtonLockpick(), nullptr);
+    EXPECT_NE(control->ImageCrosshair(), nullptr);
+    ASSERT_NE(control->Progress(), nullptr);
+    EXPECT_NE(control->Progress()->ImageFill(), nullptr);
+    ASSERT_NE(control->HintControl(), nullptr);
+    EXPECT_EQ(control->HintControl()->WidgetCount(), 1u);
 }
