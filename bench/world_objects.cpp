@@ -98,11 +98,13 @@ void BM_DoorsAndOpenablesUpdate(benchmark::State& state)
         }
         object->Initialize(world.Director);
         object->Interact(nullptr);
-        if (auto* cupboard = dynamic_cast<OpenableInteractiveObject*>(object)) cupboard->StartBreaking(world.PlayerAgent);
+        if (auto* cupboard = dynamic_cast<OpenableInteractiveObject*>(object))
+            cupboard->StartBreaking(world.PlayerAgent);
         objects.push_back(object);
     }
     for (auto _ : state)
-        for (InteractiveObject* object : objects) object->UpdateInteraction(1 / 60.0f);
+        for (InteractiveObject* object : objects)
+            object->UpdateInteraction(1 / 60.0f);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DoorsAndOpenablesUpdate)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
@@ -156,7 +158,8 @@ void BM_PickupFlight(benchmark::State& state)
         for (int i = 0; i < count; ++i)
         {
             Engine::SceneObject* o = world.Scene->CreateObject("Pickup");
-            o->GetTransform().SetPosition({std::sin(static_cast<float>(i)) * 5, 1, 3 + std::cos(static_cast<float>(i)) * 2});
+            o->GetTransform().SetPosition(
+                {std::sin(static_cast<float>(i)) * 5, 1, 3 + std::cos(static_cast<float>(i)) * 2});
             auto* pickup = o->AddComponent<Pickup>();
             pickup->Initialize(&vase, world.Director);
             pickup->Spawn(nullptr);
@@ -170,10 +173,12 @@ void BM_PickupFlight(benchmark::State& state)
         {
             world.Runtime.Tick(1 / 60.0f);
             flying = false;
-            for (Pickup* p : pickups) flying = flying || p->IsFlying();
+            for (Pickup* p : pickups)
+                flying = flying || p->IsFlying();
         }
         state.PauseTiming();
-        for (Pickup* p : pickups) Engine::DestroyImmediate(p->GetSceneObject());
+        for (Pickup* p : pickups)
+            Engine::DestroyImmediate(p->GetSceneObject());
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);

@@ -14,7 +14,8 @@ NJ_REGISTER_TYPE(ProgressControl, "Game.GUI.ProgressControl", Engine::Component)
 
 void ProgressControl::Initialize()
 {
-    m_ImageFill.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFill", true));
+    m_ImageFill.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFill", true));
     m_CanvasGroup.Reset(GetComponent<Engine::UI::CanvasGroup>());
     if (Engine::UI::Image* fill = m_ImageFill.Get()) fill->SetFillAmount(0);
     if (Engine::UI::CanvasGroup* group = m_CanvasGroup.Get()) group->SetAlpha(0);
@@ -56,7 +57,8 @@ void ProgressControl::OnFrame(float dt)
         if (Engine::UI::Image* fill = m_ImageFill.Get()) fill->SetFillAmount(m_Progress);
     Engine::UI::CanvasGroup* group = m_CanvasGroup.Get();
     if (!group || group->Alpha() == m_TargetValue) return;
-    group->SetAlpha(Engine::Mathf::Clamp01(Engine::Mathf::MoveTowards(group->Alpha(), m_TargetValue, dt * FADE_SPEED)));
+    group->SetAlpha(
+        Engine::Mathf::Clamp01(Engine::Mathf::MoveTowards(group->Alpha(), m_TargetValue, dt * FADE_SPEED)));
 }
 
 } // namespace Game::GUI

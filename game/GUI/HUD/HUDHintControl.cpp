@@ -26,7 +26,8 @@ void HUDHintControl::OnInitialize()
 {
     HUDControl::OnInitialize();
     m_Animator.Reset(GetComponent<Engine::Animator>());
-    m_HorizontalGroup.Reset(GetSceneObject()->GetComponentInChildren<Engine::UI::HorizontalLayoutGroup>(true));
+    m_HorizontalGroup.Reset(
+        GetSceneObject()->GetComponentInChildren<Engine::UI::HorizontalLayoutGroup>(true));
     m_HintItems.clear();
     m_HintItems.reserve(4);
     for (HUDHintItem* item : GetSceneObject()->GetComponentsInChildren<HUDHintItem>(true))

@@ -57,35 +57,38 @@ Gameplay::Player* HUDInteractionControl::DirectorPlayer() const
     return director ? director->GetPlayer() : nullptr;
 }
 
-bool HUDInteractionControl::InteractionAlive() const
-{
-    return m_Interaction && m_InteractionObject.Get();
-}
+bool HUDInteractionControl::InteractionAlive() const { return m_Interaction && m_InteractionObject.Get(); }
 
 void HUDInteractionControl::OnInitialize()
 {
     HUDControl::OnInitialize();
     m_HintControl.Reset(GetSceneObject()->GetComponentInChildren<HUDHintControl>(true));
     if (HUDHintControl* hint = m_HintControl.Get()) hint->Initialize(Frontend());
-    m_ImageCrosshair.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCrosshair", true));
+    m_ImageCrosshair.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCrosshair", true));
     m_ProgressControl.Reset(GetSceneObject()->GetComponentInChildren<ProgressControl>(true));
-    m_ButtonInteract.Reset(BehaviourExtensions::GetComponentInChildren<EventButton>(this, "ButtonInteract", true));
+    m_ButtonInteract.Reset(
+        BehaviourExtensions::GetComponentInChildren<EventButton>(this, "ButtonInteract", true));
     m_ButtonBreak.Reset(BehaviourExtensions::GetComponentInChildren<EventButton>(this, "ButtonBreak", true));
-    m_ButtonLockpick.Reset(BehaviourExtensions::GetComponentInChildren<EventButton>(this, "ButtonLockpick", true));
+    m_ButtonLockpick.Reset(
+        BehaviourExtensions::GetComponentInChildren<EventButton>(this, "ButtonLockpick", true));
     if (EventButton* b = m_ButtonInteract.Get())
     {
-        m_InteractionImage.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(b, "ImageUse", true));
+        m_InteractionImage.Reset(
+            BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(b, "ImageUse", true));
         m_DefaultInteractionRotation = b->GetTransform().LocalRotation();
     }
     if (EventButton* b = m_ButtonLockpick.Get())
-        m_LockpickButtonImage.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(b, "ImageUse", true));
+        m_LockpickButtonImage.Reset(
+            BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(b, "ImageUse", true));
     if (Engine::UI::Image* image = m_InteractionImage.Get()) m_DefaultInteractionIcon = image->Sprite();
     if (ProgressControl* progress = m_ProgressControl.Get()) progress->Initialize();
 
     m_Listeners.clear();
     if (EventButton* b = m_ButtonInteract.Get())
     {
-        m_Listeners.push_back(b->Down().AddListener(this, &HUDInteractionControl::OnButtonInteractPointerDown));
+        m_Listeners.push_back(
+            b->Down().AddListener(this, &HUDInteractionControl::OnButtonInteractPointerDown));
         m_Listeners.push_back(b->Up().AddListener(this, &HUDInteractionControl::OnButtonInteractPointerUp));
     }
     if (EventButton* b = m_ButtonBreak.Get())
@@ -94,7 +97,8 @@ void HUDInteractionControl::OnInitialize()
         m_Listeners.push_back(b->Up().AddListener(this, &HUDInteractionControl::OnButtonBreakPointerUp));
     }
     if (EventButton* b = m_ButtonLockpick.Get())
-        m_Listeners.push_back(b->Down().AddListener(this, &HUDInteractionControl::OnButtonLockpickPointerDown));
+        m_Listeners.push_back(
+            b->Down().AddListener(this, &HUDInteractionControl::OnButtonLockpickPointerDown));
 }
 
 void HUDInteractionControl::OnDeinitialize()
@@ -195,14 +199,17 @@ void HUDInteractionControl::OnHide()
     if (progress && progress->IsVisible()) progress->Hide(false);
     const bool alive = InteractionAlive();
     if (alive)
-        if (auto* object = dynamic_cast<Gameplay::InteractiveObject*>(m_Interaction)) object->StopInteraction();
+        if (auto* object = dynamic_cast<Gameplay::InteractiveObject*>(m_Interaction))
+            object->StopInteraction();
 
     // The player hiding in a place keeps the button that leads out.
     if (alive)
-        if (auto* enterable = dynamic_cast<Gameplay::IEnterableObject*>(m_Interaction); enterable && enterable->IsPlayerInside())
+        if (auto* enterable = dynamic_cast<Gameplay::IEnterableObject*>(m_Interaction);
+            enterable && enterable->IsPlayerInside())
             return;
-    if (Gameplay::Player* player = m_Player.Get();
-        player && player->IsHidden() && !dynamic_cast<Gameplay::HidingBox*>(player->InObject()) && player->CanInteract())
+    if (Gameplay::Player* player = m_Player.Get(); player && player->IsHidden() &&
+                                                   !dynamic_cast<Gameplay::HidingBox*>(player->InObject()) &&
+                                                   player->CanInteract())
         return;
 
     m_TargetAlpha = 0;
@@ -220,7 +227,8 @@ void HUDInteractionControl::OnHide()
 void HUDInteractionControl::OnUpdate()
 {
     if (!IsInitialized()) return;
-    ImageExtensions::UpdateAlpha(m_ImageCrosshair.Get(), m_TargetAlpha, Engine::Time::DeltaTime(), FADE_OUT_SPEED);
+    ImageExtensions::UpdateAlpha(m_ImageCrosshair.Get(), m_TargetAlpha, Engine::Time::DeltaTime(),
+                                 FADE_OUT_SPEED);
     ProgressControl* progress = m_ProgressControl.Get();
     if (m_BreakingObject && InteractionAlive())
     {
@@ -379,7 +387,8 @@ void HUDInteractionControl::TryShowInteractiveObjectHint(Gameplay::InteractiveOb
         for (const std::string& id : object->ActivationItems())
         {
             if (inventory && inventory->HasGameplayInventoryItem(id)) continue;
-            if (const auto* settings = Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(id))
+            if (const auto* settings =
+                    Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(id))
                 m_HintItems.push_back(settings);
         }
         message = MessageID::Player::InteractionFailedItemRequired.data();
@@ -392,7 +401,8 @@ void HUDInteractionControl::TryShowInteractiveObjectHint(Gameplay::InteractiveOb
     case EBlockingType::Tool:
     {
         m_HintItems.clear();
-        const auto* tool = Game::Settings::SettingsManager::GetSettings<Game::Settings::ToolSettings>(object->ActivationTool());
+        const auto* tool = Game::Settings::SettingsManager::GetSettings<Game::Settings::ToolSettings>(
+            object->ActivationTool());
         if (!tool) return;
         m_HintItems.push_back(tool);
         message = MessageID::Player::InteractionFailedToolRequired.data();
@@ -412,7 +422,8 @@ void HUDInteractionControl::TryShowPickupHint(Gameplay::Pickup* pickup)
     for (const std::string& id : pickup->RequiredItems())
     {
         if (id.empty() || (inventory && inventory->HasGameplayInventoryItem(id))) continue;
-        if (const auto* settings = Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(id))
+        if (const auto* settings =
+                Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(id))
             m_HintItems.push_back(settings);
     }
     GUI::Frontend* frontend = Frontend();

@@ -58,7 +58,8 @@ void HidingBox::OnInitialize()
     for (Engine::Collider* c : object->GetComponentsInChildren<Engine::Collider>(true))
         m_Colliders.emplace_back(c);
     if (Gameplay::GameplayDirector* director = Director())
-        if (EffectManager* effects = director->GetEffectManager()) effects->RegisterEffect(m_HighlightEffect.Effect);
+        if (EffectManager* effects = director->GetEffectManager())
+            effects->RegisterEffect(m_HighlightEffect.Effect);
     m_PhysicsCollider.Reset(nullptr);
     for (Engine::BoxCollider* box : object->GetComponents<Engine::BoxCollider>())
         if (!box->IsTrigger())
@@ -105,7 +106,8 @@ void HidingBox::Use(Gameplay::Player* player)
     if (m_Sound)
         if (Gameplay::GameplayDirector* director = Director())
             if (GUI::Frontend* frontend = director->Frontend())
-                if (Engine::AudioSource* audio = frontend->AudioSource()) audio->PlayOneShot(m_Sound.Shared());
+                if (Engine::AudioSource* audio = frontend->AudioSource())
+                    audio->PlayOneShot(m_Sound.Shared());
     if (PlayerCamera* camera = player->PlayerCamera()) camera->SetIsActiveHeadBob(false);
     if (Engine::NavMeshObstacle* obstacle = m_NavMeshObstacle.Get()) obstacle->SetEnabled(true);
     Messages::Send(MessageID::HidingPlace::PlayerEnter, this);
@@ -133,7 +135,8 @@ void HidingBox::IgnorePlayerCollision(bool ignore)
     Gameplay::GameplayDirector* director = Director();
     Gameplay::Player* player = director ? director->GetPlayer() : m_Player.Get();
     Engine::Collider* own = player ? player->Collider() : nullptr;
-    if (own && m_PhysicsCollider.Get()) Engine::Physics::IgnoreCollision(own, m_PhysicsCollider.Get(), ignore);
+    if (own && m_PhysicsCollider.Get())
+        Engine::Physics::IgnoreCollision(own, m_PhysicsCollider.Get(), ignore);
     m_IsPlayerCollisionIgnored = ignore;
 }
 
@@ -181,7 +184,8 @@ void HidingBox::OnFrame(float dt)
     const Engine::CharacterController* cc = player->CharacterController();
     const float width = box->Size().x * GetTransform().LossyScale().x;
     const float needed = width + (cc ? cc->Radius() : 0) + 0.1f;
-    if (Engine::Vector3::Distance(player->Position(), BaseBehaviour::Position()) >= needed) IgnorePlayerCollision(false);
+    if (Engine::Vector3::Distance(player->Position(), BaseBehaviour::Position()) >= needed)
+        IgnorePlayerCollision(false);
 }
 
 void HidingBox::OnLateFrame(float)
@@ -210,7 +214,8 @@ void HidingBox::UpdateHighlight(float dt)
     if (player)
     {
         const Engine::Vector3 to = BaseBehaviour::Position() - player->Position();
-        near = to.Magnitude() <= m_EffectRange && Engine::Vector3::Dot(player->Forward(), to.Normalized()) >= 0;
+        near =
+            to.Magnitude() <= m_EffectRange && Engine::Vector3::Dot(player->Forward(), to.Normalized()) >= 0;
     }
     if (near)
         StartHighlight();

@@ -23,7 +23,8 @@ void HidingPlace::Reflect(Engine::FieldVisitor& v)
 
 void HidingPlace::OnInitialize()
 {
-    if (Engine::SceneObject* holder = m_CameraHolder.Get()) m_CameraHolderRotation = holder->GetTransform().LocalRotation();
+    if (Engine::SceneObject* holder = m_CameraHolder.Get())
+        m_CameraHolderRotation = holder->GetTransform().LocalRotation();
 }
 
 Engine::Transform* HidingPlace::CameraHolder() const
@@ -47,15 +48,13 @@ void HidingPlace::OnTriggerExit(Engine::Collider* other)
     m_Player.Reset();
 }
 
-void HidingPlace::Use(Gameplay::Player*)
-{
-    Messages::Send(MessageID::HidingPlace::PlayerEnter, this);
-}
+void HidingPlace::Use(Gameplay::Player*) { Messages::Send(MessageID::HidingPlace::PlayerEnter, this); }
 
 void HidingPlace::Leave(Gameplay::Player*)
 {
     Messages::Send(MessageID::HidingPlace::PlayerLeave, this);
-    if (Engine::SceneObject* holder = m_CameraHolder.Get()) holder->GetTransform().SetLocalRotation(m_CameraHolderRotation);
+    if (Engine::SceneObject* holder = m_CameraHolder.Get())
+        holder->GetTransform().SetLocalRotation(m_CameraHolderRotation);
 }
 
 } // namespace Game::Gameplay

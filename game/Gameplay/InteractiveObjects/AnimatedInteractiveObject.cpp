@@ -47,7 +47,8 @@ void AnimatedInteractiveObject::OnInteraction(Agent*)
     SetAnimParam(m_AnimParamID, true);
     for (const Engine::Ref<Engine::UI::Tween>& t : m_TweenAnims)
         if (Engine::UI::Tween* tween = t.Get()) tween->Begin();
-    if (Engine::Animation* animation = m_Animation.Get(); animation && !animation->IsPlaying()) animation->Play();
+    if (Engine::Animation* animation = m_Animation.Get(); animation && !animation->IsPlaying())
+        animation->Play();
     StartRunningSound();
     // Every use restarts the table, so a one-entry table sounds on each use.
     m_Time = 0;

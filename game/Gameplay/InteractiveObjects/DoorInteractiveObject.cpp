@@ -33,7 +33,8 @@ void DoorInteractiveObject::Sounds::Reflect(Engine::FieldVisitor& v)
 }
 
 DoorInteractiveObject::DoorInteractiveObject()
-    : STATE_PARAM(Engine::Animator::StringToHash("State")), LOCKED_PARAM(Engine::Animator::StringToHash("Locked"))
+    : STATE_PARAM(Engine::Animator::StringToHash("State")),
+      LOCKED_PARAM(Engine::Animator::StringToHash("Locked"))
 {
 }
 
@@ -102,14 +103,16 @@ void DoorInteractiveObject::UpdatePortal(float dt)
     m_OcclusionPortalTimer -= dt;
     if (m_OcclusionPortalTimer > 0) return;
     m_OcclusionPortalTimer = 0;
-    if (Engine::OcclusionPortal* portal = m_OcclusionPortal.Get()) portal->SetOpen(m_State != EDoorState::Close);
+    if (Engine::OcclusionPortal* portal = m_OcclusionPortal.Get())
+        portal->SetOpen(m_State != EDoorState::Close);
 }
 
 bool DoorInteractiveObject::IsForwardOpen(const Agent* agent) const
 {
     if (m_OpenOneDirOnly) return !m_IsInverse;
     const Engine::Vector3 f = Forward().Normalized();
-    const Engine::Vector3 v = agent ? (BaseBehaviour::Position() - agent->Position()).Normalized() : Engine::Vector3{};
+    const Engine::Vector3 v =
+        agent ? (BaseBehaviour::Position() - agent->Position()).Normalized() : Engine::Vector3{};
     const float dot = Engine::Vector3::Dot(f, v);
     return m_IsInverse ? dot < 0 : dot > 0;
 }
@@ -148,10 +151,7 @@ void DoorInteractiveObject::OnInteraction(Agent* agent)
     }
 }
 
-void DoorInteractiveObject::OnInteractionFailed()
-{
-    RattleLocked();
-}
+void DoorInteractiveObject::OnInteractionFailed() { RattleLocked(); }
 
 bool DoorInteractiveObject::OnCanInteract(Agent*)
 {
@@ -165,9 +165,10 @@ bool DoorInteractiveObject::IsDoorSpaceBlocked() const
     if (!m_CheckDoorSpace) return false;
     using Utils::LayerMasks;
     std::array<Engine::RaycastHit, 16> hits;
-    const int n = Engine::Physics::RaycastAll(BaseBehaviour::Position() + Engine::Vector3::Up() * 0.5f, Forward(),
-                                              hits, 2, LayerMasks::Player | LayerMasks::Interaction | LayerMasks::Enemy,
-                                              Engine::EQueryTriggerInteraction::Ignore);
+    const int n =
+        Engine::Physics::RaycastAll(BaseBehaviour::Position() + Engine::Vector3::Up() * 0.5f, Forward(), hits,
+                                    2, LayerMasks::Player | LayerMasks::Interaction | LayerMasks::Enemy,
+                                    Engine::EQueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i)
     {
         bool own = false;
@@ -181,7 +182,8 @@ bool DoorInteractiveObject::IsDoorSpaceBlocked() const
 EBlockingType DoorInteractiveObject::OnGetBlockingType() const
 {
     const EBlockingType reason = AnimatedInteractiveObject::OnGetBlockingType();
-    if (m_IsForceOpened && (reason == EBlockingType::OtherObjects || reason == EBlockingType::ActivationItems))
+    if (m_IsForceOpened &&
+        (reason == EBlockingType::OtherObjects || reason == EBlockingType::ActivationItems))
         return EBlockingType::None;
     return reason;
 }

@@ -117,7 +117,11 @@ protected:
     void OnInteraction(Agent* agent) override;
     void OnInteractionFailed() override;
     bool OnCanInteract(Agent* agent) override;
-    bool CanBeUsedByAI(Agent* agent) override { (void)agent; return IsUsableByAI(); }
+    bool CanBeUsedByAI(Agent* agent) override
+    {
+        (void)agent;
+        return IsUsableByAI();
+    }
     EBlockingType OnGetBlockingType() const override;
     void OnUpdate(float dt) override;
     void OnReset() override;

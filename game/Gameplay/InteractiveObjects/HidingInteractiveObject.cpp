@@ -122,9 +122,10 @@ bool HidingInteractiveObject::TryToFindExitLocation(Engine::Vector3& spot)
     Engine::Vector3 direction = CameraHolder()->Forward().Normalized();
     direction.y = 0;
     const Engine::Vector3 origin = CameraHolder()->Position();
-    const int ahead = Engine::Physics::RaycastAll(
-        origin, direction, m_Hits, 2, LayerMasks::Breakable | LayerMasks::Default | LayerMasks::Enemy | LayerMasks::Interaction,
-        Engine::EQueryTriggerInteraction::Ignore);
+    const int ahead = Engine::Physics::RaycastAll(origin, direction, m_Hits, 2,
+                                                  LayerMasks::Breakable | LayerMasks::Default |
+                                                      LayerMasks::Enemy | LayerMasks::Interaction,
+                                                  Engine::EQueryTriggerInteraction::Ignore);
     if (ahead > 1) return false;
     if (ahead == 1 && !BelongsToMe(m_Hits[0].GetCollider())) return false;
 
@@ -135,18 +136,18 @@ bool HidingInteractiveObject::TryToFindExitLocation(Engine::Vector3& spot)
     const float r = cc ? cc->Radius() : 0.25f;
     for (float t = 2.0f; t > 0.5f; t -= 0.25f)
     {
-        const int count = Engine::Physics::SphereCastAll(origin + direction * t, 0.05f, Engine::Vector3::Down(), m_Hits,
-                                                         3, LayerMasks::Default, Engine::EQueryTriggerInteraction::Ignore,
-                                                         Engine::EHitOrder::ByDistance);
+        const int count = Engine::Physics::SphereCastAll(
+            origin + direction * t, 0.05f, Engine::Vector3::Down(), m_Hits, 3, LayerMasks::Default,
+            Engine::EQueryTriggerInteraction::Ignore, Engine::EHitOrder::ByDistance);
         // A start overlap has no point: the nearest hit below the start decides.
         const Engine::RaycastHit* floor = nullptr;
         for (int i = 0; i < count && !floor; ++i)
             if (m_Hits[static_cast<size_t>(i)].Distance() > 0) floor = &m_Hits[static_cast<size_t>(i)];
         if (!floor) continue;
         const Engine::Vector3 p = floor->Point() + Engine::Vector3::Up() * 0.05f;
-        const int blocked = Engine::Physics::OverlapCapsule(p + Engine::Vector3::Up() * r, p + Engine::Vector3::Up() * (h - r), r,
-                                                            m_Colliders, LayerMasks::TargetOfPlayersProjectiles,
-                                                            Engine::EQueryTriggerInteraction::Ignore);
+        const int blocked = Engine::Physics::OverlapCapsule(
+            p + Engine::Vector3::Up() * r, p + Engine::Vector3::Up() * (h - r), r, m_Colliders,
+            LayerMasks::TargetOfPlayersProjectiles, Engine::EQueryTriggerInteraction::Ignore);
         if (blocked == 0)
         {
             spot = p;

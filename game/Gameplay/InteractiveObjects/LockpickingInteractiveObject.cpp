@@ -10,7 +10,8 @@
 namespace Game::Gameplay
 {
 
-NJ_REGISTER_TYPE(LockpickingInteractiveObject, "Game.Gameplay.LockpickingInteractiveObject", InteractiveObject);
+NJ_REGISTER_TYPE(LockpickingInteractiveObject, "Game.Gameplay.LockpickingInteractiveObject",
+                 InteractiveObject);
 
 void LockpickingInteractiveObject::Reflect(Engine::FieldVisitor& v)
 {

@@ -16,7 +16,8 @@
 namespace Game::Gameplay
 {
 
-NJ_REGISTER_TYPE(OpenableInteractiveObject, "Game.Gameplay.OpenableInteractiveObject", AnimatedInteractiveObject);
+NJ_REGISTER_TYPE(OpenableInteractiveObject, "Game.Gameplay.OpenableInteractiveObject",
+                 AnimatedInteractiveObject);
 
 void OpenableInteractiveObject::Reflect(Engine::FieldVisitor& v)
 {
@@ -102,7 +103,8 @@ void OpenableInteractiveObject::RestorePlayerCollisions(bool ignore)
     Gameplay::GameplayDirector* director = Director();
     Player* player = director ? director->GetPlayer() : nullptr;
     Engine::Collider* own = m_Collider.Get();
-    if (player && own && player->Collider()) Engine::Physics::IgnoreCollision(own, player->Collider(), ignore);
+    if (player && own && player->Collider())
+        Engine::Physics::IgnoreCollision(own, player->Collider(), ignore);
 }
 
 bool OpenableInteractiveObject::OnCanInteract(Agent*)
@@ -111,10 +113,7 @@ bool OpenableInteractiveObject::OnCanInteract(Agent*)
     return true;
 }
 
-bool OpenableInteractiveObject::CanBeUsedByAI(Agent*)
-{
-    return IsUsableByAI() && !GetIsOpen();
-}
+bool OpenableInteractiveObject::CanBeUsedByAI(Agent*) { return IsUsableByAI() && !GetIsOpen(); }
 
 void OpenableInteractiveObject::OnUpdate(float dt)
 {

@@ -9,9 +9,12 @@
 namespace Game::Gameplay
 {
 
-NJ_REGISTER_TYPE(VIPShaftDoorsInteractiObject, "Game.Gameplay.VIPShaftDoorsInteractiObject", AnimatedInteractiveObject);
-NJ_REGISTER_OPERATION(VIPShaftDoorsInteractiObject, "OnWindowOpen", &VIPShaftDoorsInteractiObject::OnWindowOpen);
-NJ_REGISTER_OPERATION(VIPShaftDoorsInteractiObject, "OnWindowClose", &VIPShaftDoorsInteractiObject::OnWindowClose);
+NJ_REGISTER_TYPE(VIPShaftDoorsInteractiObject, "Game.Gameplay.VIPShaftDoorsInteractiObject",
+                 AnimatedInteractiveObject);
+NJ_REGISTER_OPERATION(VIPShaftDoorsInteractiObject, "OnWindowOpen",
+                      &VIPShaftDoorsInteractiObject::OnWindowOpen);
+NJ_REGISTER_OPERATION(VIPShaftDoorsInteractiObject, "OnWindowClose",
+                      &VIPShaftDoorsInteractiObject::OnWindowClose);
 NJ_REGISTER_OPERATION(VIPShaftDoorsInteractiObject, "OnDoorOpen", &VIPShaftDoorsInteractiObject::OnDoorOpen);
 
 void VIPShaftDoorsInteractiObject::Reflect(Engine::FieldVisitor& v)
@@ -29,15 +32,9 @@ void VIPShaftDoorsInteractiObject::OnInitialized()
     m_OpenParamHash = Engine::Animator::StringToHash("open");
 }
 
-void VIPShaftDoorsInteractiObject::OnInteraction(Agent*)
-{
-    SetAnimParam(m_OpenParamHash, true);
-}
+void VIPShaftDoorsInteractiObject::OnInteraction(Agent*) { SetAnimParam(m_OpenParamHash, true); }
 
-void VIPShaftDoorsInteractiObject::OnInteractionFailed()
-{
-    SetAnimParam(m_RefuseParamHash, true);
-}
+void VIPShaftDoorsInteractiObject::OnInteractionFailed() { SetAnimParam(m_RefuseParamHash, true); }
 
 void VIPShaftDoorsInteractiObject::PlayOwn(const Game::Settings::AudioClipRef& clip)
 {

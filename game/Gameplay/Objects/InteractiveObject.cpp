@@ -3,8 +3,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/Settings/ItemSettings.h"
-#include "game/Spawn/SpawnPoints.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentInventory.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
@@ -12,11 +10,14 @@
 #include "game/Gameplay/Effects/GameplayEffect.h"
 #include "game/Gameplay/LockItems/LockTypes.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Spawn/SpawnPoints.h"
 
 namespace Game::Gameplay
 {
 
-NJ_REGISTER_TYPE(LootChestInteractiveObject, "Game.Gameplay.LootChestInteractiveObject", AnimatedInteractiveObject);
+NJ_REGISTER_TYPE(LootChestInteractiveObject, "Game.Gameplay.LootChestInteractiveObject",
+                 AnimatedInteractiveObject);
 NJ_REGISTER_TYPE(SecurityObject, "Game.Gameplay.SecurityObject", GameplayObject);
 
 void LootChestInteractiveObject::Reflect(Engine::FieldVisitor& v)
@@ -44,10 +45,7 @@ void LootChestInteractiveObject::Spawn(const Game::Settings::LootChestSettings* 
     m_IsLocked = settings && settings->IsLocked();
 }
 
-bool LootChestInteractiveObject::CanLockpickOnly() const
-{
-    return m_Settings && m_Settings->IsLocked();
-}
+bool LootChestInteractiveObject::CanLockpickOnly() const { return m_Settings && m_Settings->IsLocked(); }
 
 bool LootChestInteractiveObject::OnCanInteract(Agent* agent)
 {

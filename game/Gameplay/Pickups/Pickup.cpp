@@ -105,10 +105,7 @@ const std::vector<std::string>& Pickup::RequiredItems() const
     return m_RequiredItems;
 }
 
-bool Pickup::CanTake()
-{
-    return !m_IsFinished && OnCanTake();
-}
+bool Pickup::CanTake() { return !m_IsFinished && OnCanTake(); }
 
 bool Pickup::Take(Agent* owner)
 {
@@ -170,7 +167,8 @@ void Pickup::ActivateEffect(Engine::Vector3 position)
     GameplayDirector* director = m_Director.Get();
     EffectManager* effects = director ? director->GetEffectManager() : nullptr;
     if (!effects) return;
-    if (GameplayEffect* effect = effects->GetEffect(m_EffectTemplate)) effect->Activate(position + m_EffectOffset);
+    if (GameplayEffect* effect = effects->GetEffect(m_EffectTemplate))
+        effect->Activate(position + m_EffectOffset);
 }
 
 void Pickup::EnableHighlight(bool enabled)

@@ -57,7 +57,8 @@ void PickupUnicorn::OnSpawned(ItemSpawnPointBase*)
 void PickupUnicorn::OnTake(Agent* owner)
 {
     SetPickupOwner(owner);
-    if (!m_Routine.IsRunning() && GetSceneObject()->ActiveInHierarchy()) m_Routine = StartRoutine(TakeRoutine());
+    if (!m_Routine.IsRunning() && GetSceneObject()->ActiveInHierarchy())
+        m_Routine = StartRoutine(TakeRoutine());
 }
 
 Engine::Routine PickupUnicorn::TakeRoutine()
@@ -83,10 +84,7 @@ void PickupWashingMachine::OnInitailized(const Game::Settings::ItemSettings*)
     m_Audio.Reset(GetSceneObject()->GetComponent<Engine::AudioSource>());
 }
 
-void PickupWashingMachine::OnSpawned(ItemSpawnPointBase*)
-{
-    m_Timer = NO_WASH;
-}
+void PickupWashingMachine::OnSpawned(ItemSpawnPointBase*) { m_Timer = NO_WASH; }
 
 bool PickupWashingMachine::OnCanTake()
 {

@@ -28,7 +28,8 @@ void PickupListener::Reflect(Engine::FieldVisitor& v)
 void PickupListener::Initialize(GameplayDirector* director)
 {
     m_Director.Reset(director);
-    if (IsActiveAndEnabled()) Messages::Subscribe(MessageID::Player::InventoryItemTaken, this, &PickupListener::OnItemTaken);
+    if (IsActiveAndEnabled())
+        Messages::Subscribe(MessageID::Player::InventoryItemTaken, this, &PickupListener::OnItemTaken);
 }
 
 void PickupListener::Deinitialize()

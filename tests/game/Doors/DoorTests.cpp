@@ -124,7 +124,8 @@ TEST_F(DoorTest, ItOpensAwayFromTheOpener)
                 d->SetOpenOneDirOnly(c.oneWay);
             },
             {x, 0, 0});
-        Player->TeleportTo(Engine::Vector3{x, 0, c.openerZ}, {0, 0, c.openerZ < 0 ? 1.0f : -1.0f}, false, false);
+        Player->TeleportTo(Engine::Vector3{x, 0, c.openerZ}, {0, 0, c.openerZ < 0 ? 1.0f : -1.0f}, false,
+                           false);
         ASSERT_TRUE(door->Interact(Player));
         EXPECT_EQ(door->State(), c.opened);
         EXPECT_EQ(AnimatorState(door), static_cast<int>(c.opened));
@@ -326,7 +327,7 @@ TEST_F(DoorTest, TheSoundTableRestartsOnEveryUse)
     Engine::AudioSource* audio = door->Audio();
     door->Interact(nullptr);
     std::vector<int> playedAt;
-    size_t before = audio->OneShotCount() ;
+    size_t before = audio->OneShotCount();
     for (int update = 1; update <= 12; ++update)
     {
         door->UpdateInteraction(0.125f);
@@ -390,7 +391,8 @@ TEST_F(DoorTest, TheSnakeCameraLooksOutOnTheFarSide)
     user.Inventory().Add(tool, 1);
     EXPECT_TRUE(door->CanSnakeCam(Player));
 
-    TestSupport::OrderLog bus({"hud.scree.shade", "player.snake.cam.activated", "player.snake.cam.deactivated"});
+    TestSupport::OrderLog bus(
+        {"hud.scree.shade", "player.snake.cam.activated", "player.snake.cam.deactivated"});
     door->Activate(Player);
     ASSERT_TRUE(door->IsSnakeCamActive());
     EXPECT_NEAR(target->GetTransform().Position().z, 0.25f, 1e-5f) << "the player faces the door's way";
@@ -417,9 +419,10 @@ TEST_F(DoorTest, TheSnakeCameraLooksOutOnTheFarSide)
     EXPECT_FALSE(door->CanSnakeCam(Player)) << "part-broken";
     door->StopBreaking();
     EXPECT_TRUE(door->CanSnakeCam(Player));
-    DoorInteractiveObject* other = MakeDoor(
-        [](DoorInteractiveObject* d) { d->GetSceneObject()->CreateChild("Point")->AddComponent<SnakeCamTarget>(); },
-        {10, 0, 0});
+    DoorInteractiveObject* other =
+        MakeDoor([](DoorInteractiveObject* d)
+                 { d->GetSceneObject()->CreateChild("Point")->AddComponent<SnakeCamTarget>(); },
+                 {10, 0, 0});
     other->Activate(Player);
     EXPECT_FALSE(door->CanSnakeCam(Player)) << "inside another enterable object";
     other->Deactivate(Player);
@@ -459,7 +462,8 @@ TEST_F(DoorTest, LockPickingUnlocksAndBypassesTheItems)
     EXPECT_TRUE(items->CanLockpick()) << "missing items count as a lock";
 
     // The door gone before the minigame ends: the callback finds nothing.
-    DoorInteractiveObject* gone = MakeDoor([](DoorInteractiveObject* d) { d->SetIsLocked(true); }, {20, 0, 0});
+    DoorInteractiveObject* gone =
+        MakeDoor([](DoorInteractiveObject* d) { d->SetIsLocked(true); }, {20, 0, 0});
     mission->Opens = false;
     gone->Lockpick();
     Engine::Destroy(gone->GetSceneObject());

@@ -55,11 +55,13 @@ protected:
         SpawnPlayer({0, 0, -2});
     }
     template <class T>
-    T* Make(const char* animator, const std::function<void(T*)>& configure = {}, Engine::Vector3 at = {0, 0, 0})
+    T* Make(const char* animator, const std::function<void(T*)>& configure = {},
+            Engine::Vector3 at = {0, 0, 0})
     {
         Engine::SceneObject* o = Scene->CreateObject(animator);
         o->GetTransform().SetPosition(at);
-        if (*animator) o->AddComponent<Engine::Animator>()->SetControllerPath(std::string("Animators/") + animator);
+        if (*animator)
+            o->AddComponent<Engine::Animator>()->SetControllerPath(std::string("Animators/") + animator);
         o->AddComponent<Engine::AudioSource>();
         o->CreateChild("Body")->AddComponent<Engine::BoxCollider>()->SetSize({1, 1, 1});
         T* object = o->AddComponent<T>();
@@ -76,10 +78,12 @@ protected:
 TEST_F(OpenableTest, ALockedOpenableRattlesOnEveryUseAndEachUseCounts)
 {
     TestSupport::OrderLog bus({"interactiveObject.activated"});
-    auto* cupboard = Make<OpenableInteractiveObject>("Openable", [](OpenableInteractiveObject* o) {
-        o->SetIsLocked(true);
-        o->SetLockedSound("Audio/Agents/Step");
-    });
+    auto* cupboard = Make<OpenableInteractiveObject>("Openable",
+                                                     [](OpenableInteractiveObject* o)
+                                                     {
+                                                         o->SetIsLocked(true);
+                                                         o->SetLockedSound("Audio/Agents/Step");
+                                                     });
     for (int use = 0; use < 2; ++use)
         EXPECT_TRUE(cupboard->Interact(Player)) << "the lock refuses nothing";
     EXPECT_FALSE(cupboard->IsOpen());
@@ -89,10 +93,12 @@ TEST_F(OpenableTest, ALockedOpenableRattlesOnEveryUseAndEachUseCounts)
 
 TEST_F(OpenableTest, UsesToggleTheFlagAndPassThroughForASecond)
 {
-    auto* gate = Make<OpenableInteractiveObject>("Openable", [](OpenableInteractiveObject* o) {
-        o->SetIsBackward(true);
-        o->SetDisableCollider(true);
-    });
+    auto* gate = Make<OpenableInteractiveObject>("Openable",
+                                                 [](OpenableInteractiveObject* o)
+                                                 {
+                                                     o->SetIsBackward(true);
+                                                     o->SetDisableCollider(true);
+                                                 });
     Engine::Collider* body = gate->GetSceneObject()->FindChild("Body")->GetComponent<Engine::Collider>();
     ASSERT_TRUE(gate->Interact(Player));
     EXPECT_TRUE(gate->Animator()->GetBool("openBackward"));
@@ -113,10 +119,12 @@ TEST_F(OpenableTest, UsesToggleTheFlagAndPassThroughForASecond)
 TEST_F(OpenableTest, GuardsOpenOnlyAClosedOneAndIgnoreTheLock)
 {
     TestSupport::StubEnemy* guard = MakeEnemy({0, 0, 2});
-    auto* cupboard = Make<OpenableInteractiveObject>("Openable", [](OpenableInteractiveObject* o) {
-        o->SetIsLocked(true);
-        o->SetIsUsableByAI(true);
-    });
+    auto* cupboard = Make<OpenableInteractiveObject>("Openable",
+                                                     [](OpenableInteractiveObject* o)
+                                                     {
+                                                         o->SetIsLocked(true);
+                                                         o->SetIsUsableByAI(true);
+                                                     });
     EXPECT_TRUE(cupboard->CanInteract(guard));
     cupboard->ForceOpen(guard);
     EXPECT_TRUE(cupboard->IsOpen());
@@ -129,16 +137,15 @@ TEST_F(OpenableTest, LockPickingBypassesMissingItemsAndAResetRelocksOnlyAnOpenOn
 {
     auto make = [&](float x)
     {
-        return Make<OpenableInteractiveObject>(
-            "Openable",
-            [](OpenableInteractiveObject* o)
-            {
-                o->SetIsLocked(true);
-                o->SetCanLockpick(true);
-                o->SetIsResetable(true);
-                o->SetActivationItems({"InventoryItem.Keycard"});
-            },
-            {x, 0, 0});
+        return Make<OpenableInteractiveObject>("Openable",
+                                               [](OpenableInteractiveObject* o)
+                                               {
+                                                   o->SetIsLocked(true);
+                                                   o->SetCanLockpick(true);
+                                                   o->SetIsResetable(true);
+                                                   o->SetActivationItems({"InventoryItem.Keycard"});
+                                               },
+                                               {x, 0, 0});
     };
     OpenableInteractiveObject* opened = make(0);
     OpenableInteractiveObject* closed = make(5);
@@ -161,10 +168,12 @@ TEST_F(OpenableTest, LockPickingBypassesMissingItemsAndAResetRelocksOnlyAnOpenOn
 
 TEST_F(OpenableTest, AnUnsetBreakingTimeBreaksAtOnce)
 {
-    auto* hatch = Make<OpenableInteractiveObject>("Openable", [](OpenableInteractiveObject* o) {
-        o->SetIsLocked(true);
-        o->SetCanForceOpen(true);
-    });
+    auto* hatch = Make<OpenableInteractiveObject>("Openable",
+                                                  [](OpenableInteractiveObject* o)
+                                                  {
+                                                      o->SetIsLocked(true);
+                                                      o->SetCanForceOpen(true);
+                                                  });
     hatch->StartBreaking(Player);
     EXPECT_TRUE(hatch->IsForceOpened());
     EXPECT_FALSE(hatch->IsLocked());
@@ -230,17 +239,17 @@ TEST_F(OpenableTest, ALockPickingObjectReleasesItsLinksAtTheStartAndOnSuccess)
         x += 5;
         TestSupport::OrderLog bus({"interactiveObject.activated"});
         auto* linked = Make<InteractiveObject>("", {}, {x, 0, 3});
-        auto* safe = Make<LockpickingInteractiveObject>(
-            "",
-            [&](LockpickingInteractiveObject* o)
-            {
-                o->SetDeactivateOnCompleted(c.deactivate);
-                o->SetRemotelyControlledItems({linked});
-            },
-            {x, 0, 0});
+        auto* safe = Make<LockpickingInteractiveObject>("",
+                                                        [&](LockpickingInteractiveObject* o)
+                                                        {
+                                                            o->SetDeactivateOnCompleted(c.deactivate);
+                                                            o->SetRemotelyControlledItems({linked});
+                                                        },
+                                                        {x, 0, 0});
         EXPECT_TRUE(safe->CanLockpickOnly());
         ASSERT_TRUE(safe->Interact(Player));
-        EXPECT_EQ(bus.Count("interactiveObject.activated"), c.linkedUses + 1) << "the safe's own and its link's";
+        EXPECT_EQ(bus.Count("interactiveObject.activated"), c.linkedUses + 1)
+            << "the safe's own and its link's";
         EXPECT_EQ(safe->IsFinished(), c.finished);
         EXPECT_EQ(safe->CanLockpick(), !c.finished) << "a failure leaves it usable";
         EXPECT_EQ(safe->GetSceneObject()->ActiveSelf(), c.active);

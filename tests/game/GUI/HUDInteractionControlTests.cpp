@@ -148,10 +148,12 @@ TEST_F(InteractionControlTest, HoldsFillTheRingAndBreakingHidesItAtOne)
     EXPECT_FALSE(Control->Progress()->IsActive());
     EXPECT_EQ(object->ActivationProgress(), 0);
 
-    DoorInteractiveObject* door = Door([](DoorInteractiveObject* d) {
-        d->SetCanForceOpen(true);
-        d->SetForceOpenDuration(0.5f);
-    });
+    DoorInteractiveObject* door = Door(
+        [](DoorInteractiveObject* d)
+        {
+            d->SetCanForceOpen(true);
+            d->SetForceOpenDuration(0.5f);
+        });
     ShowFor(door);
     Control->ButtonBreak()->Down().Invoke(Control->ButtonBreak());
     EXPECT_EQ(Control->BreakingObject(), door);

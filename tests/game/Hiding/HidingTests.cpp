@@ -106,7 +106,8 @@ TEST_F(HidingTest, EachKindSaysEnterAndLeaveExactlyOnce)
         EXPECT_TRUE(box->IsPlayerInside());
         Player->LeaveHidingPlace(box);
         Player->LeaveHidingPlace(box);
-        EXPECT_EQ(bus.Lines, (std::vector<std::string>{"hidingPlace.player.enter", "hidingPlace.player.leave"}));
+        EXPECT_EQ(bus.Lines,
+                  (std::vector<std::string>{"hidingPlace.player.enter", "hidingPlace.player.leave"}));
     }
 }
 
@@ -189,7 +190,8 @@ TEST_F(HidingTest, AnInvalidatedBoxStaysWornUntilLeftThenBreaks)
     Player->InvalidateHidingPlace(false);
     EXPECT_TRUE(box->IsInvalidated());
     EXPECT_TRUE(box->IsPlayerInside()) << "still worn";
-    TestSupport::OrderLog bus({"hidingPlace.player.leave", "hidingPlace.area.leave", "hidingPlace.player.enter"});
+    TestSupport::OrderLog bus(
+        {"hidingPlace.player.leave", "hidingPlace.area.leave", "hidingPlace.player.enter"});
     Player->LeaveHidingPlace(box);
     EXPECT_TRUE(box->IsDestroyed());
     EXPECT_EQ(box->GetSceneObject()->Parent(), nullptr) << "back where it came from";

@@ -82,7 +82,8 @@ TEST_F(PickupTest, TheFlightEndsPastThePointBehindTheTakerNotOnIt)
     EXPECT_FALSE(collider->Enabled()) << "colliders off for the flight";
 
     // Facing +z, the goal is one unit behind the target position and half a unit lower.
-    const Engine::Vector3 goal = Player->TargetPosition() - Engine::Vector3{0, 0, 1} - Engine::Vector3{0, 0.5f, 0};
+    const Engine::Vector3 goal =
+        Player->TargetPosition() - Engine::Vector3{0, 0, 1} - Engine::Vector3{0, 0.5f, 0};
     // The step that finds it past the goal still moves it, back towards the goal; it ends a frame later.
     std::vector<float> z{pickup->Position().z};
     while (pickup->GetSceneObject()->ActiveSelf() && z.size() < 120)
@@ -96,7 +97,8 @@ TEST_F(PickupTest, TheFlightEndsPastThePointBehindTheTakerNotOnIt)
     EXPECT_LT(past, goal.z) << "it had passed the goal";
     EXPECT_GT(back, past) << "the step that found it past turned back";
     EXPECT_EQ(z.back(), back) << "and it ended without another move";
-    EXPECT_GT(z[z.size() - 4], goal.z) << "one step earlier it had not yet passed: the goal itself ends nothing";
+    EXPECT_GT(z[z.size() - 4], goal.z)
+        << "one step earlier it had not yet passed: the goal itself ends nothing";
 }
 
 TEST_F(PickupTest, AFlightWhoseTakerIsGoneEndsAndHidesThePickup)
@@ -188,8 +190,8 @@ TEST_F(PickupTest, IgnoringThePlayersCollisionsNeedsAPlayer)
     Pickup* pickup = Make({0, 1, 3}, nullptr, false);
     pickup->SetIgnorePlayerCollision(true);
     pickup->Spawn(nullptr);
-    EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(Player->Collider(),
-                                                   pickup->GetSceneObject()->GetComponent<Engine::Collider>()));
+    EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(
+        Player->Collider(), pickup->GetSceneObject()->GetComponent<Engine::Collider>()));
 }
 
 TEST_F(PickupTest, EachPickupCollectsOnlyItsOwnHighlightMaterials)
@@ -201,7 +203,8 @@ TEST_F(PickupTest, EachPickupCollectsOnlyItsOwnHighlightMaterials)
     {
         Engine::SceneObject* o = Scene->CreateObject("Pickup");
         for (int i = 0; i < renderers; ++i)
-            o->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials({glowing, plain});
+            o->CreateChild("Mesh")->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials(
+                {glowing, plain});
         Pickup* p = o->AddComponent<Pickup>();
         p->Initialize(&m_Vase, Director);
         return p;
