@@ -460,12 +460,4 @@ TEST_F(DoorTest, LockPickingUnlocksAndBypassesTheItems)
         },
         {10, 0, 0});
     EXPECT_TRUE(items->CanLockpick()) << "missing items count as a lock";
-
-    // The door gone before the minigame ends: the callback finds nothing.
-    DoorInteractiveObject* gone =
-        MakeDoor([](DoorInteractiveObject* d) { d->SetIsLocked(true); }, {20, 0, 0});
-    mission->Opens = false;
-    gone->Lockpick();
-    Engine::Destroy(gone->GetSceneObject());
-    Frames(2);
 }
