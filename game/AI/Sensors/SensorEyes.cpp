@@ -13,6 +13,8 @@
 #include "game/AI/Targets/TargetsManager.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/Hiding/HidingBox.h"
+#include "game/Gameplay/Hiding/IHidingPlace.h"
 #include "game/Gameplay/Utils/Layers.h"
 #include "game/Gameplay/Utils/RaycastUtils.h"
 #include "game/Misc/GizmoUtils.h"
@@ -127,8 +129,12 @@ bool SensorEyes::IsInLineOfSight(Engine::Vector3 direction, float radius, float 
     if (count <= 0) return false;
     const Engine::RaycastHit first = Utils::RaycastUtils::GetFirstHitInfo(hits, count);
     Engine::SceneObject* o = first.GetSceneObject();
-    // An occupied hiding place lets the view through once hiding places report their occupant here.
-    return o && o->CompareTag("Player");
+    if (!o) return false;
+    if (o->CompareTag("Player")) return true;
+    // An occupied hiding place shows its occupant.
+    if (!o->CompareTag("HidingPlace")) return false;
+    const IHidingPlace* place = o->GetComponentInParent<IHidingPlace>(true);
+    return place && place->Player();
 }
 
 bool SensorEyes::IsValidLineOfSight(float radius) const
@@ -290,6 +296,12 @@ void SensorEyes::TryReportTargetLost()
     Agent* agent = m_TargetLostData.Agent.Get();
     if (!agent) return;
     if (agent->IsHidden() && CanSeeHiddenTarget) return;
+    // A player inside the hiding box is dropped without a trace to follow.
+    if (agent->IsHidden() && dynamic_cast<HidingBox*>(agent->InObject()))
+    {
+        SetTarget(nullptr);
+        return;
+    }
     if (agent->IsAlive())
         if (FactsManager* facts = m_AIEntity->Facts())
         {
@@ -310,8 +322,8 @@ void SensorEyes::TryReportTargetLost()
 
 void SensorEyes::OnHidingPlaceEnter(Engine::Object* sender, const std::any& param)
 {
-    (void)sender;
     (void)param;
+    if (const auto* place = dynamic_cast<const IHidingPlace*>(sender); place && place->IsInvisibleAfterEnter()) return;
     Player* player = GetPlayer();
     if (!player || player != m_Target.Get()) return;
     if (Engine::Vector3::Distance(PositionOf(player), PositionOf(Owner())) <= DISTANCE_TO_SEE_HIDDEN_TARGET)

@@ -12,7 +12,6 @@ namespace Game::GUI
 
 NJ_REGISTER_TYPE(HUDHideControl, "Game.GUI.HUDHideControl", HUDButtonControl);
 NJ_REGISTER_TYPE(HUDPauseControl, "Game.GUI.HUDPauseControl", HUDButtonControl);
-NJ_REGISTER_TYPE(HUDInteractionControl, "Game.GUI.HUDInteractionControl", HUDControl);
 NJ_REGISTER_TYPE(HUDAttackControl, "Game.GUI.HUDAttackControl", HUDControl);
 NJ_REGISTER_TYPE(HUDSneakAttackControl, "Game.GUI.HUDSneakAttackControl", HUDControl);
 NJ_REGISTER_TYPE(HUDCrosshairControl, "Game.GUI.HUDCrosshairControl", HUDControl);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "game/BaseBehaviour/GameplayObject.h"
-#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include <memory>
+
+#include "game/Gameplay/InteractiveObjects/AnimatedInteractiveObject.h"
+#include "game/Gameplay/InteractiveObjects/ILockpickInteractiveObject.h"
 
 namespace Game::Settings
 {
@@ -18,22 +21,49 @@ namespace Game::Gameplay
 
 class ChestSpawnPoint;
 
-class LootChestInteractiveObject : public InteractiveObject
+/// A chest the chest spawner makes on a chest point. Opening it adds its reward, scaled by the mission's
+/// rank, to the loot the player carries. A locked one opens only by lock-picking (or in ghost mode); a
+/// lock-picked one opens and pays out at once. A chest never spawned (no settings) refuses every use.
+class LootChestInteractiveObject : public AnimatedInteractiveObject, public ILockpickInteractiveObject
 {
 public:
+    void Reflect(Engine::FieldVisitor& v) override;
+
     /// Takes the chest's record, the mission rank and its point; the lock comes from the record.
     void Spawn(const Game::Settings::LootChestSettings* settings, int rank, ChestSpawnPoint* point);
 
     const Game::Settings::LootChestSettings* Settings() const { return m_Settings; }
+    void SetSettings(const Game::Settings::LootChestSettings* settings) { m_Settings = settings; }
     int Rank() const { return m_Rank; }
     ChestSpawnPoint* SpawnPoint() const { return m_SpawnPoint.Get(); }
+    void SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
     bool IsLocked() const { return m_IsLocked; }
 
+    // ---- ILockpickInteractiveObject ----
+    bool CanLockpick() const override { return !IsFinished() && m_IsLocked; }
+    bool CanLockpickOnly() const override;
+    bool CanSaveState() const override { return true; }
+    std::shared_ptr<LockItems::LockCaseCurrentState> LockCaseCurrentState() const override
+    {
+        return m_LockCaseCurrentState;
+    }
+    void Lockpick() override;
+
+protected:
+    void OnInitialized() override;
+    bool OnCanInteract(Agent* agent) override;
+    void OnInteraction(Agent* agent) override;
+
 private:
+    void OnLockpickFinished(bool success);
+
+    Engine::AssetRef<Engine::SceneTemplate> m_EffectTemplate;
+    Engine::ObjectRef<Engine::SceneObject> m_EffectPosition;
     const Game::Settings::LootChestSettings* m_Settings = nullptr;
-    int m_Rank = 0;
     Engine::Ref<ChestSpawnPoint> m_SpawnPoint;
+    int m_Rank = 1;
     bool m_IsLocked = false;
+    std::shared_ptr<LockItems::LockCaseCurrentState> m_LockCaseCurrentState;
 };
 
 /// A security device (camera, alarm zone); the director switches them all off together.

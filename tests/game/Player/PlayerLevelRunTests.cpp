@@ -50,7 +50,7 @@ protected:
         Loot = Scene->FindRoot("Loot")->GetComponent<Pickup>();
         m_Vase.m_ID = "Vase";
         m_Vase.m_FullID = "Item.Vase";
-        Loot->SetSettings(&m_Vase);
+        Loot->Initialize(&m_Vase, Director);
         m_Entry.ItemID = "Item.Vase";
         m_Entry.RealPrice = 120;
         Director->LootItems().push_back(&m_Entry);
