@@ -242,4 +242,6 @@ bool Pickup::Interact(Agent* agent)
     return player && player->TakeItem(this, false);
 }
 
+void Pickup::SetPickupOwner(Agent* owner) { m_PickupOwner.Reset(owner); }
+
 } // namespace Game::Gameplay

@@ -132,7 +132,7 @@ protected:
     /// Remembers the taker and starts the flight.
     virtual void OnTake(Agent* owner);
     void StartPickupRoutine();
-    void SetPickupOwner(Agent* owner) { m_PickupOwner.Reset(owner); }
+    void SetPickupOwner(Agent* owner);
 
 private:
     Engine::Routine PickupRoutine();
