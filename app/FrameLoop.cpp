@@ -38,12 +38,13 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
     BusTrace busTrace;
     BootWatch boot(runtime.Scenes(), input.Player());
     long long& frame = result.Frames;
+    bool bootEnded = false;
     auto now = [&frame] { return static_cast<double>(frame) * FRAME_TIME; };
     while (!runtime.QuitRequested() && !(settings.StopSignal && *settings.StopSignal))
     {
         if (settings.Frames && frame >= *settings.Frames)
         {
-            if (settings.Boot)
+            if (settings.Boot && !bootEnded)
             {
                 Error("nightjar: the boot did not end within " + std::to_string(frame) +
                       " frames: " + boot.Where());
@@ -72,12 +73,22 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
             settings.DumpNav.clear();
         }
         if (!settings.Boot) continue;
+        if (bootEnded)
+        {
+            // The boot is over; the rest of the input script plays before the run ends.
+            const Engine::InputScriptPlayer* script = input.Player();
+            if (!script || script->Finished()) break;
+            continue;
+        }
         boot.AfterFrame(now());
         if (boot.Ended())
         {
             Info("nightjar: scene '" + boot.EndedIn() + "' started after " + std::to_string(frame) +
                  " frames");
-            break;
+            bootEnded = true;
+            const Engine::InputScriptPlayer* script = input.Player();
+            if (!script || script->Finished()) break;
+            continue;
         }
         if (boot.Stalled())
         {

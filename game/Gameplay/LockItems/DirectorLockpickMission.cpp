@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Player.h"
 #include "game/Camera/PlayerCamera.h"
+#include "game/Components/ComponentTools.h"
 #include "game/Components/ComponentWeapons.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Objects/LightsController.h"
@@ -62,8 +63,9 @@ bool DirectorLockpickMission::IsPursuit() const
 
 bool DirectorLockpickMission::HasTool(std::string_view itemID) const
 {
-    const User::InventoryUserData* inventory = Inventory();
-    return !itemID.empty() && inventory && inventory->GetAmount(itemID) > 0;
+    const Player* player = GetPlayer();
+    const ComponentTools* tools = player ? player->Tools() : nullptr;
+    return !itemID.empty() && tools && tools->HasTool(itemID);
 }
 
 float DirectorLockpickMission::EasierLockpickFraction() const

@@ -22,7 +22,7 @@ public:
     int MissionDifficulty() const override;
     bool IsTutorial() const override;
     bool IsPursuit() const override;
-    /// A tool counts when the profile owns its item.
+    /// Whether the player's tools hold the item.
     bool HasTool(std::string_view itemID) const override;
     float EasierLockpickFraction() const override;
     void FreezePlayer(Engine::Transform* cameraPoint) override;
