@@ -23,6 +23,7 @@
 #include "game/Localization/LocalizationManager.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
+#include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Misc/GameLog.h"
 #include "game/Misc/PlatformUtils.h"
@@ -303,7 +304,13 @@ TEST_F(BootTest, TodaysDailyMissionIsPlayedFromTheMapAndPaidOnce)
     ASSERT_NE(player, nullptr);
     Game::Settings::LootItem loot;
     loot.RealPrice = mission->LootPrice.Max;
+    // The level's objective sequence starts its first step; then loot is taken as a pickup does it:
+    // into the inventory, then the message.
+    RunUntil([] { return false; }, 10);
     player->Inventory()->CollectLoot(&loot);
+    Game::Messages::Send(Game::MessageID::Loot::Collected, player, &loot);
+    EXPECT_GE(director->MissionStatistics().Progress, 1.0f)
+        << "the level's earn-money objective reports the loot to the mission's analytics";
     ASSERT_TRUE(director->CanFinishGame());
     director->FinishGame();
     auto* scene = dynamic_cast<Game::GameScene*>(Started(mission->Scene));
