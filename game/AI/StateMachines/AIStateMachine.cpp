@@ -1,11 +1,18 @@
 #include "game/AI/StateMachines/AIStateMachine.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/AI/IAIEntity.h"
 #include "game/Agents/Agent.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Misc/GizmoUtils.h"
 #include "game/Settings/MissionSettings.h"
 
 namespace Game::Gameplay
@@ -116,9 +123,28 @@ void AIStateMachine::OnUpdate(float frameTime)
     if (m_CurrentState) m_CurrentState->Update(frameTime);
 }
 
+namespace
+{
+/// A state's class name without its namespaces ("PatrolState").
+std::string ClassName(const AIState& state)
+{
+    const char* mangled = typeid(state).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+} // namespace
+
 void AIStateMachine::OnDebugDraw()
 {
-    if (m_CurrentState) m_CurrentState->DrawGizmos();
+    if (!m_CurrentState) return;
+    m_CurrentState->DrawGizmos();
+    // The enemy is labelled above its head with what it is doing.
+    const Engine::Vector3 head = GetSceneObject()->GetTransform().Position() + Engine::Vector3(0, 2.2f, 0);
+    GizmoUtils::DrawLabel(head, ClassName(*m_CurrentState), Engine::Color::Yellow());
 }
 
 } // namespace Game::Gameplay

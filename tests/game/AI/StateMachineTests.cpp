@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -12,6 +13,7 @@
 #include "game/AI/States/EmoteState.h"
 #include "game/AI/States/LookingForTarget.h"
 #include "game/AI/States/PatrolState.h"
+#include "game/Misc/GizmoUtils.h"
 #include "tests/game/AI/StateTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -54,6 +56,25 @@ TEST_F(StateMachineTest, TheFirstStateIsEnteredOnTheFirstUpdate)
     EXPECT_EQ(Current(g), "B") << "the valid state nearest the list's end";
     EXPECT_EQ(Probe(g, 2)->Entered, 1);
     EXPECT_EQ(Probe(g, 2)->Updates, 1);
+}
+
+TEST_F(StateMachineTest, TheDebugViewLabelsTheEnemyWithItsStatesClass)
+{
+    Enemy* g = MakeRoomGuard(Probes(2));
+    std::vector<Game::GizmoShape> labels;
+    Game::GizmoUtils::SetSink(
+        [&](const Game::GizmoShape& s)
+        {
+            if (s.Kind == Game::GizmoShape::EKind::Label) labels.push_back(s);
+        });
+    static_cast<Engine::Component*>(Machine(g))->OnDebugDraw();
+    EXPECT_TRUE(labels.empty()) << "no state yet";
+    Runtime.Tick(1.0f / 60);
+    static_cast<Engine::Component*>(Machine(g))->OnDebugDraw();
+    Game::GizmoUtils::SetSink({});
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].Label, "ProbeState");
+    EXPECT_GT(labels[0].From.y, g->GetSceneObject()->GetTransform().Position().y + 2);
 }
 
 TEST_F(StateMachineTest, AnInvalidStateIsReplacedWithinTheCheckInterval)
