@@ -28,23 +28,14 @@
 #include "game/Messages/Messages.h"
 #include "game/Scenes/IScene.h"
 #include "game/Settings/SettingsManager.h"
+#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
 namespace
 {
 
-class Record : public Game::IScene
-{
-public:
-    bool IsReady() const override { return true; }
-    const Game::SceneData* Data() const override { return &Data_; }
-    Game::InputModule::InputController* InputController() const override { return nullptr; }
-    void Initialize(const Game::SceneData*) override {}
-    void Deinitialize() override {}
-    void Start() override {}
-    Game::SceneData Data_;
-};
+using Record = TestSupport::SceneStub;
 
 struct World
 {
@@ -185,7 +176,7 @@ void BM_DefaultSet(benchmark::State& state)
         ui->CreateChild("Counter")->AddComponent<HUDControl>();
     Game::Settings::MissionSettings mission;
     mission.BlockedHUDElements = {"Game.GUI.HUDCrouchControl", "Game.GUI.HUDCompass"};
-    world.Root.Data_.SetSettings(&mission);
+    world.Root.Record.SetSettings(&mission);
     world.Director->SetScene(&world.Root);
     screen->SetGameplayDirector(world.Director);
     frontend->Initialize(&world.Root);

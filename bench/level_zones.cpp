@@ -24,23 +24,14 @@
 #include "game/Settings/SettingsManager.h"
 #include "game/Spawn/SpawnPoints.h"
 #include "game/Spawn/SpawnZone.h"
+#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
 namespace
 {
 
-class Record : public Game::IScene
-{
-public:
-    bool IsReady() const override { return true; }
-    const Game::SceneData* Data() const override { return &Data_; }
-    Game::InputModule::InputController* InputController() const override { return nullptr; }
-    void Initialize(const Game::SceneData*) override {}
-    void Deinitialize() override {}
-    void Start() override {}
-    Game::SceneData Data_;
-};
+using Record = TestSupport::SceneStub;
 
 void BM_LevelZonesFrame(benchmark::State& state)
 {
@@ -57,7 +48,7 @@ void BM_LevelZonesFrame(benchmark::State& state)
         mission.m_ID = "Bench";
         mission.BuildFullID();
         Record root;
-        root.Data_.SetSettings(&mission);
+        root.Record.SetSettings(&mission);
         Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
         runtime.Scenes().SetActiveScene(scene);
         Engine::SceneObject* floor = scene->CreateObject("Floor");

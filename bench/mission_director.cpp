@@ -19,23 +19,14 @@
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Spawn/SpawnPoints.h"
+#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
 namespace
 {
 
-class Record : public Game::IScene
-{
-public:
-    bool IsReady() const override { return true; }
-    const Game::SceneData* Data() const override { return &Data_; }
-    Game::InputModule::InputController* InputController() const override { return nullptr; }
-    void Initialize(const Game::SceneData*) override {}
-    void Deinitialize() override {}
-    void Start() override {}
-    Game::SceneData Data_;
-};
+using Record = TestSupport::SceneStub;
 
 /// An object with a little per-frame work, as interactive objects have.
 class Lever : public InteractiveObject
@@ -64,7 +55,7 @@ struct World
         Game::Messages::Initialize();
         Mission.m_ID = "Bench";
         Mission.BuildFullID();
-        Root.Data_.SetSettings(&Mission);
+        Root.Record.SetSettings(&Mission);
     }
     ~World()
     {

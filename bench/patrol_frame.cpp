@@ -43,6 +43,7 @@
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Spawn/SpawnPoints.h"
+#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 using Engine::Vector3;
@@ -50,17 +51,7 @@ using Engine::Vector3;
 namespace
 {
 
-class Record : public Game::IScene
-{
-public:
-    bool IsReady() const override { return true; }
-    const Game::SceneData* Data() const override { return &Data_; }
-    Game::InputModule::InputController* InputController() const override { return nullptr; }
-    void Initialize(const Game::SceneData*) override {}
-    void Deinitialize() override {}
-    void Start() override {}
-    Game::SceneData Data_;
-};
+using Record = TestSupport::SceneStub;
 
 /// A guard's calm states: idle, patrol, emote and search.
 class PatrolMachine : public AIStateMachine
@@ -120,7 +111,7 @@ struct Level
         mission.m_ID = "Bench";
         mission.BuildFullID();
         mission.LootPrice = {0, 0};
-        root.Data_.SetSettings(&mission);
+        root.Record.SetSettings(&mission);
 
         scene = runtime.Scenes().CreateScene("Mission");
         runtime.Scenes().SetActiveScene(scene);

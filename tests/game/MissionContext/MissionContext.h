@@ -8,23 +8,10 @@
 #include "game/Scenes/SceneData.h"
 #include "game/Settings/MissionSettings.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
+#include "tests/game/SceneStub.h"
 
 namespace TestSupport
 {
-
-/// A scene root that only hands over its record.
-class SceneStub : public Game::IScene
-{
-public:
-    bool IsReady() const override { return true; }
-    const Game::SceneData* Data() const override { return &Record; }
-    ::Game::InputModule::InputController* InputController() const override { return nullptr; }
-    void Initialize(const Game::SceneData*) override {}
-    void Deinitialize() override {}
-    void Start() override {}
-
-    Game::SceneData Record;
-};
 
 class MissionContextTest : public MissionTest
 {
