@@ -168,17 +168,21 @@ int ObjectiveCollectItemsGroup::CollectedAmount() const
     return 0;
 }
 
-bool ObjectiveCollectItemsGroup::IsReached() const
+bool ObjectiveCollectItemsGroup::IsReached(int toCollect) const
 {
     const int collected = CollectedAmount();
-    return m_AmountPercentual <= 0 ? collected == m_ToCollect : collected >= m_ToCollect;
+    return m_AmountPercentual <= 0 ? collected == toCollect : collected >= toCollect;
 }
 
-bool ObjectiveCollectItemsGroup::OnIsValid() { return !IsReached(); }
-
-void ObjectiveCollectItemsGroup::OnActivated()
+bool ObjectiveCollectItemsGroup::OnIsValid()
 {
-    GameplayObjective::OnActivated();
+    // The wanted amount is counted at activation; before it, judge by what the objective would ask
+    // for, so that a sequence does not skip a step still to play.
+    return !IsReached(State() == EState::Active ? m_ToCollect : WantedAmount());
+}
+
+int ObjectiveCollectItemsGroup::WantedAmount() const
+{
     int spawned = 0;
     GameplayDirector* director = Director();
     if (director)
@@ -194,8 +198,14 @@ void ObjectiveCollectItemsGroup::OnActivated()
                 break;
             }
     const int wanted = static_cast<int>(m_AmountPercentual * static_cast<float>(available));
-    m_ToCollect = std::min(wanted, spawned);
-    if (IsReached())
+    return std::min(wanted, spawned);
+}
+
+void ObjectiveCollectItemsGroup::OnActivated()
+{
+    GameplayObjective::OnActivated();
+    m_ToCollect = WantedAmount();
+    if (IsReached(m_ToCollect))
     {
         Complete();
         return;
@@ -213,7 +223,7 @@ void ObjectiveCollectItemsGroup::OnLootCollected(Engine::Object*, const std::any
 {
     if (State() != EState::Active) return;
     OnChanged();
-    if (IsReached()) Complete();
+    if (IsReached(m_ToCollect)) Complete();
 }
 
 std::string ObjectiveCollectItemsGroup::GetShortDescription()

@@ -83,7 +83,9 @@ protected:
     bool OnIsValid() override;
 
 private:
-    bool IsReached() const;
+    /// The share of the copies placed that the objective asks for, as counted at activation.
+    int WantedAmount() const;
+    bool IsReached(int toCollect) const;
     void OnLootCollected(Engine::Object* sender, const std::any& param);
 
     std::string m_ItemID;

@@ -116,7 +116,10 @@ TEST_F(ObjectiveKindsTest, AGroupAsksForItsShareOfTheCopiesPlaced)
         auto* group = Add<ObjectiveCollectItemsGroup>(c.Name);
         group->SetItemID(PAINTING);
         group->SetAmountPercentual(c.Share);
-        Start(group);
+        group->Initialize(Director);
+        EXPECT_EQ(group->IsValid(), c.ToCollect > 0)
+            << c.Name << ": before its activation, by what it will ask for";
+        group->Activate();
         EXPECT_EQ(group->ToCollect(), c.ToCollect) << c.Name;
         EXPECT_EQ(group->IsCompleted(), c.ToCollect == 0)
             << c.Name << ": nothing to collect completes at once";
