@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "game/Messages/MessageDelivery.h"
+
 namespace Game
 {
 
 namespace
 {
 constexpr size_t INITIAL_ENTRIES = 128;
-}
+uint64_t s_LastDelivery = 0;
+uint64_t s_CurrentDelivery = 0;
+} // namespace
+
+uint64_t MessageDelivery::Current() { return s_CurrentDelivery; }
 
 Messages::~Messages() = default;
 
@@ -107,9 +113,15 @@ void Messages::Send(std::string_view messageID, Engine::Object* sender, const st
     struct DeliveryScope
     {
         Messages& Bus;
-        explicit DeliveryScope(Messages& b) : Bus(b) { ++Bus.m_Delivering; }
+        uint64_t Outer;
+        explicit DeliveryScope(Messages& b) : Bus(b), Outer(s_CurrentDelivery)
+        {
+            ++Bus.m_Delivering;
+            s_CurrentDelivery = ++s_LastDelivery;
+        }
         ~DeliveryScope()
         {
+            s_CurrentDelivery = Outer;
             if (--Bus.m_Delivering == 0 && Bus.m_NeedsSweep && !Bus.m_Dropped) Bus.Sweep();
         }
     } scope(*bus);

@@ -12,6 +12,7 @@
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Interfaces/IAttractiveObject.h"
+#include "game/Messages/MessageDelivery.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/RPG/Attribute.h"
@@ -36,6 +37,36 @@ bool IsSecurityObject(const Engine::Object* o)
     const Engine::TypeInfo* info = Engine::TypeRegistry::Instance().Find(std::type_index(typeid(*o)));
     return info && info->IsA("Game.Gameplay.SecurityObject");
 }
+
+/// The living enemy in play nearest to the point (the first on equal distances), or none.
+Enemy* NearestEnemy(const GameplayDirector& director, Engine::Vector3 point)
+{
+    Enemy* nearest = nullptr;
+    float best = 0;
+    for (Enemy* enemy : director.Enemies())
+    {
+        if (!enemy || !enemy->IsAlive() || !enemy->IsSpawned()) continue;
+        const float d = (PositionOf(enemy) - point).SqrMagnitude();
+        if (!nearest || d < best)
+        {
+            nearest = enemy;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+/// The enemy nearest to the noise being delivered: found by the first ears that hear it out of range
+/// and read by the others, so one noise scans the enemies once rather than once for each far guard.
+struct NearestToNoise
+{
+    uint64_t Delivery = 0;
+    const GameplayDirector* Director = nullptr;
+    Engine::Vector3 Point;
+    bool HasNearest = false;
+    Engine::Ref<Enemy> Nearest;
+};
+NearestToNoise s_NearestToNoise;
 
 } // namespace
 
@@ -109,20 +140,22 @@ void SensorEars::OnUpdate(float frameTime)
 bool SensorEars::IsNearestTo(Engine::Vector3 point) const
 {
     const Agent* self = Owner();
-    Gameplay::GameplayDirector* director = GameplayDirector();
+    const Gameplay::GameplayDirector* director = GameplayDirector();
     if (!director) return true;
-    const Enemy* nearest = nullptr;
-    float best = 0;
-    for (const Enemy* enemy : director->Enemies())
+    const uint64_t delivery = MessageDelivery::Current();
+    NearestToNoise& shared = s_NearestToNoise;
+    // Outside a delivery, for another noise, or when the nearest is gone meanwhile: look again.
+    if (delivery == 0 || shared.Delivery != delivery || shared.Director != director ||
+        !(shared.Point == point) || (shared.HasNearest && !shared.Nearest.Get()))
     {
-        if (!enemy || !enemy->IsAlive() || !enemy->IsSpawned()) continue;
-        const float d = (PositionOf(enemy) - point).SqrMagnitude();
-        if (!nearest || d < best)
-        {
-            nearest = enemy;
-            best = d;
-        }
+        Enemy* nearest = NearestEnemy(*director, point);
+        shared.Delivery = delivery;
+        shared.Director = director;
+        shared.Point = point;
+        shared.HasNearest = nearest != nullptr;
+        shared.Nearest.Reset(nearest);
     }
+    const Enemy* nearest = shared.Nearest.Get();
     return !nearest || nearest == self;
 }
 

@@ -32,7 +32,8 @@ protected:
 
 private:
     void OnNoiseAppeared(Engine::Object* sender, const std::any& param);
-    /// Whether this enemy is, among the living enemies in play, the nearest to the point.
+    /// Whether this enemy is, among the living enemies in play, the nearest to the point; the nearest is
+    /// found once for each noise delivered and shared by every ears that ask.
     bool IsNearestTo(Engine::Vector3 point) const;
 
     float m_MaxHearingRange = 60;

@@ -544,6 +544,79 @@ TEST_F(PerceptionTest, ANoiseAlertsTheGuardsInRangeAndAFarOneOnlyTheNearestLivin
     EXPECT_NE(FactOf(c, EFactType::TargetObject), nullptr) << "the nearest living guard in play";
 }
 
+TEST_F(PerceptionTest, AFarNoiseAlertsOnlyTheNearestOfTheGuardsOutOfHearing)
+{
+    struct Guard
+    {
+        Engine::Vector3 At;
+        float Hearing;
+        bool Dead, Alerted;
+    };
+    // The noise is at the origin and names no range: each guard hears as far as his own range.
+    const struct
+    {
+        const char* Name;
+        std::vector<Guard> Guards;
+    } cases[] = {
+        {"the nearest made last",
+         {{{10, 0, 0}, 5, false, false}, {{8, 0, 0}, 5, false, false}, {{6, 0, 0}, 5, false, true}}},
+        {"the nearest made first",
+         {{{6, 0, 0}, 5, false, true}, {{8, 0, 0}, 5, false, false}, {{10, 0, 0}, 5, false, false}}},
+        {"equal distances: the first in the list",
+         {{{0, 0, 7}, 5, false, false}, {{-6, 0, 0}, 5, false, true}, {{6, 0, 0}, 5, false, false}}},
+        {"the nearest is a body",
+         {{{6, 0, 0}, 5, true, false}, {{8, 0, 0}, 5, false, true}, {{10, 0, 0}, 5, false, false}}},
+        {"one hears it, the nearest is out of his range",
+         {{{12, 0, 0}, 20, false, true}, {{8, 0, 0}, 5, false, true}, {{10, 0, 0}, 5, false, false}}},
+    };
+    Noise noise;
+    for (const auto& c : cases)
+    {
+        std::vector<Enemy*> guards;
+        for (const Guard& g : c.Guards)
+        {
+            Enemy* e = MakeGuard(g.At);
+            Config(e)->AlertState.Duration = {5, 5};
+            // The ears read their range when they initialise.
+            Config(e)->Ears.HearingRange = g.Hearing;
+            e->Sensors()->Ears()->Deinitialze();
+            e->Sensors()->Ears()->Initialize();
+            if (g.Dead) e->Kill();
+            guards.push_back(e);
+        }
+        noise.Appear();
+        for (size_t i = 0; i < guards.size(); ++i)
+        {
+            EXPECT_EQ(guards[i]->Blackboard()->AlertTime(), c.Guards[i].Alerted ? 5 : 0)
+                << c.Name << ", guard " << i;
+            EXPECT_EQ(FactOf(guards[i], EFactType::TargetObject) != nullptr, c.Guards[i].Alerted)
+                << c.Name << ", guard " << i;
+        }
+        // Out of play for the next case.
+        for (Enemy* e : guards)
+            e->Despawn();
+    }
+
+    // Each noise finds its own nearest: the same source at the same spot, after the nearest walked off.
+    Enemy* first = MakeGuard({6, 0, 0});
+    Enemy* second = MakeGuard({8, 0, 0});
+    for (Enemy* e : {first, second})
+    {
+        Config(e)->AlertState.Duration = {5, 5};
+        Config(e)->Ears.HearingRange = 5;
+        e->Sensors()->Ears()->Deinitialze();
+        e->Sensors()->Ears()->Initialize();
+    }
+    noise.Appear();
+    EXPECT_EQ(first->Blackboard()->AlertTime(), 5);
+    EXPECT_EQ(second->Blackboard()->AlertTime(), 0);
+    first->Clean();
+    first->GetSceneObject()->GetTransform().SetPosition({20, 0, 0});
+    noise.Appear();
+    EXPECT_EQ(first->Blackboard()->AlertTime(), 0);
+    EXPECT_EQ(second->Blackboard()->AlertTime(), 5) << "now the nearest";
+}
+
 TEST_F(PerceptionTest, GuardsThatIgnoreAlarmsDoNotAnswerSecurityNoises)
 {
     Enemy* a = MakeGuard({0, 0, 0});

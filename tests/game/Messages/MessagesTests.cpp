@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/Messages/MessageDelivery.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 
@@ -214,6 +215,35 @@ TEST_F(MessagesTest, NestedSendsAreDeliveredInFullFirst)
     Messages::Subscribe("test.inner", &remover, &ActingListener::OnMessage);
     Messages::Send(ID);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a", "inner", "remover", "b"}));
+}
+
+TEST_F(MessagesTest, EachDeliveryHasItsOwnNumberAndANestedOneGivesTheOuterBack)
+{
+    std::vector<uint64_t> seen;
+    const auto note = [&] { seen.push_back(Game::MessageDelivery::Current()); };
+    ActingListener first{"first", [&]
+                         {
+                             note();
+                             Messages::Send("test.inner");
+                             note();
+                         }};
+    ActingListener second{"second", note};
+    ActingListener inner{"inner", note};
+    Messages::Subscribe(ID, &first, &ActingListener::OnMessage);
+    Messages::Subscribe(ID, &second, &ActingListener::OnMessage);
+    Messages::Subscribe("test.inner", &inner, &ActingListener::OnMessage);
+    EXPECT_EQ(Game::MessageDelivery::Current(), 0u);
+    Messages::Send(ID);
+    Messages::Send(ID);
+    EXPECT_EQ(Game::MessageDelivery::Current(), 0u);
+    ASSERT_EQ(seen.size(), 8u);
+    // first, inner, first again, second: one delivery seen by both its receivers, the nested one apart.
+    EXPECT_NE(seen[0], 0u);
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[3], seen[0]);
+    EXPECT_NE(seen[4], seen[0]) << "the next send";
+    EXPECT_NE(seen[4], seen[1]);
 }
 
 TEST_F(MessagesTest, DroppingTheBusDuringADeliveryStopsIt)
