@@ -53,6 +53,7 @@ void AnimatedInteractiveObject::OnInteraction(Agent*)
     // Every use restarts the table, so a one-entry table sounds on each use.
     m_Time = 0;
     m_ActiveSound = -1;
+    m_SoundTableSettled = false;
     m_IsActivated = true;
 }
 
@@ -92,7 +93,11 @@ void AnimatedInteractiveObject::UpdateSoundTable(float dt)
 {
     if (m_Time < 0 || m_SoundTable.empty()) return;
     m_Time += dt;
+    if (m_SoundTableSettled) return;
     int found = -1;
+    // The time only grows: an entry found as the table's last playable one, or none found at all,
+    // stays the answer until the next use or a new table.
+    bool settled = true;
     for (size_t i = 0; i < m_SoundTable.size(); ++i)
     {
         const SoundData& entry = m_SoundTable[i];
@@ -101,10 +106,15 @@ void AnimatedInteractiveObject::UpdateSoundTable(float dt)
         if (m_Time >= 0 && (last || m_Time <= m_SoundTable[i + 1].Time))
         {
             found = static_cast<int>(i);
+            settled = last;
             break;
         }
     }
-    if (found == m_ActiveSound) return;
+    if (found == m_ActiveSound)
+    {
+        m_SoundTableSettled = settled;
+        return;
+    }
     if (found < 0)
     {
         m_Time = -1;
@@ -112,6 +122,7 @@ void AnimatedInteractiveObject::UpdateSoundTable(float dt)
         return;
     }
     m_ActiveSound = found;
+    m_SoundTableSettled = settled;
     PlayOneShot(m_SoundTable[static_cast<size_t>(found)].Sound);
 }
 

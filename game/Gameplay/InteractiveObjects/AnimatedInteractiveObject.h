@@ -58,7 +58,11 @@ public:
     float Duration() const { return m_Duration; }
     void SetDuration(float seconds) { m_Duration = seconds; }
     void SetRunningSound(std::string clip) { m_RunningSound.SetPath(std::move(clip)); }
-    void SetSoundTable(std::vector<SoundData> table) { m_SoundTable = std::move(table); }
+    void SetSoundTable(std::vector<SoundData> table)
+    {
+        m_SoundTable = std::move(table);
+        m_SoundTableSettled = false;
+    }
     /// The index of the table entry playing, or -1.
     int ActiveSoundIndex() const { return m_ActiveSound; }
 
@@ -86,6 +90,9 @@ private:
     int m_AnimParamID = 0;
     bool m_IsActivated = false;
     int m_ActiveSound = -1;
+    /// Set once the entry found can no longer change before the next use or a new table, so the
+    /// table is not walked again every frame.
+    bool m_SoundTableSettled = false;
 };
 
 } // namespace Game::Gameplay

@@ -336,6 +336,25 @@ TEST_F(DoorTest, TheSoundTableRestartsOnEveryUse)
     }
     EXPECT_EQ(playedAt, (std::vector<int>{1, 5, 9}));
 
+    // A table handed over during a use carries on from the use's time (1.5 s): its first entry
+    // sounds on the next update, its second once 2 s have passed.
+    {
+        using S = AnimatedInteractiveObject::SoundData;
+        std::vector<S> table(2);
+        table[0].Time = 0;
+        table[0].Sound.SetPath("Audio/Ambience/Wind");
+        table[1].Time = 2;
+        table[1].Sound.SetPath("Audio/Ambience/Wind");
+        door->SetSoundTable(std::move(table));
+    }
+    std::vector<int> indices;
+    for (int update = 1; update <= 6; ++update)
+    {
+        door->UpdateInteraction(0.125f);
+        indices.push_back(door->ActiveSoundIndex());
+    }
+    EXPECT_EQ(indices, (std::vector<int>{0, 0, 0, 0, 1, 1}));
+
     // A one-entry table sounds on each use.
     door->SetSoundTable({{0, Game::Settings::AudioClipRef("Audio/Ambience/Wind")}});
     for (int use = 0; use < 2; ++use)
