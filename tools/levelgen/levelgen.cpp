@@ -389,7 +389,8 @@ struct Generator
         wall("South", true, x0, x1, z0);
         wall("North", true, x0, x1, z1);
         wall("East", false, z0, z1, x1);
-        if (westWall) wall("West", false, z0, z1, x0);
+        // A room off the row (not beside the previous one) asks for its own west wall.
+        if (westWall || room.Get("westWall").AsBool(false)) wall("West", false, z0, z1, x0);
         group.Set("children", std::move(parts));
         children.Add(std::move(group));
     }
