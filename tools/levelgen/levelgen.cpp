@@ -1,10 +1,11 @@
 // levelgen: turns a hand-written level (content/Levels/{Scene}.json: rooms with door gaps, solids,
-// placements, trigger boxes and their wiring) into the mission scene file content/Scenes/{Scene}.json,
-// with the objects every mission scene carries: the mission root, the director with its managers, the
-// input controller, the player camera, static colliders and a navmesh surface that bakes the Default
-// layer only, so that pickups, chests and agents never cut the mesh. Every placed type and field is
-// checked against the type registry; a level without a player spawn point is refused. Output is
-// byte-stable: the same level always gives the same file.
+// placements, trigger boxes and their wiring; each room has its south, north and east walls, the first
+// room and any room marked "westWall" its west wall too) into the mission scene file
+// content/Scenes/{Scene}.json, with the objects every mission scene carries: the mission root, the
+// director with its managers, the input controller, the player camera, static colliders and a navmesh
+// surface that bakes the Default layer only, so that pickups, chests and agents never cut the mesh.
+// Every placed type and field is checked against the type registry; a level without a player spawn
+// point is refused. Output is byte-stable: the same level always gives the same file.
 //
 //   levelgen [--check] <content folder> <scene>
 //
