@@ -5,6 +5,8 @@
 
 #include "app/HostLog.h"
 #include "engine/core/Component.h"
+#include "game/Agents/Agent.h"
+#include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 
@@ -17,7 +19,8 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
-        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy};
+        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
+        MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Activated, MessageID::Chest::Collected};
     return ids;
 }
 
@@ -28,6 +31,10 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
                        (component ? component->Name() : std::string("none")) + "'";
     // A yes-or-no outcome (a game won or lost) is part of what happened.
     if (const bool* flag = std::any_cast<bool>(&data)) line += *flag ? " (true)" : " (false)";
+    // An amount paid (a chest's reward) and the state a door was left in.
+    if (const int* amount = std::any_cast<int>(&data)) line += " (" + std::to_string(*amount) + ")";
+    if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
+        line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
     Host::Info(line);
 }
 

@@ -1,10 +1,11 @@
 // levelgen: turns a hand-written level (content/Levels/{Scene}.json: rooms with door gaps, solids,
-// placements, trigger boxes and their wiring) into the mission scene file content/Scenes/{Scene}.json,
-// with the objects every mission scene carries: the mission root, the director with its managers, the
-// input controller, the player camera, static colliders and a navmesh surface that bakes the Default
-// layer only, so that pickups, chests and agents never cut the mesh. Every placed type and field is
-// checked against the type registry; a level without a player spawn point is refused. Output is
-// byte-stable: the same level always gives the same file.
+// placements, trigger boxes and their wiring; each room has its south, north and east walls, the first
+// room and any room marked "westWall" its west wall too) into the mission scene file
+// content/Scenes/{Scene}.json, with the objects every mission scene carries: the mission root, the
+// director with its managers, the input controller, the player camera, static colliders and a navmesh
+// surface that bakes the Default layer only, so that pickups, chests and agents never cut the mesh.
+// Every placed type and field is checked against the type registry; a level without a player spawn
+// point is refused. Output is byte-stable: the same level always gives the same file.
 //
 //   levelgen [--check] <content folder> <scene>
 //
@@ -389,7 +390,8 @@ struct Generator
         wall("South", true, x0, x1, z0);
         wall("North", true, x0, x1, z1);
         wall("East", false, z0, z1, x1);
-        if (westWall) wall("West", false, z0, z1, x0);
+        // A room off the row (not beside the previous one) asks for its own west wall.
+        if (westWall || room.Get("westWall").AsBool(false)) wall("West", false, z0, z1, x0);
         group.Set("children", std::move(parts));
         children.Add(std::move(group));
     }

@@ -63,7 +63,7 @@ TEST_F(TutorialLevel, OpenedAloneItComesUpSpawnsThePlayerAndJoinsStartAndExit)
     EXPECT_EQ(director->GetSpawnManager()->PlayerSpawnPoints().size(), 3u);
     EXPECT_EQ(director->GetSpawnManager()->SpawnedEnemies().size(), 2u) << "the zone's guard waits";
     EXPECT_FALSE(director->Pickups().empty()) << "loot and the forced keycard";
-    EXPECT_EQ(director->GetSpawnManager()->SpawnedChests().size(), 1u);
+    EXPECT_EQ(director->GetSpawnManager()->SpawnedChests().size(), 2u) << "the small chest and the safe";
 
     Game::GUI::Frontend* frontend = mission->Frontend();
     ASSERT_NE(frontend, nullptr) << "the in-game screen's frontend, adopted under the root";

@@ -1,0 +1,261 @@
+// The tutorial's doors and safe reached as a player reaches them: the boot reaches the tutorial, the
+// player stands in each object's volume south of the guard hall and the loot room, and the interaction
+// control offers what the object allows. The storeroom door is locked and offers lock-picking, the
+// rotten door breaks open after a 4 s hold of the break button, and the safe offers lock-picking only.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/services/LocalServices.h"
+#include "game/Agents/Player.h"
+#include "game/Analytics/AnalyticsManager.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/HUD/HUDControls.h"
+#include "game/GUI/HUD/HUDInteractionControl.h"
+#include "game/GUI/HUD/InGameScreen.h"
+#include "game/GUI/Views/InGameViews.h"
+#include "game/GUI/Views/MissionViews.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Light.h"
+#include "game/GUI/Controls/EventButton.h"
+#include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Gameplay/Managers/SpawnManager.h"
+#include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Triggers/Trigger.h"
+#include "game/Localization/LocalizationManager.h"
+#include "game/Marketing/AdsManager.h"
+#include "game/Marketing/ServiceSettings.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
+#include "game/Misc/GameLog.h"
+#include "game/Misc/PlatformUtils.h"
+#include "game/Scenes/FatalFault.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/StartScene.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Settings/UserSettings.h"
+#include "tests/engine/services/TempFolder.h"
+#include "tests/game/DeviceFixture.h"
+
+namespace
+{
+
+using Game::MessageID;
+using Game::Gameplay::InteractiveObject;
+
+/// Logs the messages of the objects' uses with their senders' names.
+class UseLog : public Engine::Object
+{
+public:
+    UseLog()
+    {
+        Game::Messages::Subscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
+        Game::Messages::Subscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
+        Game::Messages::Subscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
+    }
+    ~UseLog() override
+    {
+        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
+        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
+        Game::Messages::Unsubscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
+    }
+    std::vector<std::string> Lines;
+
+private:
+    void Write(const char* what, Engine::Object* sender)
+    {
+        const auto* c = dynamic_cast<const Engine::Component*>(sender);
+        Lines.push_back(std::string(what) + " " + (c ? c->GetSceneObject()->Name() : std::string("-")));
+    }
+    void OnEnter(Engine::Object* s, const std::any&) { Write("enter", s); }
+    void OnActivated(Engine::Object* s, const std::any&) { Write("activated", s); }
+    void OnText(Engine::Object* s, const std::any&) { Write("text", s); }
+};
+
+class TutorialDoors : public ::testing::Test
+{
+protected:
+    TutorialDoors()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Device::SetDataPath(Data.Path.string());
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        Game::UserSettings::SetIsLegalAccepted();
+        Game::UserSettings::SetAnalyticsOffered();
+        Game::UserSettings::SetQualityLevel(2);
+    }
+    ~TutorialDoors() override
+    {
+        Services.reset();
+        Runtime.reset();
+        ResetProcess();
+        Engine::AudioClips::Clear();
+        Game::GameLog::SetEnabled(true);
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+    static void ResetProcess()
+    {
+        Game::StartScene::ReleaseProfile();
+        Game::Marketing::AdsManager::Shutdown();
+        Game::Analytics::AnalyticsManager::Shutdown();
+        Game::Marketing::ServiceSettings::Reset();
+        Game::Messages::Deinitialize();
+        Game::Settings::SettingsManager::Shutdown();
+        Game::Localization::LocalizationManager::Shutdown();
+        Game::AndroidUtils::ResetCache();
+        Game::FatalFault::Clear();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (done()) return true;
+            Runtime->Tick(1.0f / 60.0f);
+        }
+        return done();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Runtime->Tick(1.0f / 60.0f);
+    }
+    Game::GameScene* Mission() const
+    {
+        Engine::Scene* active = Runtime->Scenes().ActiveScene();
+        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
+        return root ? root->GetComponent<Game::GameScene>() : nullptr;
+    }
+    static InteractiveObject* Named(Game::Gameplay::GameplayDirector* director, const std::string& name)
+    {
+        for (InteractiveObject* o : director->InteractiveObjects())
+            if (o->GetSceneObject()->Name() == name) return o;
+        return nullptr;
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    std::unique_ptr<Engine::LocalServices> Services;
+    std::string m_PreviousRoot;
+};
+
+} // namespace
+
+TEST_F(TutorialDoors, TheStoreroomDoorTheRottenDoorAndTheSafeOfferWhatTheyAllow)
+{
+    using Game::Gameplay::DoorInteractiveObject;
+    using Game::Gameplay::EDoorState;
+    Runtime = std::make_unique<Engine::Runtime>();
+    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
+    Services->SetLatency(0.05f);
+    Engine::SceneFiles::Install(Runtime->Scenes());
+    Runtime->Scenes().LoadSceneAsync("Start");
+
+    Game::Gameplay::GameplayDirector* director = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Game::GameScene* mission = Mission();
+            director = mission ? mission->GameplayDirector() : nullptr;
+            return director && director->IsGameRunning();
+        }));
+    Game::Gameplay::Player* player = director->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    UseLog bus;
+    auto* store = dynamic_cast<DoorInteractiveObject*>(Named(director, "StoreRoomDoor"));
+    auto* rotten = dynamic_cast<DoorInteractiveObject*>(Named(director, "BackRoomDoor"));
+    ASSERT_TRUE(store && rotten);
+    Game::Gameplay::LootChestInteractiveObject* safe = nullptr;
+    for (Game::Gameplay::LootChestInteractiveObject* chest : director->GetSpawnManager()->SpawnedChests())
+        if (chest->Settings() && chest->Settings()->IsLocked()) safe = chest;
+    ASSERT_NE(safe, nullptr) << "the mission spawns the safe at its point";
+
+    Game::GUI::Frontend* frontend = Mission()->Frontend();
+    auto* screen = dynamic_cast<Game::GUI::InGameScreen*>(frontend->ScreenController());
+    ASSERT_NE(screen, nullptr);
+    auto* control = screen->GetHUDControl<Game::GUI::HUDInteractionControl>();
+    ASSERT_NE(control, nullptr);
+    auto* lesson = frontend->GetView<Game::GUI::TutorialView>();
+    ASSERT_TRUE(RunUntil([&] { return lesson->IsOpened(); }, 600)) << "the first lesson's panel";
+    lesson->Close();
+    auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
+    ASSERT_TRUE(RunUntil([&] { return briefing->IsOpened(); }, 600));
+    frontend->Close<Game::GUI::MissionBriefingView>();
+
+    // The storeroom door: its portal, its link (off until the door opens) and its snake-camera point.
+    EXPECT_NE(store->GetSceneObject()->GetComponent<Engine::OcclusionPortal>(), nullptr);
+    auto* link = store->GetSceneObject()->GetComponent<Engine::OffMeshLink>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->Activated());
+    EXPECT_NE(store->SnakeTarget(), nullptr);
+
+    auto shown = [](Game::GUI::EventButton* b) { return b && b->GetSceneObject()->ActiveSelf(); };
+    struct Case
+    {
+        const char* Name;
+        Game::Gameplay::InteractiveObject* Object;
+        bool Interact, Break, Lockpick;
+    };
+    const Case cases[] = {
+        {"storeroom door", store, true, false, true},
+        {"rotten door", rotten, false, true, false},
+        {"safe", safe, false, false, true},
+    };
+    // Each object in turn, from a spot in the back room that lies in no volume.
+    player->TeleportTo({41, 0, -4}, {0, 0, 1}, false, false);
+    Frames(10);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Game::Gameplay::Trigger* volume = c.Object->GetTrigger();
+        ASSERT_NE(volume, nullptr);
+        // From the south, the side away from the guards.
+        player->TeleportTo(volume->Position() + Engine::Vector3{0, 0, -0.8f}, {0, 0, 1}, false, false);
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                const std::any& context = control->Context();
+                const auto* in = std::any_cast<Game::Gameplay::IInteractiveObject*>(&context);
+                return in && *in == c.Object;
+            },
+            30));
+        EXPECT_EQ(shown(control->ButtonInteract()), c.Interact);
+        EXPECT_EQ(shown(control->ButtonBreak()), c.Break);
+        EXPECT_EQ(shown(control->ButtonLockpick()), c.Lockpick);
+        // Out of every volume again, so that one leave never follows the next enter.
+        player->TeleportTo({41, 0, -4}, {0, 0, 1}, false, false);
+        Frames(10);
+    }
+
+    // A plain use of the locked door rattles it and leaves it shut.
+    player->TeleportTo(store->GetTrigger()->Position() + Engine::Vector3{0, 0, -0.8f}, {0, 0, 1}, false, false);
+    Frames(10);
+    bus.Lines.clear();
+    control->ProcessInteraction();
+    EXPECT_EQ(store->State(), EDoorState::Close);
+    EXPECT_TRUE(store->IsLocked());
+
+    // The rotten door gives way after 4 s of holding the break button, and opens away from the player.
+    player->TeleportTo(rotten->GetTrigger()->Position() + Engine::Vector3{0, 0, -0.8f}, {0, 0, 1}, false, false);
+    Frames(10);
+    bus.Lines.clear();
+    control->StartBreak();
+    Frames(234);
+    EXPECT_FALSE(rotten->IsForceOpened()) << "3.9 s into the hold";
+    Frames(12);
+    EXPECT_TRUE(rotten->IsForceOpened());
+    EXPECT_EQ(rotten->State(), EDoorState::OpenForward);
+}
