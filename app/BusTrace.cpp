@@ -17,7 +17,12 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
-        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy};
+        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
+        // Interactive objects: the volume entered and left, a use, a refused use, the text after it, and
+        // an item taken that a use may need.
+        MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
+        MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
+        MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken};
     return ids;
 }
 
