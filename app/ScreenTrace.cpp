@@ -10,7 +10,10 @@
 #include "game/GUI/BaseLogic/HUDControl.h"
 #include "game/GUI/BaseLogic/View.h"
 #include "game/GUI/HUD/InGameScreen.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/InteractiveObjects/IInteractiveObject.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 
 namespace Host
 {
@@ -18,19 +21,32 @@ namespace
 {
 using Game::Gameplay::IInteractiveObject;
 
-/// What a just-set context shows: a number, a text, the name of the object in reach.
-std::string Describe(const std::any& context)
+/// The name of the mission's object in reach whose interface the context holds; the pointer is only
+/// compared with the director's live objects, never read through.
+std::string NameInMission(const IInteractiveObject* wanted, const Game::GUI::InGameScreen& screen)
+{
+    const Game::Gameplay::GameplayDirector* director = screen.GameplayDirector();
+    if (!wanted || !director) return "none";
+    std::vector<Engine::Component*> candidates;
+    for (Game::Gameplay::InteractiveObject* o : director->InteractiveObjects())
+        candidates.push_back(o);
+    for (Game::Gameplay::Pickup* p : director->Pickups())
+        candidates.push_back(p);
+    for (Engine::Component* c : candidates)
+        if (c && c->IsAlive() && dynamic_cast<const IInteractiveObject*>(c) == wanted && c->GetSceneObject())
+            return c->GetSceneObject()->Name();
+    return "an object outside the mission";
+}
+
+/// What a context shows: a number, a text, the name of the object in reach.
+std::string Describe(const std::any& context, const Game::GUI::InGameScreen& screen)
 {
     if (!context.has_value()) return {};
     if (const int* i = std::any_cast<int>(&context)) return " (context " + std::to_string(*i) + ")";
     if (const float* f = std::any_cast<float>(&context)) return " (context " + std::to_string(*f) + ")";
     if (const std::string* s = std::any_cast<std::string>(&context)) return " (context '" + *s + "')";
     if (IInteractiveObject* const* o = std::any_cast<IInteractiveObject*>(&context))
-    {
-        const auto* component = dynamic_cast<const Engine::Component*>(*o);
-        const Engine::SceneObject* object = component ? component->GetSceneObject() : nullptr;
-        return " (context '" + (object ? object->Name() : std::string("none")) + "')";
-    }
+        return " (context '" + NameInMission(*o, screen) + "')";
     return " (context of another kind)";
 }
 
@@ -77,7 +93,7 @@ void ScreenTrace::AfterFrame()
             for (Game::GUI::Frontend* frontend : root->GetComponentsInChildren<Game::GUI::Frontend>(true))
             {
                 for (Game::GUI::View* view : frontend->OpenedViews())
-                    if (view) now.push_back({Engine::Ref<Engine::Object>(view), true, true, {}});
+                    if (view) now.push_back({Engine::Ref<Engine::Object>(view), true, true, {}, {}});
                 for (Game::GUI::InGameScreen* screen :
                      frontend->GetSceneObject()->GetComponentsInChildren<Game::GUI::InGameScreen>(true))
                 {
@@ -87,7 +103,8 @@ void ScreenTrace::AfterFrame()
                         if (!control) continue;
                         const bool shown = IsShown(*control);
                         now.push_back({Engine::Ref<Engine::Object>(control), false, shown,
-                                       shown ? KeyOf(control->Context()) : ContextKey{}});
+                                       shown ? KeyOf(control->Context()) : ContextKey{},
+                                       Engine::Ref<Engine::Object>(screen)});
                     }
                 }
             }
@@ -113,7 +130,7 @@ void ScreenTrace::AfterFrame()
             if (was->Shown != entry.Shown || !(was->Context == entry.Context)) Report(*was, entry);
         }
         else if (entry.Shown)
-            Report(Entry{entry.Item, entry.IsView, false, {}}, entry);
+            Report(Entry{entry.Item, entry.IsView, false, {}, {}}, entry);
     }
     m_Entries = std::move(now);
 }
@@ -132,7 +149,9 @@ void ScreenTrace::Report(const Entry& was, const Entry& now) const
         return;
     }
     const auto* control = dynamic_cast<const Game::GUI::HUDControl*>(now.Item.Get());
-    Info("nightjar: HUD '" + name + "' shown" + (control ? Describe(control->Context()) : std::string()));
+    const auto* screen = dynamic_cast<const Game::GUI::InGameScreen*>(now.Screen.Get());
+    Info("nightjar: HUD '" + name + "' shown" +
+         (control && screen ? Describe(control->Context(), *screen) : std::string()));
 }
 
 } // namespace Host

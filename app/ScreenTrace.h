@@ -41,9 +41,11 @@ private:
         bool IsView = false;
         bool Shown = false;
         ContextKey Context;
+        /// The in-game screen of a HUD control.
+        Engine::Ref<Engine::Object> Screen;
     };
 
-    /// A pointer is kept as its address: it is read only in the frame its context was set.
+    /// A pointer is kept as its address and never read through.
     static ContextKey KeyOf(const std::any& context);
     void Report(const Entry& was, const Entry& now) const;
 
