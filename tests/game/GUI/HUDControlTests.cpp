@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -106,9 +107,12 @@ TEST_F(HUDFixture, AClickRunsTheHookThenTheEventThenHidesTheHint)
 // authored hidden, that shows and hides with the control; a button control's click hides it again.
 TEST_F(HUDFixture, TheHUDScenesControlsThatPointAtThemselvesCarryAHiddenHint)
 {
+    const std::string previousRoot = Engine::Resources::ContentRoot();
+    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
     std::vector<std::string> problems;
-    ASSERT_TRUE(Engine::SceneFiles::Build("InGameScreen", *scene, &problems))
-        << (problems.empty() ? "" : problems.front());
+    const bool built = Engine::SceneFiles::Build("InGameScreen", *scene, &problems);
+    Engine::Resources::SetContentRoot(previousRoot);
+    ASSERT_TRUE(built) << (problems.empty() ? "" : problems.front());
     struct Row
     {
         const char* Type;
