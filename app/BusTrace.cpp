@@ -20,7 +20,11 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
         MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
-        MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Activated, MessageID::Chest::Collected};
+        // Interactive objects: the volume entered and left, a use, a refused use, the text after it, and
+        // an item taken that a use may need.
+        MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
+        MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
+        MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected};
     return ids;
 }
 

@@ -4,6 +4,8 @@
 #include "app/BusTrace.h"
 #include "app/HostLog.h"
 #include "app/HostOptions.h"
+#include "app/ObjectWatch.h"
+#include "app/ScreenTrace.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
@@ -36,6 +38,8 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
 {
     RunResult result;
     BusTrace busTrace;
+    ScreenTrace screenTrace(runtime.Scenes());
+    ObjectWatch objectWatch(runtime.Scenes(), settings.Watch);
     BootWatch boot(runtime.Scenes(), input.Player());
     long long& frame = result.Frames;
     bool bootEnded = false;
@@ -56,6 +60,8 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         runtime.Tick(FRAME_TIME);
         ++frame;
         busTrace.Poll();
+        screenTrace.AfterFrame();
+        objectWatch.AfterFrame();
         if (std::string failure = Failure(settings); !failure.empty())
         {
             Error("nightjar: " + failure);

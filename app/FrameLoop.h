@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -28,6 +29,8 @@ struct RunSettings
     std::optional<long long> Frames;
     /// Once the scene has loaded, write its colliders and navmesh here.
     std::string DumpNav;
+    /// Scene paths of objects whose active state the run reports.
+    std::vector<std::string> Watch;
     /// Set from a signal handler: stop at the next frame.
     const std::atomic<bool>* StopSignal = nullptr;
 };

@@ -98,6 +98,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
                        std::to_string(MAX_INPUT_SCRIPT_BYTES) +
                        " bytes (default for the boot: content's Input/Boot.txt)");
     cli.add_option("--record", out.RecordFile, "Write the run's input events to this file as a script");
+    cli.add_option("--watch", out.Watch,
+                   "Report when the object at this scene path is found active or inactive, changes or goes "
+                   "(repeatable)")
+        ->allow_extra_args(false);
     cli.add_flag("--window", out.Window, "Open a window of the --screen size (default 1280x720) and play in it");
     cli.add_option("--screenshot", out.Screenshot,
                    "With --window, --frames N and a named scene: write frame N as a PNG");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,8 @@ struct HostOptions
     std::string DumpNav;
     std::string InputScript;
     std::string RecordFile;
+    /// Scene paths of objects whose active state the run reports (--watch, repeatable).
+    std::vector<std::string> Watch;
     /// Play in a window (builds with the window only); a screenshot run implies it.
     bool Window = false;
     /// Write frame `Frames` of a named scene to this PNG file.

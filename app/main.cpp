@@ -94,6 +94,7 @@ int main(int argc, char** argv)
     run.Boot = run.SceneName == START_SCENE;
     run.Frames = options.Frames;
     run.DumpNav = options.DumpNav;
+    run.Watch = options.Watch;
     run.StopSignal = &g_StopSignal;
     if (!runtime.Scenes().HasScene(run.SceneName))
     {

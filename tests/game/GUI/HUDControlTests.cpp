@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/serialization/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -98,6 +101,56 @@ TEST_F(HUDFixture, AClickRunsTheHookThenTheEventThenHidesTheHint)
     control->Deinitialize();
     button->Press();
     EXPECT_TRUE(g_Log.empty());
+}
+
+// The HUD scene's controls that point the player at themselves: each carries its own "Hint" child,
+// authored hidden, that shows and hides with the control; a button control's click hides it again.
+TEST_F(HUDFixture, TheHUDScenesControlsThatPointAtThemselvesCarryAHiddenHint)
+{
+    const std::string previousRoot = Engine::Resources::ContentRoot();
+    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+    std::vector<std::string> problems;
+    const bool built = Engine::SceneFiles::Build("InGameScreen", *scene, &problems);
+    Engine::Resources::SetContentRoot(previousRoot);
+    ASSERT_TRUE(built) << (problems.empty() ? "" : problems.front());
+    struct Row
+    {
+        const char* Type;
+        bool IsButton;
+    };
+    const Row rows[] = {
+        {"Game.GUI.HUDCrouchControl", false},
+        {"Game.GUI.HUDPlayerControl", false},
+        {"Game.GUI.HUDHintsForAds", true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Type);
+        HUDControl* control = nullptr;
+        for (Engine::SceneObject* root : scene->Roots())
+            for (HUDControl* c : root->GetComponentsInChildren<HUDControl>(true))
+                if (c->GetTypeInfo() && c->GetTypeInfo()->Name == row.Type) control = c;
+        ASSERT_NE(control, nullptr);
+        control->Initialize(nullptr);
+        Engine::SceneObject* hint = control->Hint();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->Parent(), control->GetSceneObject()) << "its own hint, not a nested control's";
+        EXPECT_FALSE(hint->ActiveSelf());
+        EXPECT_FALSE(control->IsHintVisible());
+
+        control->ShowHint();
+        EXPECT_TRUE(hint->ActiveSelf());
+        if (row.IsButton)
+        {
+            auto* button = dynamic_cast<HUDButtonControl*>(control);
+            ASSERT_TRUE(button && button->Button());
+            button->Button()->Press();
+        }
+        else
+            control->HideHint();
+        EXPECT_FALSE(hint->ActiveSelf());
+        EXPECT_FALSE(control->IsHintVisible());
+    }
 }
 
 // --- Progress bar ---------------------------------------------------------------------------------
