@@ -1,12 +1,16 @@
 #include "app/BusTrace.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "app/HostLog.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "game/Agents/Agent.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
+#include "game/Settings/ItemSettings.h"
 
 const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
 {
@@ -17,9 +21,29 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
-        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy};
+        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
+        MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted};
     return ids;
 }
+
+namespace
+{
+/// What a weapon or dizziness message carries: the weapon's record, the disabled agent, the seconds.
+std::string Detail(const std::any& data)
+{
+    if (const auto* weapon = std::any_cast<const Game::Settings::WeaponSettings*>(&data))
+        return *weapon ? " (" + (*weapon)->ID() + ")" : "";
+    if (const auto* agent = std::any_cast<Game::Gameplay::Agent*>(&data))
+        return *agent ? " ('" + (*agent)->GetSceneObject()->Name() + "')" : "";
+    if (const float* seconds = std::any_cast<float>(&data))
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " (%g s)", static_cast<double>(*seconds));
+        return text;
+    }
+    return {};
+}
+} // namespace
 
 template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& data)
 {
@@ -28,6 +52,7 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
                        (component ? component->Name() : std::string("none")) + "'";
     // A yes-or-no outcome (a game won or lost) is part of what happened.
     if (const bool* flag = std::any_cast<bool>(&data)) line += *flag ? " (true)" : " (false)";
+    line += Detail(data);
     Host::Info(line);
 }
 

@@ -4,6 +4,7 @@
 #include "app/BusTrace.h"
 #include "app/HostLog.h"
 #include "app/HostOptions.h"
+#include "app/MissionCommands.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
@@ -36,6 +37,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
 {
     RunResult result;
     BusTrace busTrace;
+    DizzyWatch dizzy(runtime.Scenes());
     BootWatch boot(runtime.Scenes(), input.Player());
     long long& frame = result.Frames;
     bool bootEnded = false;
@@ -56,6 +58,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         runtime.Tick(FRAME_TIME);
         ++frame;
         busTrace.Poll();
+        dizzy.AfterFrame(now());
         if (std::string failure = Failure(settings); !failure.empty())
         {
             Error("nightjar: " + failure);
