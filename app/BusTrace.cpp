@@ -31,10 +31,11 @@ namespace
 /// What a weapon or dizziness message carries: the weapon's record, the disabled agent, the seconds.
 std::string Detail(const std::any& data)
 {
-    if (const auto* weapon = std::any_cast<const Game::Settings::WeaponSettings*>(&data))
-        return *weapon ? " (" + (*weapon)->ID() + ")" : "";
-    if (const auto* agent = std::any_cast<Game::Gameplay::Agent*>(&data))
-        return *agent ? " ('" + (*agent)->GetSceneObject()->Name() + "')" : "";
+    using Game::Messages;
+    if (const auto* weapon = Messages::ParamObject<Game::Settings::WeaponSettings>(data))
+        return " (" + weapon->ID() + ")";
+    if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
+        return " ('" + agent->GetSceneObject()->Name() + "')";
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];
