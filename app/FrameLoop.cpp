@@ -100,6 +100,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
             break;
         }
     }
+    ReportMissionStatistics(runtime.Scenes());
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 #include "app/HostLog.h"
 #include "engine/core/Scene.h"
@@ -9,6 +11,7 @@
 #include "game/AI/StateMachines/AIStateMachine.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
+#include "game/Analytics/MissionStatistics.h"
 #include "game/Components/ComponentPlayerController.h"
 #include "game/Components/ComponentWeaponsPlayer.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
@@ -52,6 +55,30 @@ std::string RunMissionCommand(const Engine::SceneLoader& scenes, const std::stri
         return {};
     }
     return "unknown command (Crouch, StandUp, SneakAttack, SwitchWeapon)";
+}
+
+void ReportMissionStatistics(const Engine::SceneLoader& scenes)
+{
+    const Game::Gameplay::GameplayDirector* director = ActiveMission(scenes);
+    if (!director) return;
+    std::string line = "nightjar: mission statistics:";
+    const char* separator = " ";
+    for (const Engine::AnalyticsField& field : director->MissionStatistics().GenerateReport())
+    {
+        line += separator + field.Key + "=";
+        separator = ", ";
+        std::visit(
+            [&line](const auto& value)
+            {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    line += value;
+                else
+                    line += std::to_string(value);
+            },
+            field.Value);
+    }
+    Info(line);
 }
 
 void DizzyWatch::AfterFrame(double now)
