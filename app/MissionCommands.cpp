@@ -24,7 +24,8 @@ namespace Host
 Game::Gameplay::GameplayDirector* ActiveMission(const Engine::SceneLoader& scenes)
 {
     const Engine::Scene* active = scenes.ActiveScene();
-    auto* mission = dynamic_cast<Game::GameScene*>(active ? Game::LoadingScreen::FindSceneRoot(active) : nullptr);
+    auto* mission =
+        dynamic_cast<Game::GameScene*>(active ? Game::LoadingScreen::FindSceneRoot(active) : nullptr);
     return mission ? mission->GameplayDirector() : nullptr;
 }
 
@@ -109,7 +110,8 @@ void DizzyWatch::AfterFrame(double now)
                       return true;
                   });
     for (Enemy* enemy : dizzy)
-        if (std::none_of(m_Dizzy.begin(), m_Dizzy.end(), [&](const Dizzy& d) { return d.Enemy.Get() == enemy; }))
+        if (std::none_of(m_Dizzy.begin(), m_Dizzy.end(),
+                         [&](const Dizzy& d) { return d.Enemy.Get() == enemy; }))
             m_Dizzy.push_back({Engine::Ref<Enemy>(enemy), enemy->GetSceneObject()->Name(), now});
 }
 

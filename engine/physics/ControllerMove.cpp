@@ -189,7 +189,9 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
     // crouch into a tunnel): the move without the step is taken when it gets further.
     if (grounded && HasFlag(flags, ECollisionFlags::Sides))
     {
-        auto along = [&](Vector3 p) { return Vector3::Dot(Vector3{p.x - startPos.x, 0, p.z - startPos.z}, horizontal); };
+        auto along = [&](Vector3 p) {
+            return Vector3::Dot(Vector3{p.x - startPos.x, 0, p.z - startPos.z}, horizontal);
+        };
         Vector3 level;
         ECollisionFlags levelFlags = ECollisionFlags::None;
         const float stepped = along(pos);
