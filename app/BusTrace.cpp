@@ -1,14 +1,17 @@
 #include "app/BusTrace.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "app/HostLog.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
+#include "game/Settings/ItemSettings.h"
 
 const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
 {
@@ -24,9 +27,30 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         // an item taken that a use may need.
         MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
         MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
-        MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected};
+        MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
+        MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted};
     return ids;
 }
+
+namespace
+{
+/// What a weapon or dizziness message carries: the weapon's record, the disabled agent, the seconds.
+std::string Detail(const std::any& data)
+{
+    using Game::Messages;
+    if (const auto* weapon = Messages::ParamObject<Game::Settings::WeaponSettings>(data))
+        return " (" + weapon->ID() + ")";
+    if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
+        return " ('" + agent->GetSceneObject()->Name() + "')";
+    if (const float* seconds = std::any_cast<float>(&data))
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " (%g s)", static_cast<double>(*seconds));
+        return text;
+    }
+    return {};
+}
+} // namespace
 
 template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& data)
 {
@@ -39,6 +63,7 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
     if (const int* amount = std::any_cast<int>(&data)) line += " (" + std::to_string(*amount) + ")";
     if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
         line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
+    line += Detail(data);
     Host::Info(line);
 }
 

@@ -4,6 +4,7 @@
 #include "app/BusTrace.h"
 #include "app/HostLog.h"
 #include "app/HostOptions.h"
+#include "app/MissionCommands.h"
 #include "app/ObjectWatch.h"
 #include "app/ScreenTrace.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +41,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
     BusTrace busTrace;
     ScreenTrace screenTrace(runtime.Scenes());
     ObjectWatch objectWatch(runtime.Scenes(), settings.Watch);
+    DizzyWatch dizzy(runtime.Scenes());
     BootWatch boot(runtime.Scenes(), input.Player());
     long long& frame = result.Frames;
     bool bootEnded = false;
@@ -62,6 +64,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         busTrace.Poll();
         screenTrace.AfterFrame();
         objectWatch.AfterFrame();
+        dizzy.AfterFrame(now());
         if (std::string failure = Failure(settings); !failure.empty())
         {
             Error("nightjar: " + failure);
@@ -103,6 +106,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
             break;
         }
     }
+    ReportMissionStatistics(runtime.Scenes());
     return result;
 }
 

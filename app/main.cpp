@@ -8,6 +8,7 @@
 #include "app/FrameLoop.h"
 #include "app/HostLog.h"
 #include "app/HostOptions.h"
+#include "app/MissionCommands.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/DataFolderLock.h"
@@ -109,6 +110,10 @@ int main(int argc, char** argv)
     if (inputScript.empty() && run.Boot && !options.Window)
         inputScript = Engine::Resources::FindFile(BOOT_INPUT);
     if (!inputScript.empty() && !input.PlayScript(inputScript)) return Host::EXIT_FAILED;
+    // The script's commands act on the mission's player (the input is destroyed before the runtime).
+    if (Engine::InputScriptPlayer* script = input.Player())
+        script->SetCommandHandler([&runtime](const std::string& name)
+                                  { return Host::RunMissionCommand(runtime.Scenes(), name); });
     if (!options.RecordFile.empty() && !input.Record(options.RecordFile)) return Host::EXIT_FAILED;
 #ifdef NIGHTJAR_WINDOW
     if (options.Window)

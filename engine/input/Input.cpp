@@ -491,7 +491,8 @@ bool Input::Apply(const InputEvent& e)
     case K::Tap:
     case K::WidgetDown:
     case K::WidgetUp:
-        return false; // needs the widget tree; handled by the script player
+    case K::Command:
+        return false; // needs the widget tree or the host; handled by the script player
     case K::Key:
         return SetKey(e.Key, e.Down);
     case K::Axis:

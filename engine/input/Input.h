@@ -131,14 +131,16 @@ struct InputEvent
         MouseButton = 8,
         /// A finger landing on, or lifting from, a widget named by its object path (script player).
         WidgetDown = 9,
-        WidgetUp = 10
+        WidgetUp = 10,
+        /// A command the host carries out (script player): Name is the command's name.
+        Command = 11
     };
     EKind Kind = EKind::TouchDown;
     int Finger = 0;   // touches, taps, widget downs and ups; mouse button index
     Vector2 Position; // touches, mouse
     EKeyCode Key = EKeyCode::None;
     bool Down = false; // keys, mouse buttons
-    std::string Name;  // axis name, or the widget path of a tap, widget down or widget up
+    std::string Name;  // axis name, the widget path of a tap, widget down or widget up, a command
     float Value = 0;   // axis value
 
     bool operator==(const InputEvent&) const = default;

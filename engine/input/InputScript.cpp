@@ -224,6 +224,13 @@ std::string ParseEvent(const std::vector<std::string>& w, const std::vector<bool
             return "expected 'mousebutton 0|1|2 down|up'";
         return {};
     }
+    if (verb == "call")
+    {
+        e.Kind = K::Command;
+        if (n != 3) return "expected 'call NAME'";
+        e.Name = w[2];
+        return {};
+    }
     return "unknown event '" + verb + "'";
 }
 
@@ -390,6 +397,8 @@ std::string InputScript::Format(double time, const InputEvent& e)
         return s + " mouse " + Num(e.Position.x) + " " + Num(e.Position.y);
     case K::MouseButton:
         return s + " mousebutton " + finger + (e.Down ? " down" : " up");
+    case K::Command:
+        return s + " call " + Quote(e.Name);
     }
     return s;
 }
@@ -441,6 +450,12 @@ void InputScriptPlayer::PlayUntil(double now)
         const ScriptEvent& ev = events[m_Next++];
         const InputEvent& e = ev.Event;
         const std::string what = Quoted(e);
+        if (e.Kind == K::Command)
+        {
+            const std::string why = m_Commands ? m_Commands(e.Name) : "no commands in this run";
+            if (!why.empty()) Report(ev, "cannot play " + what + ": " + why);
+            continue;
+        }
         if (e.Kind != K::Tap && e.Kind != K::WidgetDown && e.Kind != K::WidgetUp)
         {
             if (!Input::Apply(e)) Report(ev, "cannot play " + what + ": " + RefusalReason(e));

@@ -15,6 +15,7 @@
 //   2.50  axis Horizontal 1
 //   3.00  mouse 100 200         mouse position
 //   3.10  mousebutton 0 down    (or up)
+//   4.00  call Crouch           a command the host carries out (see SetCommandHandler)
 //
 // A '#' outside double quotes starts a comment. Inside quotes \" is a quote, \\ a backslash, \n and
 // \r a line feed and a carriage return. The recorder writes numbers that read back exactly and quotes
@@ -76,8 +77,13 @@ public:
     /// default looks the path up in the loaded scenes and takes the centre of its rectangle.
     using WidgetLocator = std::function<std::optional<Vector2>(const std::string& path)>;
 
+    /// Carries out a script's command by name: "" when done, else why it could not be.
+    using CommandHandler = std::function<std::string(const std::string& name)>;
+
     explicit InputScriptPlayer(InputScript script);
     void SetWidgetLocator(WidgetLocator locator) { m_Locator = std::move(locator); }
+    /// Without a handler every command is reported as not played.
+    void SetCommandHandler(CommandHandler handler) { m_Commands = std::move(handler); }
 
     /// Feeds the events due by `now` (seconds since the run started); a tap's release follows one
     /// frame after its press.
@@ -99,6 +105,7 @@ private:
     std::vector<int> m_PendingTapUps;
     std::vector<ScriptError> m_Errors;
     WidgetLocator m_Locator;
+    CommandHandler m_Commands;
 };
 
 /// Writes every event fed to the input, with the run time, as script lines.

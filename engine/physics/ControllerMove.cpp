@@ -101,9 +101,8 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
         return h.m_Normal;
     };
 
-    auto attempt = [&](bool onGround, Vector3& pos, ECollisionFlags& fl) -> Vector3
+    auto attempt = [&](bool onGround, bool allowStep, Vector3& pos, ECollisionFlags& fl) -> Vector3
     {
-        bool allowStep = onGround;
         pos = startPos;
         fl = ECollisionFlags::None;
         reports.clear();
@@ -184,9 +183,30 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
 
     Vector3 pos;
     // Steps are climbed from the ground only, never in mid-air.
-    Vector3 ground = attempt(cc->IsGrounded(), pos, flags);
+    const bool grounded = cc->IsGrounded();
+    Vector3 ground = attempt(grounded, grounded, pos, flags);
+    // Lifted by the step offset, the top may meet a low ceiling that the level move passes under (a
+    // crouch into a tunnel): the move without the step is taken when it gets further.
+    if (grounded && HasFlag(flags, ECollisionFlags::Sides))
+    {
+        auto along = [&](Vector3 p) {
+            return Vector3::Dot(Vector3{p.x - startPos.x, 0, p.z - startPos.z}, horizontal);
+        };
+        Vector3 level;
+        ECollisionFlags levelFlags = ECollisionFlags::None;
+        const float stepped = along(pos);
+        const Vector3 levelGround = attempt(grounded, false, level, levelFlags);
+        if (along(level) > stepped + 1e-6f)
+        {
+            pos = level;
+            flags = levelFlags;
+            ground = levelGround;
+        }
+        else
+            ground = attempt(grounded, grounded, pos, flags); // its hits are the ones reported
+    }
     bool steep = HasFlag(flags, ECollisionFlags::Below) && ground.y < slopeCos - 1e-4f;
-    if (steep && pos.y > startPos.y + 1e-3f) attempt(false, pos, flags);
+    if (steep && pos.y > startPos.y + 1e-3f) attempt(false, false, pos, flags);
 
     Vector3 objEnd = pos - b.scaledCenter;
     t.SetPosition(objEnd);

@@ -133,6 +133,9 @@ TEST_F(QuietLog, FormattedLinesReadBack)
         {1e300, ev(K::WidgetDown, 4, {}, "Canvas/HUD/Use \"it\"")},
         {1e300, ev(K::WidgetUp, 4, {}, "")},
         {1e300, ev(K::WidgetDown, 0, {}, "5")},
+        {1e300, ev(K::Command, 0, {}, "Crouch")},
+        {1e300, ev(K::Command, 0, {}, "Sneak #\"Attack\"")},
+        {1e300, ev(K::Command, 0, {}, "12")},
     };
     std::string text;
     for (const auto& [time, e] : cases)
@@ -302,6 +305,44 @@ TEST_F(HostRun, EventsTheInputRefusesAreReported)
     ASSERT_FALSE(player.Errors().empty());
     EXPECT_EQ(player.Errors()[0].Message, "cannot play 'up 3': finger 3 is not down");
     EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(HostRun, CommandsGoToTheHostInTheirPlaceAmongTheEvents)
+{
+    const std::string script = "0 key Space down\n"
+                               "0 call Crouch\n"
+                               "0 key Space up\n"
+                               "0.5 call Fly\n"
+                               "0.5 call\n"
+                               "0.5 call Sneak Attack\n"
+                               "1 call \"Sneak Attack\"\n";
+    std::vector<std::string> calls;
+    InputScriptPlayer player(InputScript::Parse(script));
+    player.SetCommandHandler(
+        [&](const std::string& name)
+        {
+            // The key pressed before the command is down, the release after it not yet played.
+            calls.push_back(name + (Input::GetKey(EKeyCode::Space) ? " +Space" : ""));
+            return name == "Fly" ? std::string("no such command") : std::string();
+        });
+    Input::BeginFrame();
+    player.PlayUntil(0.6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Crouch +Space", "Fly"}));
+    std::vector<int> lines;
+    for (const auto& e : player.Errors())
+        lines.push_back(e.Line);
+    EXPECT_EQ(lines, (std::vector<int>{5, 6, 4})) << "two malformed lines, then the refused command";
+    EXPECT_EQ(player.Errors().back().Message, "cannot play 'call Fly': no such command");
+    player.PlayUntil(1);
+    EXPECT_EQ(calls.back(), "Sneak Attack");
+    EXPECT_TRUE(player.Finished());
+
+    // Without a handler a command is reported and the script plays on.
+    InputScriptPlayer unhandled(InputScript::Parse("0 call Crouch\n0 key Space down\n"));
+    unhandled.PlayUntil(0);
+    ASSERT_EQ(unhandled.Errors().size(), 1u);
+    EXPECT_EQ(unhandled.Errors()[0].Message, "cannot play 'call Crouch': no commands in this run");
+    EXPECT_TRUE(Input::GetKey(EKeyCode::Space));
 }
 
 TEST_F(HostRun, DownAndUpOnAWidgetHoldItForTheirTime)

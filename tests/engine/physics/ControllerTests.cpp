@@ -270,6 +270,14 @@ TEST_F(Controller, CrouchesUnderALowCeiling)
     cc->SetCenter({0, 0.5f, 0});
     Walk({0, 0, 1}, 2.0f);
     EXPECT_GT(Pos().z, 4.0f);
+
+    // A tunnel whose roof is lower than the crouched height and the step offset together: the level
+    // move passes under it where the step up would hit its edge.
+    Box("Roof", {8, 1.6f, 3}, {3, 1, 4});
+    cc->GetTransform().SetPosition({8, 0.1f, 0});
+    Walk({0, 0, 1}, 1.5f);
+    EXPECT_GT(Pos().z, 2.5f) << "in under the roof, whose underside is 1.1 m up";
+    EXPECT_LT(Pos().y, 0.1f);
 }
 
 TEST_F(Controller, MoveReportsFlagsAndFallsUnderGravity)
