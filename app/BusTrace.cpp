@@ -1,10 +1,12 @@
 #include "app/BusTrace.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "app/HostLog.h"
 #include "engine/core/Component.h"
+#include "game/Agents/Player.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 
@@ -17,7 +19,10 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Player::Died,       MessageID::HUD::ScreenShade,       MessageID::Lock::LockpickingStarted,
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
-        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy};
+        MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
+        MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
+        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave,
+        MessageID::Pickup::Collected,        MessageID::Player::InventoryItemTaken};
     return ids;
 }
 
@@ -28,6 +33,15 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
                        (component ? component->Name() : std::string("none")) + "'";
     // A yes-or-no outcome (a game won or lost) is part of what happened.
     if (const bool* flag = std::any_cast<bool>(&data)) line += *flag ? " (true)" : " (false)";
+    // Where the player stands when a message names him (climbing out of a hiding place, say).
+    if (Engine::Object* const* object = std::any_cast<Engine::Object*>(&data))
+        if (const auto* player = dynamic_cast<const Game::Gameplay::Player*>(*object))
+        {
+            const Engine::Vector3 p = player->Position();
+            char at[96];
+            std::snprintf(at, sizeof at, " (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
+            line += at;
+        }
     Host::Info(line);
 }
 
