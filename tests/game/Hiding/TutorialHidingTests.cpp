@@ -254,9 +254,15 @@ TEST_F(TutorialHiding, TheGuardHallHasItsDarkCornerBoxAndCupboardAndTheKeycardLi
     ASSERT_NE(lamp, nullptr);
     EXPECT_FALSE(lamp->ActiveSelf());
     Pickup* keycard = nullptr;
+    int keycards = 0;
     for (Pickup* p : director->Pickups())
-        if (p && p->Settings() && p->Settings()->ID() == "InventoryItem.Keycard") keycard = p;
+        if (p && p->Settings() && p->Settings()->ID() == "InventoryItem.Keycard")
+        {
+            keycard = p;
+            ++keycards;
+        }
     ASSERT_NE(keycard, nullptr);
+    EXPECT_EQ(keycards, 1) << "the switch's keycard is placed once";
     ASSERT_TRUE(director->GetPlayer()->TakeItem(keycard, false));
     EXPECT_TRUE(lamp->ActiveSelf());
 }
