@@ -1,7 +1,7 @@
-// The tutorial's hiding places and its keycard lamp, in the real level booted from the start scene: the
-// player, put in front of the guard hall's cupboard, hides there with the HUD's use button (tapped
+// The tutorial's hiding places, pickups and keycard lamp, in the real level booted from the start scene:
+// the player, put in front of the guard hall's cupboard, hides there with the HUD's use button (tapped
 // through an input script) while a guard walks past, and climbs out onto the spot in front; taking the
-// keycard lights the guard hall's lamp.
+// keycard lights the guard hall's lamp; the loot room holds a pickup of each kind.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,7 +30,11 @@
 #include "game/Gameplay/Hiding/HidingPlace.h"
 #include "game/Gameplay/InteractiveObjects/HidingInteractiveObject.h"
 #include "game/Gameplay/InteractiveObjects/OpenableInteractiveObject.h"
+#include "game/Gameplay/Pickups/Ammo.h"
+#include "game/Gameplay/Pickups/Booster.h"
 #include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Gameplay/Pickups/PickupGadget.h"
+#include "game/Gameplay/Pickups/PickupWashingMachine.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
@@ -265,4 +269,49 @@ TEST_F(TutorialHiding, TheGuardHallHasItsDarkCornerBoxAndCupboardAndTheKeycardLi
     EXPECT_EQ(keycards, 1) << "the switch's keycard is placed once";
     ASSERT_TRUE(director->GetPlayer()->TakeItem(keycard, false));
     EXPECT_TRUE(lamp->ActiveSelf());
+}
+
+TEST_F(TutorialHiding, TheLootRoomHoldsAPickupOfEachKindAndEachReachesThePlayer)
+{
+    GameplayDirector* director = Boot();
+    ASSERT_NE(director, nullptr);
+    Player* player = director->GetPlayer();
+    struct Case
+    {
+        const char* id;
+        std::function<bool(Pickup*)> isKind;
+    } cases[] = {
+        {"Ammunition.RoundsBox", [](Pickup* p) { return dynamic_cast<Ammo*>(p) != nullptr; }},
+        {"InventoryItem.EnergyBar", [](Pickup* p) { return dynamic_cast<Booster*>(p) != nullptr; }},
+        {"InventoryItem.DecoyPack",
+         [](Pickup* p)
+         {
+             auto* gadget = dynamic_cast<PickupGadget*>(p);
+             return gadget && gadget->GadgetID() == "Gadget.Decoy";
+         }},
+        {"InventoryItem.Laundry", [](Pickup* p) { return dynamic_cast<PickupWashingMachine*>(p) != nullptr; }},
+    };
+    TestSupport::OrderLog bus({"pickup.collected", "player.gadget.collected"});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        std::vector<Pickup*> found;
+        for (Pickup* p : director->Pickups())
+            if (p && p->Settings() && p->Settings()->ID() == c.id) found.push_back(p);
+        ASSERT_EQ(found.size(), 1u);
+        Pickup* pickup = found[0];
+        EXPECT_TRUE(c.isKind(pickup));
+        const Engine::Vector3 at = pickup->Position();
+        EXPECT_TRUE(at.x > 44 && at.x < 52 && at.z > 0 && at.z < 8) << "in the loot room";
+        EXPECT_TRUE(std::abs(at.z - 4) > 2) << "off the way through the door gaps";
+        if (auto* machine = dynamic_cast<PickupWashingMachine*>(pickup))
+        {
+            EXPECT_FALSE(player->TakeItem(pickup, false)) << "the first try starts the wash";
+            EXPECT_EQ(machine->Timer(), 30);
+            continue;
+        }
+        EXPECT_TRUE(player->TakeItem(pickup, false));
+    }
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"pickup.collected", "pickup.collected", "pickup.collected",
+                                                   "player.gadget.collected"}));
 }
