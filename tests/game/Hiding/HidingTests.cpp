@@ -250,8 +250,8 @@ TEST_F(HidingTest, ClimbingOutInsideTheVolumeSendsNoSecondLeaveOrEnter)
 {
     SpawnPlayer({0, 0, 0.5f});
     HidingInteractiveObject* cupboard = MakeContainer({0, 0, 0}, false, true);
-    TestSupport::OrderLog bus({"interactiveObject.enter", "interactiveObject.leave", "hidingPlace.player.enter",
-                               "hidingPlace.player.leave"});
+    TestSupport::OrderLog bus({"interactiveObject.enter", "interactiveObject.leave",
+                               "hidingPlace.player.enter", "hidingPlace.player.leave"});
     Frames(3);
     EXPECT_EQ(bus.Lines, (std::vector<std::string>{"interactiveObject.enter"})) << "walked into the volume";
     ASSERT_TRUE(cupboard->Interact(Player));

@@ -57,7 +57,8 @@ namespace
 using namespace Game::Gameplay;
 
 constexpr float DT = 1.0f / 60.0f;
-constexpr const char* BUTTON_INTERACT = "Tutorial/Screen/Canvas/InGameScreen/HUDInteractionControl/ButtonInteract";
+constexpr const char* BUTTON_INTERACT =
+    "Tutorial/Screen/Canvas/InGameScreen/HUDInteractionControl/ButtonInteract";
 
 class TutorialHiding : public ::testing::Test
 {
@@ -167,8 +168,8 @@ TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTh
     ASSERT_NE(cupboard->Mark(), nullptr) << "the cupboard carries its mark";
     ASSERT_EQ(director->Enemies().size(), 2u);
 
-    // The guard who patrols the north side stands at its east end; the player waits in front of the
-    // cupboard halfway along it until the guard sets off, then hides at once.
+    // The guard who patrols the north side stands at its east end; once he sets off, the player is put in
+    // front of the cupboard halfway along that side and hides at once.
     auto nearest = [&](Engine::Vector3 at)
     {
         float best = std::numeric_limits<float>::max();
@@ -181,13 +182,18 @@ TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTh
         if (e && e->Position().z > 9) walker = e;
     ASSERT_NE(walker, nullptr);
     const float startX = walker->Position().x;
-    ASSERT_TRUE(RunUntil([&] { return walker->Position().x < startX - 0.5f; }, 1200)) << "the guard sets off west";
+    ASSERT_TRUE(RunUntil([&] { return walker->Position().x < startX - 0.5f; }, 1200))
+        << "the guard sets off west";
 
-    TestSupport::OrderLog bus({"hidingPlace.player.enter", "hidingPlace.player.leave", "interactiveObject.enter",
-                               "interactiveObject.leave", "player.catched"});
+    TestSupport::OrderLog bus({"hidingPlace.player.enter", "hidingPlace.player.leave",
+                               "interactiveObject.enter", "interactiveObject.leave", "player.catched"});
     player->TeleportTo(Engine::Vector3{37, 0, 10.9f}, {0, 0, 1}, false, false);
-    auto* screen = dynamic_cast<Game::GUI::InGameScreen*>(
-        director->GetSceneObject()->GetScene()->FindRoot("Tutorial")->GetComponent<Game::GameScene>()->Frontend()->ScreenController());
+    auto* screen = dynamic_cast<Game::GUI::InGameScreen*>(director->GetSceneObject()
+                                                              ->GetScene()
+                                                              ->FindRoot("Tutorial")
+                                                              ->GetComponent<Game::GameScene>()
+                                                              ->Frontend()
+                                                              ->ScreenController());
     ASSERT_NE(screen, nullptr);
     auto* control = screen->GetHUDControl<Game::GUI::HUDInteractionControl>();
     ASSERT_NE(control, nullptr);
@@ -196,7 +202,8 @@ TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTh
     EXPECT_EQ(player->InObject(), cupboard);
     ASSERT_FALSE(bus.Lines.empty());
     EXPECT_EQ(bus.Lines.front(), "interactiveObject.enter") << "offered by the cupboard's volume";
-    EXPECT_TRUE(control->ButtonInteract()->GetSceneObject()->ActiveInHierarchy()) << "the way out stays offered";
+    EXPECT_TRUE(control->ButtonInteract()->GetSceneObject()->ActiveInHierarchy())
+        << "the way out stays offered";
 
     // The guard passes within a step of the cupboard and walks on west.
     float closest = std::numeric_limits<float>::max();
@@ -214,7 +221,8 @@ TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTh
     // and the second tap lets him out that way, 2 m ahead on the floor.
     std::string turn = std::to_string(m_Now + 0.05) + " down 1 1500 540\n";
     for (int i = 0; i <= 12; ++i)
-        turn += std::to_string(m_Now + 0.1 + 0.05 * i) + " move 1 " + std::to_string(1500 + 60 * i) + " 540\n";
+        turn +=
+            std::to_string(m_Now + 0.1 + 0.05 * i) + " move 1 " + std::to_string(1500 + 60 * i) + " 540\n";
     turn += std::to_string(m_Now + 0.8) + " up 1\n";
     m_Script = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Parse(turn, "turn"));
     ASSERT_TRUE(RunUntil([&] { return m_Script->Finished(); }, 90));
@@ -289,7 +297,8 @@ TEST_F(TutorialHiding, TheLootRoomHoldsAPickupOfEachKindAndEachReachesThePlayer)
              auto* gadget = dynamic_cast<PickupGadget*>(p);
              return gadget && gadget->GadgetID() == "Gadget.Decoy";
          }},
-        {"InventoryItem.Laundry", [](Pickup* p) { return dynamic_cast<PickupWashingMachine*>(p) != nullptr; }},
+        {"InventoryItem.Laundry",
+         [](Pickup* p) { return dynamic_cast<PickupWashingMachine*>(p) != nullptr; }},
     };
     TestSupport::OrderLog bus({"pickup.collected", "player.gadget.collected"});
     for (const Case& c : cases)

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Random.h"
 #include "engine/serialization/Json.h"
 #include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
@@ -285,8 +285,8 @@ TEST_F(PickupTest, TheUseButtonPlaysThePickupSoundAndAVoiceLineByChance)
     } cases[] = {
         {"a certain line", R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Line","Sfx/Line"]})", true, 2},
         {"no chance", R"({"PickupSoundChance":0,"PickupSounds":["Sfx/Line","Sfx/Line"]})", true, 1},
-        {"a line that is not in the manifest", R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Nowhere","Sfx/Nowhere"]})",
-         true, 1},
+        {"a line that is not in the manifest",
+         R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Nowhere","Sfx/Nowhere"]})", true, 1},
         {"a refused take", R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Line","Sfx/Line"]})", false, 0},
     };
     Engine::AudioClip click, line;
@@ -301,7 +301,8 @@ TEST_F(PickupTest, TheUseButtonPlaysThePickupSoundAndAVoiceLineByChance)
     auto* audio = ui->AddComponent<Engine::AudioSource>();
     auto* frontend = ui->AddComponent<Game::GUI::Frontend>();
     frontend->Initialize(nullptr);
-    auto* control = ui->CreateChild("HUDInteractionControl")->AddComponent<Game::GUI::HUDInteractionControl>();
+    auto* control =
+        ui->CreateChild("HUDInteractionControl")->AddComponent<Game::GUI::HUDInteractionControl>();
     control->SetGameplayDirector(Director);
     control->SetPickupSound("Sfx/Click");
     control->Initialize(frontend);
