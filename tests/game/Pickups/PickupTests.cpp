@@ -105,6 +105,26 @@ TEST_F(PickupTest, TheFlightEndsPastThePointBehindTheTakerNotOnIt)
         << "one step earlier it had not yet passed: the goal itself ends nothing";
 }
 
+// The spawner builds a pickup switched off and initialises it before placing it: its colliders still
+// count as its own, so the flight does not push the taker.
+TEST_F(PickupTest, APickupInitialisedSwitchedOffStillFliesWithoutItsColliders)
+{
+    SpawnPlayer();
+    Engine::SceneObject* o = Scene->CreateObject("Keycard");
+    o->SetLayer(Layers::Pickup);
+    o->GetTransform().SetPosition({0, 1, 3});
+    auto* collider = o->AddComponent<Engine::BoxCollider>();
+    collider->SetSize({0.4f, 0.2f, 0.3f});
+    auto* pickup = o->AddComponent<Pickup>();
+    o->SetActive(false);
+    pickup->Initialize(&m_Vase, Director);
+    o->SetActive(true);
+    pickup->Spawn(nullptr);
+    ASSERT_TRUE(pickup->Take(Player));
+    Frames(1);
+    EXPECT_FALSE(collider->Enabled());
+}
+
 TEST_F(PickupTest, AFlightWhoseTakerIsGoneEndsAndHidesThePickup)
 {
     SpawnPlayer();
