@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
+#include "game/Agents/Player.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -28,7 +29,8 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
         MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
         MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
-        MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted};
+        MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
+        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected};
     return ids;
 }
 
@@ -64,6 +66,15 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
     if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
         line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
     line += Detail(data);
+    // Where the player stands when a message names him (climbing out of a hiding place, say).
+    if (Engine::Object* const* object = std::any_cast<Engine::Object*>(&data))
+        if (const auto* player = dynamic_cast<const Game::Gameplay::Player*>(*object))
+        {
+            const Engine::Vector3 p = player->Position();
+            char at[96];
+            std::snprintf(at, sizeof at, " (player at %.2f %.2f %.2f)", p.x, p.y, p.z);
+            line += at;
+        }
     Host::Info(line);
 }
 

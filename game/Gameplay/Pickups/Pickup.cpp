@@ -56,7 +56,8 @@ void Pickup::Initialize(const Game::Settings::ItemSettings* settings, GameplayDi
     Engine::SceneObject* object = GetSceneObject();
     m_Animator.Reset(object->GetComponent<Engine::Animator>());
     m_Colliders.clear();
-    for (Engine::Collider* c : object->GetComponentsInChildren<Engine::Collider>(false))
+    // The spawner initialises the pickup while its object is still switched off.
+    for (Engine::Collider* c : object->GetComponentsInChildren<Engine::Collider>(true))
         m_Colliders.emplace_back(c);
 
     for (IGameplayComponent* component : object->GetComponentsInChildren<IGameplayComponent>(true))

@@ -9,6 +9,7 @@
 #include "game/Gameplay/Hiding/HidingPlace.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Gameplay/InteractiveObjects/HidingInteractiveObject.h"
+#include "game/Gameplay/Triggers/Trigger.h"
 #include "tests/game/Player/PlayerTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -20,7 +21,7 @@ class HidingTest : public TestSupport::PlayerTest
 {
 protected:
     /// A cupboard at the position, 0.5 m wide, with its camera holder 1 m up looking along +z.
-    HidingInteractiveObject* MakeContainer(Engine::Vector3 at, bool withMark = false)
+    HidingInteractiveObject* MakeContainer(Engine::Vector3 at, bool withMark = false, bool withVolume = false)
     {
         Engine::SceneObject* o = Scene->CreateObject("Cupboard");
         o->SetLayer(Game::Gameplay::Utils::Layers::Interaction);
@@ -35,6 +36,16 @@ protected:
             mark->AddComponent<Engine::Animator>()->SetControllerPath("Animators/HidingMark");
             mark->CreateChild("Model");
             mark->AddComponent<HidingMark>();
+        }
+        if (withVolume)
+        {
+            // The volume in front where the player is offered the cupboard; the exit spot lies in it.
+            Engine::SceneObject* volume = o->CreateChild("Volume");
+            volume->GetTransform().SetLocalPosition({0, 1, 1.25f});
+            auto* box = volume->AddComponent<Engine::BoxCollider>();
+            box->SetSize({2, 2, 3});
+            box->SetIsTrigger(true);
+            volume->AddComponent<Trigger>()->Initialize(Director);
         }
         auto* container = o->AddComponent<HidingInteractiveObject>();
         container->SetCameraHolder(holder);
@@ -231,4 +242,29 @@ TEST_F(HidingTest, FromInsideTheBoxOnlyDoorsAndOpenablesCanBeUsed)
     EXPECT_TRUE(box->CanInteractWith(door));
     EXPECT_FALSE(box->CanInteractWith(other));
     EXPECT_FALSE(box->CanInteractWith(nullptr));
+}
+
+// Climbing out puts the player on the exit spot inside the cupboard's own volume: the volume neither
+// loses nor gains him, so the only leave is the cupboard's own.
+TEST_F(HidingTest, ClimbingOutInsideTheVolumeSendsNoSecondLeaveOrEnter)
+{
+    SpawnPlayer({0, 0, 0.5f});
+    HidingInteractiveObject* cupboard = MakeContainer({0, 0, 0}, false, true);
+    TestSupport::OrderLog bus({"interactiveObject.enter", "interactiveObject.leave",
+                               "hidingPlace.player.enter", "hidingPlace.player.leave"});
+    Frames(3);
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"interactiveObject.enter"})) << "walked into the volume";
+    ASSERT_TRUE(cupboard->Interact(Player));
+    Frames(3);
+    ASSERT_TRUE(cupboard->Interact(Player));
+    EXPECT_NEAR(Player->Position().z, 2, 1e-3f) << "out on the spot 2 m ahead";
+    Frames(10);
+    EXPECT_EQ(bus.Lines, (std::vector<std::string>{"interactiveObject.enter", "hidingPlace.player.enter",
+                                                   "hidingPlace.player.leave", "interactiveObject.leave"}));
+
+    // Walking out of the volume afterwards is still reported.
+    Player->TeleportTo(Engine::Vector3{5, 0, 5}, {0, 0, 1}, false, false);
+    Frames(3);
+    EXPECT_EQ(bus.Lines.back(), "interactiveObject.leave");
+    EXPECT_EQ(bus.Lines.size(), 5u);
 }

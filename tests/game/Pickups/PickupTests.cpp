@@ -3,11 +3,15 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/serialization/Json.h"
 #include "game/Components/ComponentInventory.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/Gameplay/Pickups/Ammo.h"
 #include "game/Gameplay/Pickups/Booster.h"
 #include "game/Gameplay/Pickups/PickupGadget.h"
@@ -99,6 +103,26 @@ TEST_F(PickupTest, TheFlightEndsPastThePointBehindTheTakerNotOnIt)
     EXPECT_EQ(z.back(), back) << "and it ended without another move";
     EXPECT_GT(z[z.size() - 4], goal.z)
         << "one step earlier it had not yet passed: the goal itself ends nothing";
+}
+
+// The spawner builds a pickup switched off and initialises it before placing it: its colliders still
+// count as its own, so the flight does not push the taker.
+TEST_F(PickupTest, APickupInitialisedSwitchedOffStillFliesWithoutItsColliders)
+{
+    SpawnPlayer();
+    Engine::SceneObject* o = Scene->CreateObject("Keycard");
+    o->SetLayer(Layers::Pickup);
+    o->GetTransform().SetPosition({0, 1, 3});
+    auto* collider = o->AddComponent<Engine::BoxCollider>();
+    collider->SetSize({0.4f, 0.2f, 0.3f});
+    auto* pickup = o->AddComponent<Pickup>();
+    o->SetActive(false);
+    pickup->Initialize(&m_Vase, Director);
+    o->SetActive(true);
+    pickup->Spawn(nullptr);
+    ASSERT_TRUE(pickup->Take(Player));
+    Frames(1);
+    EXPECT_FALSE(collider->Enabled());
 }
 
 TEST_F(PickupTest, AFlightWhoseTakerIsGoneEndsAndHidesThePickup)
@@ -264,4 +288,61 @@ TEST_F(PickupTest, TheListenerActsOnTheFirstMatchingEntryOfAnyTakenItem)
     lamp->SetActive(false);
     Player->Inventory()->AddGameplayItem(&keycard);
     EXPECT_FALSE(lamp->ActiveSelf());
+}
+
+// The HUD's use button takes a pickup with the button's sound and, by the player's chance, one of his
+// voice lines; a refused take says nothing.
+TEST_F(PickupTest, TheUseButtonPlaysThePickupSoundAndAVoiceLineByChance)
+{
+    struct Case
+    {
+        const char* name;
+        // The player's sounds, as his scene data gives them; two lines each, as many as his template
+        // has, since reading a list over a longer one keeps the longer one's tail.
+        const char* sounds;
+        bool takeable;
+        size_t oneShots; // what the frontend plays
+    } cases[] = {
+        {"a certain line", R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Line","Sfx/Line"]})", true, 2},
+        {"no chance", R"({"PickupSoundChance":0,"PickupSounds":["Sfx/Line","Sfx/Line"]})", true, 1},
+        {"a line that is not in the manifest",
+         R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Nowhere","Sfx/Nowhere"]})", true, 1},
+        {"a refused take", R"({"PickupSoundChance":1,"PickupSounds":["Sfx/Line","Sfx/Line"]})", false, 0},
+    };
+    Engine::AudioClip click, line;
+    click.m_Name = "Sfx/Click";
+    click.m_Length = 1;
+    line.m_Name = "Sfx/Line";
+    line.m_Length = 1;
+    Engine::AudioClips::Add(click);
+    Engine::AudioClips::Add(line);
+    SpawnPlayer();
+    Engine::SceneObject* ui = Scene->CreateObject("UI");
+    auto* audio = ui->AddComponent<Engine::AudioSource>();
+    auto* frontend = ui->AddComponent<Game::GUI::Frontend>();
+    frontend->Initialize(nullptr);
+    auto* control =
+        ui->CreateChild("HUDInteractionControl")->AddComponent<Game::GUI::HUDInteractionControl>();
+    control->SetGameplayDirector(Director);
+    control->SetPickupSound("Sfx/Click");
+    control->Initialize(frontend);
+    float x = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::Random::InitState(7);
+        ASSERT_TRUE(Engine::Json::Read(std::string(R"({"m_CustomSounds":)") + c.sounds + "}", *Player));
+        audio->Stop();
+        Pickup* pickup = Make({x += 2, 1, 2});
+        if (!c.takeable)
+        {
+            ASSERT_TRUE(pickup->Take(Player));
+        }
+        control->Show(std::any(static_cast<IInteractiveObject*>(pickup)));
+        control->ProcessInteraction();
+        EXPECT_EQ(pickup->IsTaken(), true);
+        EXPECT_EQ(audio->OneShotCount(), c.oneShots);
+        Frames(31); // past the half-second gate between two uses
+    }
+    Engine::AudioClips::Clear();
 }
