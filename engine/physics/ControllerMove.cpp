@@ -186,7 +186,27 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController* cc, Vector3 mo
     // Steps are climbed from the ground only, never in mid-air.
     Vector3 ground = attempt(cc->IsGrounded(), pos, flags);
     bool steep = HasFlag(flags, ECollisionFlags::Below) && ground.y < slopeCos - 1e-4f;
-    if (steep && pos.y > startPos.y + 1e-3f) attempt(false, pos, flags);
+    if (steep && pos.y > startPos.y + 1e-3f)
+        attempt(false, pos, flags);
+    else if (HasFlag(flags, ECollisionFlags::Sides) && cc->IsGrounded() && horizontal.SqrMagnitude() > 1e-12f)
+    {
+        // The step up may lift the capsule into the edge of a low ceiling ahead (a crawl space entered
+        // from a taller room); walking on level is kept when it goes further.
+        const std::vector<ControllerColliderHit> steppedReports = reports;
+        Vector3 level;
+        ECollisionFlags levelFlags = ECollisionFlags::None;
+        attempt(false, level, levelFlags);
+        const auto across = [&](Vector3 p) {
+            return Vector3{p.x - startPos.x, 0, p.z - startPos.z}.Magnitude();
+        };
+        if (across(level) > across(pos) + 1e-4f)
+        {
+            pos = level;
+            flags = levelFlags;
+        }
+        else
+            reports = steppedReports;
+    }
 
     Vector3 objEnd = pos - b.scaledCenter;
     t.SetPosition(objEnd);
