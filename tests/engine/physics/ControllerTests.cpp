@@ -280,6 +280,18 @@ TEST_F(Controller, CrouchesUnderALowCeiling)
     EXPECT_LT(Pos().y, 0.1f);
 }
 
+TEST_F(Controller, WalksIntoACrawlSpaceLowerThanItsHeightPlusAStep)
+{
+    // The underside of the crawl space's roof is 1 m up: a crouched capsule of 0.9 m fits, though a
+    // step up of 0.3 m would lift it into the roof's edge.
+    Box("Roof", {0, 1.5f, 6}, {6, 1, 6});
+    cc->SetHeight(0.9f);
+    cc->SetCenter({0, 0.45f, 0});
+    Walk({0, 0, 1}, 3.0f);
+    EXPECT_GT(Pos().z, 5.0f);
+    EXPECT_TRUE(cc->IsGrounded());
+}
+
 TEST_F(Controller, MoveReportsFlagsAndFallsUnderGravity)
 {
     cc->GetTransform().SetPosition({0, 3, 0});
