@@ -16,6 +16,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/serialization/SceneFile.h"
 #include "game/AI/Facts/FactsManager.h"
 #include "game/AI/Sensors/ComponentSensors.h"
@@ -34,6 +36,7 @@
 #include "game/Gameplay/Waypoints/Waypoint.h"
 #include "game/Messages/MessageID.h"
 #include "game/Scenes/GameScene.h"
+#include "game/Settings/GameSettings.h"
 #include "tests/game/Spawn/MissionSetup.h"
 
 using namespace Game::Gameplay;
@@ -145,8 +148,9 @@ protected:
     }
 
     /// Initialises and starts the mission as the loading screen does, and steps until it runs.
-    bool BringUp()
+    bool BringUp(bool practice = false)
     {
+        Root.Record.SetIsPracticeMode(practice);
         MissionRoot->Initialize(&Root.Record);
         if (!RunUntil([&] { return MissionRoot->IsReady(); }, 1)) return false;
         MissionRoot->Start();
@@ -315,5 +319,59 @@ TEST_F(CatcherMission, TheCatcherPatrolsCatchesTheStandingPlayerAndSearchesWhere
     EXPECT_FALSE(Catcher->IsAlerted());
     EXPECT_EQ(Noise->InspectedBy.size(), 1u);
 }
+
+/// The same level as an ordinary mission (false) and as a practice mission (true).
+class CatcherPractice : public CatcherMission, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CatcherPractice, InPracticeTheCatcherIsAHologramThatNeverShowsItsDissolve)
+{
+    const bool practice = GetParam();
+    ASSERT_TRUE(BringUp(practice));
+    EXPECT_EQ(Director->IsPraticeMode(), practice);
+    std::vector<Engine::Renderer*> renderers =
+        Catcher->GetSceneObject()->GetComponentsInChildren<Engine::Renderer>(false);
+    ASSERT_FALSE(renderers.empty());
+    const Engine::Material* asset =
+        Game::Settings::SettingsManager::GameSettings()->Materials.EnemyHologramMaterial.Get();
+    ASSERT_NE(asset, nullptr);
+    const Engine::Material* first = renderers.front()->MaterialAt(0);
+    for (Engine::Renderer* r : renderers)
+        for (size_t slot = 0; slot < r->MaterialCount(); ++slot)
+        {
+            const Engine::Material* m = r->MaterialAt(slot);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->Name() == "Hologram", practice) << m->Name();
+            if (!practice) continue;
+            EXPECT_EQ(m, first) << "one copy in every slot";
+            EXPECT_NE(m, asset) << "a copy, not the shared asset";
+        }
+    EXPECT_EQ(Catcher->DissolveMaterials().empty(), practice);
+
+    // Dead, the body dissolves over 3 s after 2 s; a hologram keeps its look.
+    Catcher->Kill();
+    RunUntil([] { return false; }, 5.5f);
+    EXPECT_FALSE(Catcher->IsDissolving());
+    int dissolved = 0;
+    for (Engine::Renderer* r : renderers)
+        for (size_t slot = 0; slot < r->MaterialCount(); ++slot)
+        {
+            const Engine::Material* m = r->MaterialAt(slot);
+            if (practice)
+            {
+                EXPECT_EQ(m, first);
+                EXPECT_FALSE(m->HasFloat("_Progress"));
+            }
+            else if (m->HasFloat("_Progress"))
+            {
+                EXPECT_EQ(m->GetFloat("_Progress"), 1);
+                ++dissolved;
+            }
+        }
+    EXPECT_EQ(dissolved > 0, !practice);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrdinaryAndPractice, CatcherPractice, ::testing::Bool());
 
 } // namespace
