@@ -193,6 +193,8 @@ void BM_PatrolFrame(benchmark::State& state)
         idle += dynamic_cast<const IdleState*>(current) != nullptr;
     }
     state.counters["guards"] = static_cast<double>(count);
+    // What the frame walks: every component of the scene, most of them the guards'.
+    state.counters["components"] = static_cast<double>(level.runtime.ComponentCount());
     state.counters["patrolling"] = static_cast<double>(patrolling);
     // Between legs: the rest of the calm guards, none of them chasing.
     state.counters["idle"] = static_cast<double>(idle);
