@@ -1,9 +1,10 @@
 // One whole mission frame (the runtime's tick: director, managers, navigation, guards with their
 // senses, memory and state machines) on a 100 m level with 20 patrolling guards (the expected load),
-// 200 and 1,000. The level has a navigation mesh, a few walls and a 10 x 10 grid of patrol waypoints;
-// every guard patrols three neighbouring waypoints (shared with others), idles between legs, and sees
-// and hears as in play; a player stands in one corner. per_guard is the frame's time divided by the
-// number of guards.
+// 200 and 1,000. The guards are the game's own: built by the spawn manager from the guard template
+// (its kind's state machine, senses, weapon, animator and ragdoll) at enemy points. The level has a
+// navigation mesh, a few walls and a 10 x 10 grid of patrol waypoints; every guard patrols three
+// neighbouring waypoints (shared with others), idles between legs, and sees and hears as in play; a
+// player stands in one corner. per_guard is the frame's time divided by the number of guards.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,19 +18,13 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
-#include "game/AI/Config/AIConfig.h"
-#include "game/AI/Sensors/ComponentSensors.h"
-#include "game/AI/StateMachines/AIStateMachine.h"
-#include "game/AI/States/EmoteState.h"
+#include "game/AI/StateMachines/EnemyAIStateMachines.h"
 #include "game/AI/States/IdleState.h"
-#include "game/AI/States/LookingForTarget.h"
 #include "game/AI/States/PatrolState.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
-#include "game/Components/ComponentEmotes.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Gameplay/Managers/EmotesManager.h"
@@ -53,28 +48,6 @@ namespace
 
 using Record = TestSupport::SceneStub;
 
-/// A guard's calm states: idle, patrol, emote and search.
-class PatrolMachine : public AIStateMachine
-{
-protected:
-    AIState* GetDefaultState() override
-    {
-        if (!m_Default) m_Default = std::make_shared<IdleState>(AIEntity());
-        return m_Default.get();
-    }
-    void GetStates(std::vector<std::shared_ptr<AIState>>& states) override
-    {
-        GetDefaultState();
-        states.push_back(m_Default);
-        states.push_back(std::make_shared<PatrolState>(AIEntity()));
-        states.push_back(std::make_shared<EmoteState>(AIEntity()));
-        states.push_back(std::make_shared<LookingForTarget>(AIEntity()));
-    }
-
-private:
-    std::shared_ptr<AIState> m_Default;
-};
-
 class BenchPlayer : public Player
 {
 protected:
@@ -85,6 +58,7 @@ struct Level
 {
     static constexpr float SIDE = 100;
     static constexpr int GRID = 10;
+    static constexpr Vector3 PLAYER{2, 0, 2};
 
     Engine::Runtime runtime;
     Record root;
@@ -122,6 +96,12 @@ struct Level
                 Box(scene,
                     {12.5f + 25.0f * static_cast<float>(part), 1.5f, static_cast<float>(row) * 10.0f + 5},
                     {18, 3, 0.4f});
+        // The player waits in a closed booth in one corner: the guards look for him (distances, angles,
+        // lines of sight) but never find him, so all of them go on patrolling.
+        Box(scene, {PLAYER.x, 1.5f, PLAYER.z - 1.5f}, {3.4f, 3, 0.4f});
+        Box(scene, {PLAYER.x, 1.5f, PLAYER.z + 1.5f}, {3.4f, 3, 0.4f});
+        Box(scene, {PLAYER.x - 1.5f, 1.5f, PLAYER.z}, {0.4f, 3, 3.4f});
+        Box(scene, {PLAYER.x + 1.5f, 1.5f, PLAYER.z}, {0.4f, 3, 3.4f});
         auto* surface = scene->CreateObject("Navigation")->AddComponent<Engine::NavMeshSurface>();
 
         Engine::SceneObject* directorObject = scene->CreateObject("Director");
@@ -139,23 +119,30 @@ struct Level
                     {static_cast<float>(x) * 10 + 5, 0, static_cast<float>(z) * 10 + 5});
                 waypoints.push_back(o->AddComponent<PatrolWaypoint>());
             }
+        // The guards' machines walk the mesh from their first frame.
+        surface->Bake();
         std::vector<EnemySpawnPoint*> points;
         for (int i = 0; i < guardCount; ++i)
         {
             const int cell = i % (GRID * GRID);
             const int x = cell % GRID, z = cell / GRID;
             const int right = z * GRID + (x + 1) % GRID, up = ((z + 1) % GRID) * GRID + x;
+            // Up to ten guards share a cell: their points stand 1.8 m apart (two rows of five), clear of
+            // each other's bodies.
+            const int slot = i / (GRID * GRID);
             Engine::SceneObject* o = directorObject->CreateChild("Point");
             o->GetTransform().SetPosition(waypoints[static_cast<size_t>(cell)]->Position() +
-                                          Vector3{static_cast<float>(i / (GRID * GRID)) * 0.6f, 0, 1});
+                                          Vector3{static_cast<float>(slot % 5) * 1.8f - 3.6f, 0,
+                                                  static_cast<float>(slot / 5) * 1.8f + 1.5f});
             auto* point = o->AddComponent<EnemySpawnPoint>();
+            point->SetAgentID("Agent.Guard");
             for (int w : {cell, right, up})
                 point->PatrolWaypoints().emplace_back(waypoints[static_cast<size_t>(w)]);
             points.push_back(point);
         }
+        // The spawn manager builds one guard from the template for each point.
         director->Initialize(&root);
         director->SetIsGameRunning(true);
-        surface->Bake();
 
         settings.Health = 100;
         Engine::SceneObject* p = scene->CreateObject("Player");
@@ -167,31 +154,12 @@ struct Level
         auto* player = p->AddComponent<BenchPlayer>();
         player->Initialize(director, &settings);
         player->Spawn(nullptr);
-        player->GetTransform().SetPosition({1, 0, 1});
+        player->GetTransform().SetPosition(PLAYER);
         director->SetPlayer(player);
 
-        for (EnemySpawnPoint* point : points)
-        {
-            Engine::SceneObject* o = scene->CreateObject("Guard");
-            o->AddComponent<Engine::NavMeshAgent>()->SetRadius(0.4f);
-            auto* config = o->AddComponent<AIConfig>();
-            config->IdleState.Duration = {1, 3};
-            config->AlertState.Duration = {5, 8};
-            auto* sensors = o->AddComponent<ComponentSensors>();
-            Engine::SceneObject* eyes = o->CreateChild("Eyes");
-            eyes->GetTransform().SetLocalPosition({0, 1.6f, 0});
-            sensors->SetEyesPosition(eyes);
-            o->AddComponent<ComponentEmotes>();
-            o->AddComponent<ComponentSpeaker>();
-            o->AddComponent<PatrolMachine>();
-            auto* guard = o->AddComponent<Enemy>();
-            guard->Initialize(director, &settings);
-            for (const Engine::ObjectRef<PatrolWaypoint>& w : point->PatrolWaypoints())
-                w.Get()->RegisterOwner(guard);
-            guard->Spawn(point);
-            spawns->SpawnedEnemies().push_back(guard);
+        spawns->SpawnEnemies();
+        for (Enemy* guard : spawns->SpawnedEnemies())
             guards.push_back(guard);
-        }
         // Past the first legs: the frames measured are the steady patrol.
         for (int f = 0; f < 5 * 60; ++f)
             runtime.Tick(1.0f / 60);
@@ -207,14 +175,29 @@ void BM_PatrolFrame(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     Level level(count);
+    int kinds = 0;
+    for (Enemy* g : level.guards)
+        kinds += dynamic_cast<GuardAIStateMachine*>(g->StateMachine()) != nullptr;
+    if (static_cast<int>(level.guards.size()) != count || kinds != count)
+    {
+        state.SkipWithError("the guards were not all built from the guard template");
+        return;
+    }
     for (auto _ : state)
         level.runtime.Tick(1.0f / 60);
-    int patrolling = 0;
+    int patrolling = 0, idle = 0;
     for (Enemy* g : level.guards)
-        patrolling += dynamic_cast<PatrolState*>(
-                          static_cast<const AIStateMachine*>(g->StateMachine())->CurrentState()) != nullptr;
+    {
+        const AIState* current = g->StateMachine()->CurrentState();
+        patrolling += dynamic_cast<const PatrolState*>(current) != nullptr;
+        idle += dynamic_cast<const IdleState*>(current) != nullptr;
+    }
     state.counters["guards"] = static_cast<double>(count);
+    // What the frame walks: every component of the scene, most of them the guards'.
+    state.counters["components"] = static_cast<double>(level.runtime.ComponentCount());
     state.counters["patrolling"] = static_cast<double>(patrolling);
+    // Between legs: the rest of the calm guards, none of them chasing.
+    state.counters["idle"] = static_cast<double>(idle);
     state.counters["per_guard"] =
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -30,7 +30,8 @@ void PhysicsWorld::UpdateTriggers()
         QueryFilter f;
         f.layerMask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
         f.exclude = c;
-        ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE);
+        // Two solid colliders make no trigger pair: a solid one only looks for triggers.
+        ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE, !c->IsTrigger());
         m_World->contactTest(b.active, cb);
         for (Collider* o : found)
         {

@@ -172,14 +172,22 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback
     const btCollisionObject* query;
     std::vector<Collider*>& found;
     float tolerance;
-    ContactCollector(const QueryFilter& f, const btCollisionObject* q, std::vector<Collider*>& out, float tol)
-        : filter(f), query(q), found(out), tolerance(tol)
+    /// Only trigger colliders are of interest (a solid collider looking for the triggers it touches):
+    /// solid objects are passed over before the narrow phase. Triggers never join a body of several
+    /// colliders, so such a body is solid throughout.
+    bool triggersOnly;
+    ContactCollector(const QueryFilter& f, const btCollisionObject* q, std::vector<Collider*>& out, float tol,
+                     bool onlyTriggers = false)
+        : filter(f), query(q), found(out), tolerance(tol), triggersOnly(onlyTriggers)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        return o != query && Accept(ColliderOf(o), filter);
+        if (o == query) return false;
+        const Collider* c = ColliderOf(o);
+        if (triggersOnly && c && !c->IsTrigger()) return false;
+        return Accept(c, filter);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override

@@ -53,7 +53,8 @@ void ComponentWeaponsEnemy::OnInitialize(Agent* agent)
     const std::string weaponID = settings ? settings->WeaponID : std::string();
     auto* weaponSettings =
         Game::Settings::SettingsManager::GetSettings<Game::Settings::WeaponSettings>(weaponID);
-    if (!weaponSettings)
+    // An empty id is an unarmed enemy (the catcher); only a name without a record is a fault.
+    if (!weaponSettings && !weaponID.empty())
         GameLog::Error(agent->GetSceneObject()->Name() + " has no weapon record \"" + weaponID + "\"");
     Weapon* weapon = weaponSettings ? AssignWeapon(weaponSettings) : nullptr;
     GameplayDirector* director = agent->GameplayDirector();

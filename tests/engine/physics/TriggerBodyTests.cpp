@@ -67,6 +67,45 @@ TEST_F(Triggers, TwoKinematicTriggersMeet)
     EXPECT_EQ(lb->Count("Exit:A"), 1);
 }
 
+TEST_F(Triggers, ASolidMoverMeetsTriggersAloneOrAmongABodysCollidersButNoSolids)
+{
+    // A kinematic body made of a solid box and a trigger child, a lone solid box and the zone: the ball
+    // passes through each in turn.
+    zone->GetTransform().SetPosition({0, 1, 6});
+    SceneObject* shelf = Object("Shelf", {0, 1, 0});
+    shelf->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    shelf->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    SceneObject* sensor = shelf->CreateChild("Sensor");
+    sensor->GetTransform().SetLocalPosition({0, 0, 2});
+    auto* sensorBox = sensor->AddComponent<BoxCollider>();
+    sensorBox->SetSize({1, 1, 1});
+    sensorBox->SetIsTrigger(true);
+    Box("Crate", {0, 1, 4}, {1, 1, 1});
+    SceneObject* ball = Mover("Ball", -3);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    struct Case
+    {
+        const char* what;
+        Vector3 at;
+        const char* other;
+        bool reported;
+    } cases[] = {
+        {"the body's own solid box", {0, 1, 0}, "Shelf", false},
+        {"the body's trigger child", {0, 1, 2}, "Sensor", true},
+        {"a lone solid box", {0, 1, 4}, "Crate", false},
+        {"a lone trigger", {0, 1, 6}, "Zone", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ball->GetTransform().SetPosition(c.at);
+        Seconds(0.1f);
+        EXPECT_EQ(ballLog->Count(std::string("Enter:") + c.other), c.reported ? 1 : 0);
+        ball->GetTransform().SetPosition({-3, 1, c.at.z});
+        Seconds(0.1f);
+    }
+}
+
 TEST_F(Triggers, StaticCollidersNeverReport)
 {
     Box("Wall", {0.5f, 1, 0}, {0.2f, 3, 3});
