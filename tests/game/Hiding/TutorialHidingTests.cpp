@@ -10,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/serialization/SceneFile.h"
-#include "engine/services/LocalServices.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
-#include "game/Analytics/AnalyticsManager.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Controls/EventButton.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
@@ -35,21 +30,11 @@
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Pickups/PickupGadget.h"
 #include "game/Gameplay/Pickups/PickupWashingMachine.h"
-#include "game/Localization/LocalizationManager.h"
-#include "game/Marketing/AdsManager.h"
-#include "game/Marketing/ServiceSettings.h"
-#include "game/Messages/Messages.h"
-#include "game/Misc/GameLog.h"
-#include "game/Misc/PlatformUtils.h"
-#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/ItemSettings.h"
-#include "game/Settings/SettingsManager.h"
-#include "game/Settings/UserSettings.h"
-#include "tests/engine/services/TempFolder.h"
-#include "tests/game/DeviceFixture.h"
 #include "tests/game/Player/PlayerTestSupport.h"
+#include "tests/game/TutorialBoot.h"
 
 namespace
 {
@@ -60,77 +45,17 @@ constexpr float DT = 1.0f / 60.0f;
 constexpr const char* BUTTON_INTERACT =
     "Tutorial/Screen/Canvas/InGameScreen/HUDInteractionControl/ButtonInteract";
 
-class TutorialHiding : public ::testing::Test
+class TutorialHiding : public TestSupport::TutorialBoot
 {
 protected:
-    TutorialHiding()
-    {
-        m_PreviousRoot = Engine::Resources::ContentRoot();
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        Engine::Device::SetDataPath(Data.Path.string());
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::SetQualityLevel(2);
-        Runtime = std::make_unique<Engine::Runtime>();
-        Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
-        Services->SetLatency(0.05f);
-        Engine::SceneFiles::Install(Runtime->Scenes());
-        Runtime->Scenes().LoadSceneAsync("Start");
-    }
-    ~TutorialHiding() override
-    {
-        Services.reset();
-        Runtime.reset();
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::GameLog::SetEnabled(true);
-        Engine::Resources::SetContentRoot(m_PreviousRoot);
-    }
-    static void ResetProcess()
-    {
-        Game::StartScene::ReleaseProfile();
-        Game::Marketing::AdsManager::Shutdown();
-        Game::Analytics::AnalyticsManager::Shutdown();
-        Game::Marketing::ServiceSettings::Reset();
-        Game::Messages::Deinitialize();
-        Game::Settings::SettingsManager::Shutdown();
-        Game::Localization::LocalizationManager::Shutdown();
-        Game::AndroidUtils::ResetCache();
-        Game::FatalFault::Clear();
-    }
+    TutorialHiding() { StartAtStartScene(); }
     /// One frame as the host runs it: the input frame, the script's events due by its end, the tick.
-    void Frame()
+    void Frame() override
     {
         Engine::Input::BeginFrame();
         m_Now += DT;
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(DT);
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
-    {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    /// Boots into the tutorial and waits for its game to run.
-    GameplayDirector* Boot()
-    {
-        GameplayDirector* director = nullptr;
-        const bool running = RunUntil(
-            [&]
-            {
-                Engine::Scene* active = Runtime->Scenes().ActiveScene();
-                Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
-                auto* mission = root ? root->GetComponent<Game::GameScene>() : nullptr;
-                director = mission ? mission->GameplayDirector() : nullptr;
-                return director && director->IsGameRunning();
-            });
-        return running ? director : nullptr;
     }
     /// Taps the HUD's use button at the given times from now, through the input path.
     void TapUseAt(std::initializer_list<double> delays)
@@ -140,27 +65,16 @@ protected:
             text += std::to_string(m_Now + d) + " tap " + BUTTON_INTERACT + "\n";
         m_Script = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Parse(text, "taps"));
     }
-    static InteractiveObject* Named(GameplayDirector* director, const std::string& name)
-    {
-        for (InteractiveObject* o : director->InteractiveObjects())
-            if (o->GetSceneObject()->Name() == name) return o;
-        return nullptr;
-    }
 
-    TestSupport::DeviceFixture Device;
-    TempFolder Data;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::LocalServices> Services;
     std::unique_ptr<Engine::InputScriptPlayer> m_Script;
     double m_Now = 0;
-    std::string m_PreviousRoot;
 };
 
 } // namespace
 
 TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTheSpotInFront)
 {
-    GameplayDirector* director = Boot();
+    GameplayDirector* director = RunningDirector();
     ASSERT_NE(director, nullptr);
     Player* player = director->GetPlayer();
     auto* cupboard = dynamic_cast<HidingInteractiveObject*>(Named(director, "HidingCupboard"));
@@ -250,7 +164,7 @@ TEST_F(TutorialHiding, TheGuardWalksPastThePlayerInTheCupboardAndHeClimbsOutOnTh
 
 TEST_F(TutorialHiding, TheGuardHallHasItsDarkCornerBoxAndCupboardAndTheKeycardLightsItsLamp)
 {
-    GameplayDirector* director = Boot();
+    GameplayDirector* director = RunningDirector();
     ASSERT_NE(director, nullptr);
     Engine::SceneObject* interactive = director->GetSceneObject()->FindChild("Interactive");
     ASSERT_NE(interactive, nullptr);
@@ -281,7 +195,7 @@ TEST_F(TutorialHiding, TheGuardHallHasItsDarkCornerBoxAndCupboardAndTheKeycardLi
 
 TEST_F(TutorialHiding, TheLootRoomHoldsAPickupOfEachKindAndEachReachesThePlayer)
 {
-    GameplayDirector* director = Boot();
+    GameplayDirector* director = RunningDirector();
     ASSERT_NE(director, nullptr);
     Player* player = director->GetPlayer();
     struct Case

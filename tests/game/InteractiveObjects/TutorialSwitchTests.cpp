@@ -3,18 +3,12 @@
 // lamp, the barrier and the toast. The mission briefing opens once the start view has gone.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
-#include "engine/serialization/SceneFile.h"
-#include "engine/services/LocalServices.h"
 #include "game/Agents/Player.h"
-#include "game/Analytics/AnalyticsManager.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
@@ -25,21 +19,12 @@
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Gameplay/Triggers/Trigger.h"
-#include "game/Localization/LocalizationManager.h"
-#include "game/Marketing/AdsManager.h"
-#include "game/Marketing/ServiceSettings.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
-#include "game/Misc/GameLog.h"
-#include "game/Misc/PlatformUtils.h"
-#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/ItemSettings.h"
-#include "game/Settings/SettingsManager.h"
-#include "game/Settings/UserSettings.h"
-#include "tests/engine/services/TempFolder.h"
-#include "tests/game/DeviceFixture.h"
+#include "tests/game/TutorialBoot.h"
 
 namespace
 {
@@ -76,93 +61,17 @@ private:
     void OnText(Engine::Object* s, const std::any&) { Write("text", s); }
 };
 
-class TutorialSwitch : public ::testing::Test
+class TutorialSwitch : public TestSupport::TutorialBoot
 {
-protected:
-    TutorialSwitch()
-    {
-        m_PreviousRoot = Engine::Resources::ContentRoot();
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        Engine::Device::SetDataPath(Data.Path.string());
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::SetQualityLevel(2);
-    }
-    ~TutorialSwitch() override
-    {
-        Services.reset();
-        Runtime.reset();
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::GameLog::SetEnabled(true);
-        Engine::Resources::SetContentRoot(m_PreviousRoot);
-    }
-    static void ResetProcess()
-    {
-        Game::StartScene::ReleaseProfile();
-        Game::Marketing::AdsManager::Shutdown();
-        Game::Analytics::AnalyticsManager::Shutdown();
-        Game::Marketing::ServiceSettings::Reset();
-        Game::Messages::Deinitialize();
-        Game::Settings::SettingsManager::Shutdown();
-        Game::Localization::LocalizationManager::Shutdown();
-        Game::AndroidUtils::ResetCache();
-        Game::FatalFault::Clear();
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
-    {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done()) return true;
-            Runtime->Tick(1.0f / 60.0f);
-        }
-        return done();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Runtime->Tick(1.0f / 60.0f);
-    }
-    Game::GameScene* Mission() const
-    {
-        Engine::Scene* active = Runtime->Scenes().ActiveScene();
-        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
-        return root ? root->GetComponent<Game::GameScene>() : nullptr;
-    }
-    static InteractiveObject* Named(Game::Gameplay::GameplayDirector* director, const std::string& name)
-    {
-        for (InteractiveObject* o : director->InteractiveObjects())
-            if (o->GetSceneObject()->Name() == name) return o;
-        return nullptr;
-    }
-
-    TestSupport::DeviceFixture Device;
-    TempFolder Data;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::LocalServices> Services;
-    std::string m_PreviousRoot;
 };
 
 } // namespace
 
 TEST_F(TutorialSwitch, TheWallSwitchWorksItsLampBarrierAndToastOnceTheKeycardIsCarried)
 {
-    Runtime = std::make_unique<Engine::Runtime>();
-    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
-    Services->SetLatency(0.05f);
-    Engine::SceneFiles::Install(Runtime->Scenes());
-    Runtime->Scenes().LoadSceneAsync("Start");
-
-    Game::Gameplay::GameplayDirector* director = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&]
-        {
-            Game::GameScene* mission = Mission();
-            director = mission ? mission->GameplayDirector() : nullptr;
-            return director && director->IsGameRunning();
-        }));
+    StartAtStartScene();
+    Game::Gameplay::GameplayDirector* director = RunningDirector();
+    ASSERT_NE(director, nullptr);
     Game::Gameplay::Player* player = director->GetPlayer();
     ASSERT_NE(player, nullptr);
     UseLog bus; // the boot starts the bus afresh: listen from the mission on

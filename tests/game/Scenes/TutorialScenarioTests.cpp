@@ -3,108 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Selectable.h"
 #include "game/Agents/Player.h"
-#include "game/Analytics/AnalyticsManager.h"
 #include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/MissionViews.h"
 #include "game/GUI/Views/OfferView.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/LockItems/LockTypes.h"
 #include "game/Gameplay/LockItems/LockpickManager.h"
-#include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Localization/LocalizationManager.h"
-#include "game/Marketing/AdsManager.h"
-#include "game/Marketing/ServiceSettings.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
-#include "game/Misc/GameLog.h"
-#include "game/Misc/PlatformUtils.h"
-#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/MapScene.h"
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
-#include "game/Settings/UserSettings.h"
 #include "game/User/InventoryUserData.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
-#include "tests/engine/services/TempFolder.h"
-#include "tests/game/DeviceFixture.h"
 #include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/game/TestSupport.h"
+#include "tests/game/TutorialBoot.h"
 
 namespace
 {
 
-class TutorialScenario : public ::testing::Test
+class TutorialScenario : public TestSupport::TutorialBoot
 {
-protected:
-    TutorialScenario()
-    {
-        m_PreviousRoot = Engine::Resources::ContentRoot();
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        Engine::Device::SetDataPath(Data.Path.string());
-        ResetProcess();
-        // Cleared, so the runtime's audio module reads the manifest afresh at start-up.
-        Engine::AudioClips::Clear();
-        // A device that has answered the start-up questions already.
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::SetQualityLevel(2);
-    }
-    ~TutorialScenario() override
-    {
-        Services.reset();
-        Runtime.reset();
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::GameLog::SetEnabled(true);
-        Engine::Resources::SetContentRoot(m_PreviousRoot);
-    }
-    static void ResetProcess()
-    {
-        Game::StartScene::ReleaseProfile();
-        Game::Marketing::AdsManager::Shutdown();
-        Game::Analytics::AnalyticsManager::Shutdown();
-        Game::Marketing::ServiceSettings::Reset();
-        Game::Messages::Deinitialize();
-        Game::Settings::SettingsManager::Shutdown();
-        Game::Localization::LocalizationManager::Shutdown();
-        Game::AndroidUtils::ResetCache();
-        Game::FatalFault::Clear();
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
-    {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done()) return true;
-            Runtime->Tick(1.0f / 60.0f);
-        }
-        return done();
-    }
-    Game::GameScene* Mission() const
-    {
-        Engine::Scene* active = Runtime->Scenes().ActiveScene();
-        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
-        return root ? root->GetComponent<Game::GameScene>() : nullptr;
-    }
-
-    TestSupport::DeviceFixture Device;
-    TempFolder Data;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::LocalServices> Services;
-    std::string m_PreviousRoot;
 };
 
 TEST_F(TutorialScenario, StartUpReadsTheAudioManifestOnce)
@@ -118,20 +50,9 @@ TEST_F(TutorialScenario, StartUpReadsTheAudioManifestOnce)
 
 TEST_F(TutorialScenario, CaughtTwiceThenWonTheTutorialPaysRecordsAndGoesToTheMap)
 {
-    Runtime = std::make_unique<Engine::Runtime>();
-    Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
-    Services->SetLatency(0.05f);
-    Engine::SceneFiles::Install(Runtime->Scenes());
-    Runtime->Scenes().LoadSceneAsync("Start");
-
-    Game::Gameplay::GameplayDirector* director = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&]
-        {
-            Game::GameScene* mission = Mission();
-            director = mission ? mission->GameplayDirector() : nullptr;
-            return director && director->IsGameRunning();
-        }));
+    StartAtStartScene();
+    Game::Gameplay::GameplayDirector* director = RunningDirector();
+    ASSERT_NE(director, nullptr);
     Game::Gameplay::Player* player = director->GetPlayer();
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 2; ++i)
@@ -179,14 +100,8 @@ TEST_F(TutorialScenario, TheHUDOffersLockpicksWhilePausedAndTeachesLockPicking)
     Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
     Engine::SceneFiles::Install(Runtime->Scenes());
     Runtime->Scenes().LoadSceneAsync("Start");
-    Game::Gameplay::GameplayDirector* director = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&]
-        {
-            Game::GameScene* mission = Mission();
-            director = mission ? mission->GameplayDirector() : nullptr;
-            return director && director->IsGameRunning();
-        }));
+    Game::Gameplay::GameplayDirector* director = RunningDirector();
+    ASSERT_NE(director, nullptr);
     Game::GUI::Frontend* frontend = Mission()->Frontend();
     ASSERT_NE(frontend, nullptr);
 
@@ -194,8 +109,9 @@ TEST_F(TutorialScenario, TheHUDOffersLockpicksWhilePausedAndTeachesLockPicking)
     Game::Gameplay::LockpickManager* manager = director->GetLockpickManager();
     ASSERT_NE(manager, nullptr);
     int finished = 0;
-    manager->LaunchGame(1, [&](bool) { ++finished; },
-                        std::make_shared<Game::Gameplay::LockItems::LockCaseCurrentState>(false));
+    manager->LaunchGame(
+        1, [&](bool) { ++finished; },
+        std::make_shared<Game::Gameplay::LockItems::LockCaseCurrentState>(false));
     auto* offer = frontend->GetView<Game::GUI::OfferView>();
     ASSERT_NE(offer, nullptr) << "the HUD holds the offer";
     ASSERT_TRUE(RunUntil([&] { return offer->IsOpened(); }, 30));
