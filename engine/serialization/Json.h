@@ -1,6 +1,7 @@
 #pragma once
 // JSON through the reflection visitor: compact output in declaration order, and an in-place fill of an
-// existing object tree (unknown keys ignored, missing keys keep their values, lists filled by position).
+// existing object tree (unknown keys ignored, missing keys keep their values, a list read replaces the
+// whole list, entries and size).
 //
 // The float rule of every file we write: a finite float is written as the shortest decimal that reads
 // back as the same float; infinities and NaN, which JSON cannot hold as numbers, are written as the
