@@ -276,8 +276,11 @@ struct Store
     std::vector<std::unique_ptr<PolyBase>> Records;
     Sounds Voice;
     Vector3 Spot;
+    /// Made by the program and only filled by a read, like generated slots.
+    std::vector<Entry> Slots;
     void Reflect(FieldVisitor& v)
     {
+        FieldFilledInPlace(v, "Slots", Slots);
         NJ_FIELD(v, Numbers);
         NJ_FIELD(v, Flags);
         NJ_FIELD(v, Grid);
@@ -297,7 +300,8 @@ TEST(Json, AReadListReplacesTheWholeListAndAnAbsentOneIsKept)
         R"({"Numbers":[1,2,3],"Flags":[true,false,true],"Grid":[[1,2],[3]],)"
         R"("Shelves":[{"Name":"a","Items":[{"ItemID":"x","Amount":1},{"ItemID":"y","Amount":2}]},{"Name":"b"}],)"
         R"("Records":[{"$type":"Test.Json.PolyA","m_Base":1,"m_A":2.0},{"$type":"Test.Json.PolyB","m_Base":2,"m_B":"q"}],)"
-        R"("Voice":{"Chance":0.3,"Clips":["Pickup1","Pickup2"]},"Spot":{"x":1.0,"y":2.0,"z":3.0}})";
+        R"("Voice":{"Chance":0.3,"Clips":["Pickup1","Pickup2"]},"Spot":{"x":1.0,"y":2.0,"z":3.0},)"
+        R"("Slots":[{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2}]})";
     struct Case
     {
         const char* Name;
@@ -322,6 +326,11 @@ TEST(Json, AReadListReplacesTheWholeListAndAnAbsentOneIsKept)
          R"([{"$type":"Test.Json.PolyB","m_Base":0,"m_B":"r"}])"},
         {"list inside a record", R"({"Voice":{"Clips":[]}})", "Voice", R"({"Chance":0.3,"Clips":[]})"},
         {"fixed-size vector", R"({"Spot":{"y":9}})", "Spot", R"({"x":1.0,"y":9.0,"z":3.0})"},
+        {"filled in place, shorter", R"({"Slots":[{"Amount":5}]})", "Slots",
+         R"([{"ItemID":"s","Amount":5},{"ItemID":"t","Amount":2}])"},
+        {"filled in place, empty", R"({"Slots":[]})", "Slots", R"([{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2}])"},
+        {"filled in place, longer", R"({"Slots":[{},{},{"ItemID":"u"}]})", "Slots",
+         R"([{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2},{"ItemID":"u","Amount":0}])"},
     };
     for (const Case& c : cases)
     {
