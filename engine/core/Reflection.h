@@ -52,6 +52,10 @@ public:
     virtual void Resize(size_t n) = 0;
     /// Visits element i as an unnamed field.
     virtual void VisitElement(size_t i, FieldVisitor& v) = 0;
+    /// Whether a read fills the entries already there by position (keeping what it does not name, and
+    /// every entry past the read ones) instead of replacing the list: for lists the program makes
+    /// itself, such as generated slots, that a file only fills.
+    virtual bool FillsInPlace() const { return false; }
 };
 
 /// A field holding an owned object of any registered type deriving from a declared base; written
@@ -94,6 +98,14 @@ public:
         (void)min;
         (void)max;
         Visit(name, value);
+    }
+    /// A 64-bit unsigned integer field, whose upper half a signed 64-bit value cannot hold. By default it
+    /// travels as the signed value of the same bits; a text format overrides this to keep the number.
+    virtual void VisitUnsigned64(const char* name, uint64_t& value)
+    {
+        int64_t wide = static_cast<int64_t>(value);
+        Visit(name, wide);
+        value = static_cast<uint64_t>(wide);
     }
     virtual void VisitEnum(const char*, EnumAdapter&) {}
     virtual void VisitRecord(const char*, const RecordRef&) {}
@@ -173,8 +185,9 @@ template <class V>
 class ListAdapterT final : public ListAdapter
 {
 public:
-    explicit ListAdapterT(V& v) : m_V(v) {}
+    explicit ListAdapterT(V& v, bool fillsInPlace = false) : m_V(v), m_FillsInPlace(fillsInPlace) {}
     size_t Size() const override { return m_V.size(); }
+    bool FillsInPlace() const override { return m_FillsInPlace; }
     void Resize(size_t n) override { m_V.resize(n); }
     void VisitElement(size_t i, FieldVisitor& v) override
     {
@@ -190,6 +203,7 @@ public:
 
 private:
     V& m_V;
+    bool m_FillsInPlace;
 };
 
 template <class Base>
@@ -240,6 +254,12 @@ void Field(FieldVisitor& v, const char* name, T& value)
         v.Visit(name, value);
     else if constexpr (std::is_same_v<U, int64_t>)
         v.Visit(name, value);
+    else if constexpr (std::is_integral_v<U> && std::is_unsigned_v<U> && sizeof(U) == 8)
+    {
+        uint64_t wide = value;
+        v.VisitUnsigned64(name, wide);
+        value = static_cast<U>(wide);
+    }
     else if constexpr (std::is_integral_v<U>)
     {
         // Narrow and unsigned integers travel as 64-bit values; a reader refuses what their type cannot hold.
@@ -272,6 +292,15 @@ void Field(FieldVisitor& v, const char* name, T& value)
         v.VisitRecord(name, MakeRecordRef(value));
     else
         static_assert(sizeof(U) == 0, "field type is not reflectable");
+}
+
+/// A list field whose entries the program makes and a read only fills in place (see
+/// `ListAdapter::FillsInPlace`); written like any list.
+template <class T, class A>
+void FieldFilledInPlace(FieldVisitor& v, const char* name, std::vector<T, A>& value)
+{
+    ListAdapterT<std::vector<T, A>> a(value, true);
+    v.VisitList(name, a);
 }
 
 } // namespace Engine

@@ -165,6 +165,7 @@ public:
         const DateTime held{std::clamp(v.Ticks, DateTime::MinTicks, DateTime::MaxTicks)};
         Put(n, ojson(held.ToIsoString()));
     }
+    void VisitUnsigned64(const char* n, uint64_t& v) override { Put(n, ojson(v)); }
     void VisitEnum(const char* n, EnumAdapter& a) override { Put(n, ojson(a.Get())); }
     void VisitRecord(const char* n, const RecordRef& r) override
     {
@@ -305,6 +306,18 @@ public:
             return true;
         });
     }
+    void VisitUnsigned64(const char* n, uint64_t& v) override
+    {
+        Scalar(n, [&](const ojson& j) {
+            if (j.is_number_unsigned())
+                v = j.get<uint64_t>();
+            else if (j.is_number_integer() && j.get<int64_t>() >= 0)
+                v = static_cast<uint64_t>(j.get<int64_t>());
+            else
+                return Expected("an unsigned 64-bit integer", j);
+            return true;
+        });
+    }
     void Visit(const char* n, float& v) override
     {
         Scalar(n, [&](const ojson& j) {
@@ -393,10 +406,14 @@ public:
     {
         Scalar(n, [&](const ojson& j) {
             if (!j.is_array()) return Expected("an array", j);
+            // A list read replaces the whole list: the old entries go and each new one starts from its
+            // defaults, so neither a longer old tail nor fields of an old entry survive. A list filled in
+            // place keeps its entries and only grows. Grown one element at a time, and a new element that
+            // fails is taken out again, so a failure leaves no unfilled or half-filled new element.
+            const bool inPlace = a.FillsInPlace();
+            if (!inPlace) a.Resize(0);
             for (size_t i = 0; i < j.size() && !m_State.Failed; ++i)
             {
-                // Grown one element at a time, and a new element that fails is taken out again, so a
-                // failure leaves no unfilled or half-filled element behind.
                 const bool grown = i >= a.Size();
                 if (grown) a.Resize(i + 1);
                 m_State.Path.push_back(Cat("[", std::to_string(i), "]"));
@@ -497,7 +514,8 @@ private:
         return false;
     }
     /// A number that fits a float, or the text of a non-finite one; a finite number beyond the float
-    /// range is refused rather than read as an infinity.
+    /// range is refused rather than read as an infinity. The shortest decimal of the largest float lies
+    /// a little above it and still rounds to it, so the bound is half a step past the largest float.
     bool ToFloat(const ojson& j, float& out)
     {
         double d = 0;
@@ -508,12 +526,18 @@ private:
         }
         if (!j.is_number()) return Expected("a number", j);
         d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+        // 2^128 - 2^103: halfway from the largest float to the next power, which rounds to infinity.
+        constexpr double bound = 340282356779733661637539395458142568448.0;
+        if (!std::isfinite(d) || std::fabs(d) >= bound)
         {
             m_State.Fail("number out of the range of a float");
             return false;
         }
-        out = static_cast<float>(d);
+        if (std::fabs(d) > largest)
+            out = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+        else
+            out = static_cast<float>(d);
         return true;
     }
     void Floats(const char* name, std::initializer_list<std::pair<const char*, float*>> parts)

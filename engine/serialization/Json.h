@@ -1,12 +1,14 @@
 #pragma once
 // JSON through the reflection visitor: compact output in declaration order, and an in-place fill of an
-// existing object tree (unknown keys ignored, missing keys keep their values, lists filled by position).
+// existing object tree (unknown keys ignored, missing keys keep their values, a list read replaces the
+// whole list, entries and size).
 //
 // The float rule of every file we write: a finite float is written as the shortest decimal that reads
 // back as the same float; infinities and NaN, which JSON cannot hold as numbers, are written as the
 // texts "Infinity", "-Infinity" and "NaN", and a float or double field reads those texts back. A
-// finite number beyond the float range is refused, not read as an infinity. Dates are written within
-// the years 1 to 9999 that the reader accepts.
+// finite number that a float cannot round to is refused, not read as an infinity. Unsigned 64-bit
+// integers are written as themselves, the whole range. Dates are written within the years 1 to 9999
+// that the reader accepts.
 #include <cstdint>
 #include <memory>
 #include <optional>

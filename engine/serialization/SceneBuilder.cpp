@@ -102,6 +102,8 @@ public:
             return nullptr;
         }
         SceneObject* obj = nullptr;
+        // The components the template gave the object: an entry of the same type fills one of them.
+        std::vector<Component*> inherited;
         if (node.Has("template"))
         {
             JsonValue t = node.Get("template");
@@ -116,6 +118,8 @@ public:
                 m_File = tmpl->File();
                 obj = BuildObject(tmpl->Root(), parent, inner, where);
                 m_File = outerFile;
+                if (obj)
+                    for (size_t i = 0; i < obj->ComponentCount(); ++i) inherited.push_back(obj->ComponentAt(i));
             }
             else
                 Report(where, "template '" + t.AsString() + "' could not be loaded");
@@ -175,7 +179,7 @@ public:
             if (!list.IsArray())
                 Report(path, "\"components\" must be an array");
             else
-                for (size_t i = 0; i < list.Size(); ++i) BuildComponent(list.At(i), *obj, path, base);
+                for (size_t i = 0; i < list.Size(); ++i) BuildComponent(list.At(i), *obj, path, base, inherited);
         }
         if (node.Has("children"))
         {
@@ -304,8 +308,10 @@ private:
         t.SetLocalScale(entry.scale);
     }
 
+    /// Builds a component entry, or, on a template instance, fills the first component of the entry's
+    /// exact type that the template gave the object and no earlier entry took (`inherited`).
     void BuildComponent(const JsonValue& node, SceneObject& obj, const std::string& path,
-                        const std::shared_ptr<InstanceBase>& base)
+                        const std::shared_ptr<InstanceBase>& base, std::vector<Component*>& inherited)
     {
         if (!node.IsObject() || !node.Get("type").IsString())
         {
@@ -322,6 +328,14 @@ private:
         if (type->IsAbstract())
         {
             Report(path, "type '" + typeName + "' cannot be created");
+            return;
+        }
+        for (auto it = inherited.begin(); it != inherited.end(); ++it)
+        {
+            if (!IsAlive(*it) || (*it)->GetTypeInfo() != type) continue;
+            Component* c = *it;
+            inherited.erase(it);
+            FillComponent(node, *c, path, typeName);
             return;
         }
         std::unique_ptr<Object> made;
@@ -341,6 +355,16 @@ private:
         }
         std::unique_ptr<Component> owned(static_cast<Component*>(made.release()));
         Component* c = owned.get();
+        FillComponent(node, *c, path, typeName);
+        // Added once filled: on an object that is not active yet no hook runs before activation.
+        obj.AddComponent(std::move(owned));
+        m_Components.push_back({c, m_File, base});
+    }
+
+    /// Applies an entry's "enabled" and "fields" to a component.
+    void FillComponent(const JsonValue& node, Component& comp, const std::string& path, const std::string& typeName)
+    {
+        Component* c = &comp;
         for (const std::string& key : node.Keys())
             if (!COMPONENT_KEYS.count(key)) Report(path, typeName + ": unknown key \"" + key + "\"");
         if (node.Has("enabled"))
@@ -360,9 +384,6 @@ private:
                 Report(path, typeName + ": field '" + error.FieldPath + "': " + error.Message);
             for (auto& key : unknown) Report(path, typeName + ": unknown field '" + key + "'");
         }
-        // Added once filled: on an object that is not active yet no hook runs before activation.
-        obj.AddComponent(std::move(owned));
-        m_Components.push_back({c, m_File, base});
     }
 
     void Report(const std::string& objectPath, const std::string& message) { ReportIn(m_File, objectPath, message); }

@@ -8,7 +8,8 @@
 //                 "children": [...],
 //                 "template": "Templates/Crate"}]}
 //
-// An entry with "template" is an instance of that template; its other keys override or add to it.
+// An entry with "template" is an instance of that template; its other keys override or add to it (a
+// component entry of a type the template already put on the object fills that component).
 // Object references are paths from the scene root (inside a template, from the template's root) and
 // are bound once the whole scene is built. Further per-object keys ("bindings") go to registered handlers.
 #include <functional>

@@ -62,7 +62,8 @@ public:
     /// Slots made by the last generation; stored slots past them are dropped after reading.
     size_t GeneratedCount() const { return m_Generated; }
 
-    void Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, Slots); }
+    /// The generated slots keep their class and price: a stored profile fills them in place.
+    void Reflect(Engine::FieldVisitor& v) { Engine::FieldFilledInPlace(v, "Slots", Slots); }
 
 private:
     friend class EquipmentUserData;

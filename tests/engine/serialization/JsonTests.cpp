@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,7 @@ TEST(Json, RoundTripRestoresEveryValue)
     EXPECT_EQ(copy.m_Material.Path(), "Materials/Glass");
 }
 
-TEST(Json, FillsInPlaceKeepingMissingKeysAndExtraElements)
+TEST(Json, FillsInPlaceKeepingMissingKeysAndReplacingLists)
 {
     Everything e;
     e.m_Count = 9;
@@ -190,38 +191,243 @@ TEST(Json, FillsInPlaceKeepingMissingKeysAndExtraElements)
     EXPECT_TRUE(e.m_Flag);
     EXPECT_EQ(e.m_Count, 9);
     EXPECT_EQ(e.m_Text, "kept");
-    EXPECT_EQ(e.m_V3, Vector3(1, 7, 3));
-    ASSERT_EQ(e.m_Items.size(), 3u);
-    EXPECT_EQ(e.m_Items[0].ItemID, "a");
+    EXPECT_EQ(e.m_V3, Vector3(1, 7, 3)) << "a vector keeps its size and the parts not read";
+    ASSERT_EQ(e.m_Items.size(), 2u) << "the old third entry is gone";
+    EXPECT_EQ(e.m_Items[0].ItemID, "") << "a read entry starts from its defaults";
     EXPECT_EQ(e.m_Items[0].Amount, 10);
     EXPECT_EQ(e.m_Items[1].ItemID, "B");
-    EXPECT_EQ(e.m_Items[1].Amount, 2);
-    EXPECT_EQ(e.m_Items[2].ItemID, "c");
+    EXPECT_EQ(e.m_Items[1].Amount, 0);
     EXPECT_EQ(e.m_Fixes, (std::vector<std::string>{"y", "z", "w"}));
 }
 
 TEST(Json, PolymorphicFieldsMakeKeepOrClearTheirRecord)
 {
-    Everything e;
-    e.m_Records.push_back(std::make_unique<PolyA>());
-    PolyBase* first = e.m_Records[0].get();
-    e.m_Records.push_back(std::make_unique<PolyA>());
+    struct Holder
+    {
+        std::unique_ptr<PolyBase> m_Held;
+        std::vector<std::unique_ptr<PolyBase>> m_Records;
+        void Reflect(FieldVisitor& v)
+        {
+            NJ_FIELD(v, m_Held);
+            NJ_FIELD(v, m_Records);
+        }
+    };
+    Holder h;
+    h.m_Held = std::make_unique<PolyA>();
+    PolyBase* held = h.m_Held.get();
     JsonError error;
-    // Same type: filled in place; other type: replaced; no type on an existing record: filled; null: cleared.
-    ASSERT_TRUE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.PolyA","m_A":4},{"$type":"Test.Json.PolyB","m_B":"q"}]})",
-                           e, &error))
-        << error.ToString();
-    EXPECT_EQ(e.m_Records[0].get(), first);
-    EXPECT_EQ(static_cast<PolyA*>(first)->m_A, 4.0f);
-    ASSERT_NE(dynamic_cast<PolyB*>(e.m_Records[1].get()), nullptr);
-    ASSERT_TRUE(Json::Read(R"({"m_Records":[{"m_Base":5},null]})", e, &error)) << error.ToString();
-    EXPECT_EQ(e.m_Records[0]->m_Base, 5);
-    EXPECT_EQ(e.m_Records[1], nullptr);
+    // Same type: filled in place; no type on an existing record: filled; other type: replaced; null: cleared.
+    ASSERT_TRUE(Json::Read(R"({"m_Held":{"$type":"Test.Json.PolyA","m_A":4}})", h, &error)) << error.ToString();
+    EXPECT_EQ(h.m_Held.get(), held);
+    EXPECT_EQ(static_cast<PolyA*>(held)->m_A, 4.0f);
+    ASSERT_TRUE(Json::Read(R"({"m_Held":{"m_Base":5}})", h, &error)) << error.ToString();
+    EXPECT_EQ(h.m_Held.get(), held);
+    EXPECT_EQ(h.m_Held->m_Base, 5);
+    ASSERT_TRUE(Json::Read(R"({"m_Held":{"$type":"Test.Json.PolyB","m_B":"q"}})", h, &error)) << error.ToString();
+    ASSERT_NE(dynamic_cast<PolyB*>(h.m_Held.get()), nullptr);
+    EXPECT_EQ(h.m_Held->m_Base, 0) << "a replaced record does not keep the old one's fields";
+    ASSERT_TRUE(Json::Read(R"({"m_Held":null})", h, &error)) << error.ToString();
+    EXPECT_EQ(h.m_Held, nullptr);
 
-    EXPECT_FALSE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.Nope"}]})", e, &error));
+    // A list's elements are new records: each needs its type, null stays empty.
+    ASSERT_TRUE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.PolyA","m_A":4},null]})", h, &error))
+        << error.ToString();
+    ASSERT_EQ(h.m_Records.size(), 2u);
+    EXPECT_EQ(static_cast<PolyA*>(h.m_Records[0].get())->m_A, 4.0f);
+    EXPECT_EQ(h.m_Records[1], nullptr);
+    EXPECT_FALSE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.Nope"}]})", h, &error));
     EXPECT_EQ(error.FieldPath, "m_Records[0]");
-    EXPECT_FALSE(Json::Read(R"({"m_Records":[{},{},{"m_Base":1}]})", e, &error));
+    EXPECT_FALSE(Json::Read(R"({"m_Records":[{"$type":"Test.Json.PolyA"},{"m_Base":1}]})", h, &error));
     EXPECT_EQ(error.FieldPath, "m_Records[1]");
+    EXPECT_EQ(h.m_Records.size(), 1u) << "the entry that failed is taken out again";
+}
+
+namespace
+{
+
+struct Sounds
+{
+    float Chance = 0;
+    std::vector<std::string> Clips;
+    void Reflect(FieldVisitor& v)
+    {
+        NJ_FIELD(v, Chance);
+        NJ_FIELD(v, Clips);
+    }
+};
+
+struct Shelf
+{
+    std::string Name;
+    std::vector<Entry> Items;
+    void Reflect(FieldVisitor& v)
+    {
+        NJ_FIELD(v, Name);
+        NJ_FIELD(v, Items);
+    }
+};
+
+struct Store
+{
+    std::vector<int32_t> Numbers;
+    std::vector<bool> Flags;
+    std::vector<std::vector<int32_t>> Grid;
+    std::vector<Shelf> Shelves;
+    std::vector<std::unique_ptr<PolyBase>> Records;
+    Sounds Voice;
+    Vector3 Spot;
+    /// Made by the program and only filled by a read, like generated slots.
+    std::vector<Entry> Slots;
+    void Reflect(FieldVisitor& v)
+    {
+        FieldFilledInPlace(v, "Slots", Slots);
+        NJ_FIELD(v, Numbers);
+        NJ_FIELD(v, Flags);
+        NJ_FIELD(v, Grid);
+        NJ_FIELD(v, Shelves);
+        NJ_FIELD(v, Records);
+        NJ_FIELD(v, Voice);
+        NJ_FIELD(v, Spot);
+    }
+};
+
+} // namespace
+
+TEST(Json, AReadListReplacesTheWholeListAndAnAbsentOneIsKept)
+{
+    // Each case fills a store from `Before`, reads `Read` over it and compares what the store writes.
+    const std::string start =
+        R"({"Numbers":[1,2,3],"Flags":[true,false,true],"Grid":[[1,2],[3]],)"
+        R"("Shelves":[{"Name":"a","Items":[{"ItemID":"x","Amount":1},{"ItemID":"y","Amount":2}]},{"Name":"b"}],)"
+        R"("Records":[{"$type":"Test.Json.PolyA","m_Base":1,"m_A":2.0},{"$type":"Test.Json.PolyB","m_Base":2,"m_B":"q"}],)"
+        R"("Voice":{"Chance":0.3,"Clips":["Pickup1","Pickup2"]},"Spot":{"x":1.0,"y":2.0,"z":3.0},)"
+        R"("Slots":[{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2}]})";
+    struct Case
+    {
+        const char* Name;
+        const char* Read;
+        const char* Field;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"shorter", R"({"Numbers":[9]})", "Numbers", "[9]"},
+        {"empty", R"({"Numbers":[]})", "Numbers", "[]"},
+        {"longer", R"({"Numbers":[4,5,6,7]})", "Numbers", "[4,5,6,7]"},
+        {"equal", R"({"Numbers":[7,8,9]})", "Numbers", "[7,8,9]"},
+        {"absent", R"({"Flags":[]})", "Numbers", "[1,2,3]"},
+        {"bools shorter", R"({"Flags":[false]})", "Flags", "[false]"},
+        {"list of lists", R"({"Grid":[[7],[]]})", "Grid", "[[7],[]]"},
+        {"inner list emptied", R"({"Grid":[[],[3,4,5]]})", "Grid", "[[],[3,4,5]]"},
+        {"nested records shorter", R"({"Shelves":[{"Items":[{"Amount":5}]}]})", "Shelves",
+         R"([{"Name":"","Items":[{"ItemID":"","Amount":5}]}])"},
+        {"nested records longer", R"({"Shelves":[{"Name":"a"},{"Name":"b"},{"Name":"c","Items":[{"ItemID":"z"}]}]})",
+         "Shelves", R"([{"Name":"a","Items":[]},{"Name":"b","Items":[]},{"Name":"c","Items":[{"ItemID":"z","Amount":0}]}])"},
+        {"typed records shorter", R"({"Records":[{"$type":"Test.Json.PolyB","m_B":"r"}]})", "Records",
+         R"([{"$type":"Test.Json.PolyB","m_Base":0,"m_B":"r"}])"},
+        {"list inside a record", R"({"Voice":{"Clips":[]}})", "Voice", R"({"Chance":0.3,"Clips":[]})"},
+        {"fixed-size vector", R"({"Spot":{"y":9}})", "Spot", R"({"x":1.0,"y":9.0,"z":3.0})"},
+        {"filled in place, shorter", R"({"Slots":[{"Amount":5}]})", "Slots",
+         R"([{"ItemID":"s","Amount":5},{"ItemID":"t","Amount":2}])"},
+        {"filled in place, empty", R"({"Slots":[]})", "Slots", R"([{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2}])"},
+        {"filled in place, longer", R"({"Slots":[{},{},{"ItemID":"u"}]})", "Slots",
+         R"([{"ItemID":"s","Amount":1},{"ItemID":"t","Amount":2},{"ItemID":"u","Amount":0}])"},
+    };
+    for (const Case& c : cases)
+    {
+        Store s;
+        JsonError error;
+        ASSERT_TRUE(Json::Read(start, s, &error)) << error.ToString();
+        ASSERT_TRUE(Json::Read(c.Read, s, &error)) << c.Name << ": " << error.ToString();
+        const std::optional<JsonValue> written = Json::Parse(Json::Write(s));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->Get(c.Field).Dump(), c.Expected) << c.Name;
+    }
+}
+
+TEST(Json, EveryExtremeValueTheWriterWritesReadsBack)
+{
+    struct Extremes
+    {
+        int32_t I32Min = std::numeric_limits<int32_t>::min();
+        int32_t I32Max = std::numeric_limits<int32_t>::max();
+        int64_t I64Min = std::numeric_limits<int64_t>::min();
+        int64_t I64Max = std::numeric_limits<int64_t>::max();
+        uint64_t U64Max = std::numeric_limits<uint64_t>::max();
+        uint32_t U32Max = std::numeric_limits<uint32_t>::max();
+        int8_t I8Min = std::numeric_limits<int8_t>::min();
+        float FMax = std::numeric_limits<float>::max();
+        float FLowest = std::numeric_limits<float>::lowest();
+        float FTiny = std::numeric_limits<float>::denorm_min();
+        float FMinNormal = std::numeric_limits<float>::min();
+        float FNegZero = -0.0f;
+        double DMax = std::numeric_limits<double>::max();
+        double DTiny = std::numeric_limits<double>::denorm_min();
+        Vector3 VMax{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                     std::numeric_limits<float>::denorm_min()};
+        DateTime First{DateTime::MinTicks};
+        DateTime Last{DateTime::MaxTicks};
+        std::string Text = std::string("nul\0 inside", 11) + "\x7F\xF0\x9F\x98\x80";
+        std::vector<float> Floats{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::epsilon()};
+        std::vector<uint64_t> Wide{0, std::numeric_limits<uint64_t>::max()};
+        void Reflect(FieldVisitor& v)
+        {
+            NJ_FIELD(v, I32Min);
+            NJ_FIELD(v, I32Max);
+            NJ_FIELD(v, I64Min);
+            NJ_FIELD(v, I64Max);
+            NJ_FIELD(v, U64Max);
+            NJ_FIELD(v, U32Max);
+            NJ_FIELD(v, I8Min);
+            NJ_FIELD(v, FMax);
+            NJ_FIELD(v, FLowest);
+            NJ_FIELD(v, FTiny);
+            NJ_FIELD(v, FMinNormal);
+            NJ_FIELD(v, FNegZero);
+            NJ_FIELD(v, DMax);
+            NJ_FIELD(v, DTiny);
+            NJ_FIELD(v, VMax);
+            NJ_FIELD(v, First);
+            NJ_FIELD(v, Last);
+            NJ_FIELD(v, Text);
+            NJ_FIELD(v, Floats);
+            NJ_FIELD(v, Wide);
+        }
+    };
+    Extremes original;
+    const std::string text = Json::Write(original);
+    Extremes back;
+    back.I32Min = back.I32Max = 0;
+    back.I64Min = back.I64Max = 0;
+    back.U64Max = back.U32Max = 0;
+    back.I8Min = 0;
+    back.FMax = back.FLowest = back.FTiny = back.FMinNormal = back.FNegZero = 1;
+    back.DMax = back.DTiny = 1;
+    back.VMax = {};
+    back.First = back.Last = DateTime{};
+    back.Text.clear();
+    back.Floats.clear();
+    back.Wide.clear();
+    JsonError error;
+    ASSERT_TRUE(Json::Read(text, back, &error)) << error.ToString() << "\n" << text;
+    EXPECT_EQ(Json::Write(back), text);
+    EXPECT_EQ(back.U64Max, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(back.I64Min, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(back.FMax, std::numeric_limits<float>::max());
+    EXPECT_EQ(back.FLowest, std::numeric_limits<float>::lowest());
+    EXPECT_EQ(back.FTiny, std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::signbit(back.FNegZero));
+    EXPECT_EQ(back.DMax, std::numeric_limits<double>::max());
+    EXPECT_EQ(back.VMax.x, std::numeric_limits<float>::max());
+    EXPECT_EQ(back.Text, original.Text);
+    EXPECT_EQ(back.Floats, original.Floats);
+    EXPECT_EQ(back.Wide, original.Wide);
+    EXPECT_EQ(back.First, original.First);
+    EXPECT_EQ(back.Last, original.Last);
+    // Past the largest float by more than half a step is still refused, as is a negative unsigned.
+    EXPECT_FALSE(Json::Read(R"({"FMax":3.4028236e38})", back));
+    EXPECT_FALSE(Json::Read(R"({"U64Max":-1})", back));
+    EXPECT_FALSE(Json::Read(R"({"U64Max":18446744073709551616})", back));
 }
 
 TEST(Json, TypeErrorStopsTheFillAndNamesTheField)
