@@ -24,11 +24,12 @@ void Seed(State& x, uint64_t seed)
         v = t ^ (t >> 31);
     }
 }
+constexpr uint64_t START_SEED = 0x9E3779B97F4A7C15ull;
 State& Gen()
 {
     static State st = [] {
         State x{};
-        Seed(x, 0x9E3779B97F4A7C15ull);
+        Seed(x, START_SEED);
         return x;
     }();
     return st;
@@ -37,6 +38,8 @@ uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 } // namespace
 
 void Random::InitState(uint64_t seed) { Seed(Gen(), seed); }
+
+void Random::Reset() { Seed(Gen(), START_SEED); }
 
 uint64_t Random::NextBits()
 {

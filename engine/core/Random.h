@@ -11,6 +11,8 @@ class Random
 {
 public:
     static void InitState(uint64_t seed);
+    /// Back to the state a new process starts with.
+    static void Reset();
     /// Integer in [min, max); gives min when max <= min.
     static int Range(int min, int max);
     /// Float in [min, max], both ends included.

@@ -1,9 +1,12 @@
 #pragma once
-// Gives each test a fresh device: preferences in memory only, default device facts.
+// Gives each test a fresh device: preferences in memory only, default device facts, no input held and the
+// keyboard and mouse as the controls (the touch layer's start switches the whole process to touch).
 #include <string>
 
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/input/Input.h"
+#include "game/Input/InputController.h"
 
 namespace TestSupport
 {
@@ -17,6 +20,8 @@ public:
     {
         Engine::Preferences::Close();
         Engine::Device::Reset();
+        Engine::Input::Reset();
+        Game::InputModule::InputController::SetControlType(Game::InputModule::EControlType::KeyboardMouse);
     }
     void SetLanguage(const std::string& code)
     {

@@ -75,6 +75,23 @@ TEST(Random, RangesAndSeeding)
     EXPECT_EQ(Random::Range(-2147483647 - 1, 2147483647) < 2147483647, true);
 }
 
+TEST(Random, ResetGoesBackToTheStateANewProcessStartsWith)
+{
+    const auto draw = []
+    {
+        std::vector<uint64_t> bits;
+        for (int i = 0; i < 8; ++i) bits.push_back(Random::NextBits());
+        return bits;
+    };
+    Random::Reset();
+    const std::vector<uint64_t> start = draw();
+    Random::InitState(42);
+    const std::vector<uint64_t> seeded = draw();
+    Random::Reset();
+    EXPECT_EQ(draw(), start);
+    EXPECT_NE(start, seeded);
+}
+
 TEST(DateTime, IsoTextRoundTrip)
 {
     DateTime t = DateTime::FromUtc(2024, 3, 1, 8, 5, 3);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -33,12 +34,15 @@
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/PlaceholderScene.h"
 #include "game/Scenes/StartScene.h"
+#include "game/Settings/GameSettings.h"
+#include "game/Settings/ItemSettings.h"
 #include "game/Settings/MissionSettings.h"
 #include "game/Settings/SettingsManager.h"
 #include "game/Settings/UserSettings.h"
 #include "game/User/InventoryUserData.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "game/Utils/NumericUtils.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
 #include "tests/game/TestSupport.h"
@@ -54,6 +58,9 @@ class BootTest : public ::testing::Test
 protected:
     BootTest()
     {
+        // Seeded as the host seeds a run: today's daily mission is drawn from the generator, which the
+        // tests run before would otherwise have moved on.
+        Engine::Random::InitState(1);
         m_PreviousRoot = Engine::Resources::ContentRoot();
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         Engine::Device::SetDataPath(Data.Path.string());
@@ -312,6 +319,10 @@ TEST_F(BootTest, TodaysDailyMissionIsPlayedFromTheMapAndPaidOnce)
     EXPECT_GE(director->MissionStatistics().Progress, 1.0f)
         << "the level's earn-money objective reports the loot to the mission's analytics";
     ASSERT_TRUE(director->CanFinishGame());
+    // The mission pays its loot as any mission does, on top of the day's rewards.
+    const auto& bonuses = Game::Settings::SettingsManager::GameSettings()->Bonuses;
+    const int lootPay = Game::Utils::NumericUtils::CalculateLoot(
+        player->Inventory()->LootValue(), bonuses.GetTrophyBonus(director->MissionStatistics().Attempts) + 100);
     director->FinishGame();
     auto* scene = dynamic_cast<Game::GameScene*>(Started(mission->Scene));
     ASSERT_NE(scene, nullptr);
@@ -327,7 +338,10 @@ TEST_F(BootTest, TodaysDailyMissionIsPlayedFromTheMapAndPaidOnce)
     EXPECT_EQ(map->DailyMission(), nullptr) << "the day has no second daily mission";
     const std::vector<int> after = amounts();
     for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_EQ(after[i] - before[i], daily->Rewards()[i].Amount()) << daily->Rewards()[i].ID();
+        EXPECT_EQ(after[i] - before[i],
+                  daily->Rewards()[i].Amount() +
+                      (daily->Rewards()[i].ID() == Game::Settings::ResourceSettings::MoneyID ? lootPay : 0))
+            << daily->Rewards()[i].ID();
     RunUntil([] { return false; }, 60);
     EXPECT_EQ(amounts(), after) << "paid once";
 }
