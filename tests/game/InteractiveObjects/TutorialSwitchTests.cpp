@@ -25,41 +25,14 @@
 #include "game/Scenes/StartScene.h"
 #include "game/Settings/ItemSettings.h"
 #include "tests/game/TutorialBoot.h"
+#include "tests/game/UseLog.h"
 
 namespace
 {
 
 using Game::MessageID;
 using Game::Gameplay::InteractiveObject;
-
-/// Logs the messages of the switch's use with their senders' names.
-class UseLog : public Engine::Object
-{
-public:
-    UseLog()
-    {
-        Game::Messages::Subscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
-        Game::Messages::Subscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
-        Game::Messages::Subscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
-    }
-    ~UseLog() override
-    {
-        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Enter, this, &UseLog::OnEnter);
-        Game::Messages::Unsubscribe(MessageID::InteractiveObject::Activated, this, &UseLog::OnActivated);
-        Game::Messages::Unsubscribe(MessageID::Game::ShowSimpleMessage, this, &UseLog::OnText);
-    }
-    std::vector<std::string> Lines;
-
-private:
-    void Write(const char* what, Engine::Object* sender)
-    {
-        const auto* c = dynamic_cast<const Engine::Component*>(sender);
-        Lines.push_back(std::string(what) + " " + (c ? c->GetSceneObject()->Name() : std::string("-")));
-    }
-    void OnEnter(Engine::Object* s, const std::any&) { Write("enter", s); }
-    void OnActivated(Engine::Object* s, const std::any&) { Write("activated", s); }
-    void OnText(Engine::Object* s, const std::any&) { Write("text", s); }
-};
+using TestSupport::UseLog;
 
 class TutorialSwitch : public TestSupport::TutorialBoot
 {

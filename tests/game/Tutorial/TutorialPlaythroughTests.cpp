@@ -61,8 +61,7 @@
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
 #include "game/Utils/NumericUtils.h"
-#include "tests/engine/services/TempFolder.h"
-#include "tests/game/DeviceFixture.h"
+#include "tests/game/TutorialBoot.h"
 
 namespace
 {
@@ -80,19 +79,11 @@ constexpr float DT = 1.0f / 60.0f;
 // change wants another passing seed, not a change to the guards.
 constexpr uint64_t SEED = 2;
 
-class TutorialPlaythrough : public ::testing::Test
+class TutorialPlaythrough : public TestSupport::TutorialBoot
 {
 protected:
     TutorialPlaythrough()
     {
-        m_PreviousRoot = Engine::Resources::ContentRoot();
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        Engine::Device::SetDataPath(Data.Path.string());
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::SetQualityLevel(2);
         // A seeded run, as the host seeds one: the guards' pauses do not hang on the tests run before.
         Engine::Random::InitState(SEED);
     }
@@ -100,47 +91,8 @@ protected:
     {
         Engine::Input::Reset();
         Game::InputModule::InputController::SetControlType(m_ControlType);
-        Services.reset();
-        Runtime.reset();
-        ResetProcess();
-        Engine::AudioClips::Clear();
-        Game::GameLog::SetEnabled(true);
-        Engine::Resources::SetContentRoot(m_PreviousRoot);
     }
-    static void ResetProcess()
-    {
-        Game::StartScene::ReleaseProfile();
-        Game::Marketing::AdsManager::Shutdown();
-        Game::Analytics::AnalyticsManager::Shutdown();
-        Game::Marketing::ServiceSettings::Reset();
-        Game::Messages::Deinitialize();
-        Game::Settings::SettingsManager::Shutdown();
-        Game::Localization::LocalizationManager::Shutdown();
-        Game::AndroidUtils::ResetCache();
-        Game::FatalFault::Clear();
-    }
-    void Boot()
-    {
-        Runtime = std::make_unique<Engine::Runtime>();
-        Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
-        Services->SetLatency(0.05f);
-        Engine::SceneFiles::Install(Runtime->Scenes());
-        Runtime->Scenes().LoadSceneAsync("Start");
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
-    {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (done()) return true;
-            Runtime->Tick(DT);
-        }
-        return done();
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Runtime->Tick(DT);
-    }
+    void Boot() { StartAtStartScene(); }
     Game::GameScene* Mission() const
     {
         Engine::Scene* active = Runtime->Scenes().ActiveScene();
@@ -264,15 +216,10 @@ protected:
         ASSERT_TRUE(Current("AvoidGuards"));
     }
 
-    TestSupport::DeviceFixture Device;
-    TempFolder Data;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::LocalServices> Services;
     GameplayDirector* Director = nullptr;
     Player* ThePlayer = nullptr;
     ObjectiveSequence* Sequence = nullptr;
     std::map<std::string, GameplayObjective*> Steps;
-    std::string m_PreviousRoot;
     Game::InputModule::EControlType m_ControlType = Game::InputModule::InputController::ControlType();
 };
 
