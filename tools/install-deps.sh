@@ -3,7 +3,7 @@
 # those of the fuzz targets and of the windowed host.
 set -euo pipefail
 PACKAGES=(g++ cmake ninja-build pkg-config libbullet-dev librecast-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev ccache)
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang); fi
 # The windowed host and its tests under a virtual display with Mesa's software renderer.
 if [ "${1:-}" = "--window" ]; then
