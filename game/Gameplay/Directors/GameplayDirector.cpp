@@ -489,7 +489,7 @@ Engine::Routine GameplayDirector::FinishGameSuccessfulRoutine()
         float bonus = bonuses.GetTrophyBonus(m_MissionStatistics.Attempts);
         if (m_IsFinalAdBonusApplied) bonus += bonuses.MissionAdsBonus;
         bonus += 100;
-        const int reward = Utils::NumericUtils::CalculateLoot(loot, bonus);
+        const int reward = Game::Utils::NumericUtils::CalculateLoot(loot, bonus);
         if (user) user->Inventory().Add(Game::Settings::ResourceSettings::MoneyID, reward, true);
     }
     FinishScene(static_cast<int>(EExitGameReason::Succes));

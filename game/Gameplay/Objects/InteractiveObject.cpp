@@ -93,4 +93,6 @@ void LootChestInteractiveObject::OnLockpickFinished(bool success)
     Interact(director ? director->GetPlayer() : nullptr);
 }
 
+void LootChestInteractiveObject::SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
+
 } // namespace Game::Gameplay

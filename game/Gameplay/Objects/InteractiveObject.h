@@ -36,7 +36,7 @@ public:
     void SetSettings(const Game::Settings::LootChestSettings* settings) { m_Settings = settings; }
     int Rank() const { return m_Rank; }
     ChestSpawnPoint* SpawnPoint() const { return m_SpawnPoint.Get(); }
-    void SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
+    void SetSpawnPoint(ChestSpawnPoint* point);
     bool IsLocked() const { return m_IsLocked; }
 
     // ---- ILockpickInteractiveObject ----
