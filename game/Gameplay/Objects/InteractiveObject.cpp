@@ -20,6 +20,16 @@ NJ_REGISTER_TYPE(LootChestInteractiveObject, "Game.Gameplay.LootChestInteractive
                  AnimatedInteractiveObject);
 NJ_REGISTER_TYPE(SecurityObject, "Game.Gameplay.SecurityObject", GameplayObject);
 
+void SecurityObject::StartSpy(Player* player)
+{
+    if (CanSpy()) OnStartSpy(player);
+}
+
+void SecurityObject::StopSpy(Player* player)
+{
+    if (CanSpy()) OnStopSpy(player);
+}
+
 void LootChestInteractiveObject::Reflect(Engine::FieldVisitor& v)
 {
     AnimatedInteractiveObject::Reflect(v);
