@@ -25,6 +25,11 @@ void SecurityObject::StartSpy(Player* player)
     if (CanSpy()) OnStartSpy(player);
 }
 
+void SecurityObject::OnDestroyed()
+{
+    if (::Game::Gameplay::GameplayDirector* director = Director()) director->UnregisterGameplayObject(this);
+}
+
 void SecurityObject::StopSpy(Player* player)
 {
     if (CanSpy()) OnStopSpy(player);

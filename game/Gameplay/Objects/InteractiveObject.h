@@ -87,6 +87,8 @@ public:
     virtual bool CanSpy() const { return false; }
 
     void OnFrame(float dt) override { OnUpdate(dt); }
+    /// Leaves the director's list of devices, which holds plain pointers.
+    void OnDestroyed() override;
 
 protected:
     virtual void OnInitialized() {}

@@ -37,6 +37,12 @@ TEST_F(SecurityManagerTest, AShutdownReachesEveryDeviceInListOrderAndSendsNothin
     EXPECT_TRUE(Sent.Lines.empty());
     EXPECT_EQ(Security->DeactivationReuseTime(), 120);
     EXPECT_EQ(Security->DeactivationTimeMax(), 120);
+
+    Engine::DestroyImmediate(Director->SecurityObjects().front()->GetSceneObject());
+    Frames(960, FRAME);
+    Calls.clear();
+    EXPECT_TRUE(Security->DeactivateSecuritySystem());
+    EXPECT_EQ(Calls, std::vector<std::string>{"Zone OnObjectDeactivated 120"}) << "a destroyed device leaves the list";
 }
 
 struct ReuseCase
