@@ -146,11 +146,13 @@ TEST_F(HackingMinigameTest, APenaltyBeyondTheTimeLeftFailsTheGameAtTheNextStep)
     EXPECT_FALSE(Hack.PickItem(row[0] == 9 ? 1 : row[0] + 1));
     EXPECT_EQ(Hack.TimeLimit(), -2);
     EXPECT_EQ(Hack.Result(), MinigameResult::None) << "the result waits for the step";
+    EXPECT_TRUE(Hack.PickItem(row[0])) << "a right pick still counts until the step";
+    EXPECT_EQ(Hack.Puzzle()[0], HackingMinigame::EMPTY_ITEM);
     Step(1.0f / 60);
     EXPECT_EQ(Hack.Result(), MinigameResult::Failed);
     const float left = Hack.TimeLimit();
-    EXPECT_FALSE(Hack.PickItem(row[0] == 9 ? 1 : row[0] + 1));
-    EXPECT_FALSE(Hack.PickItem(row[0]));
+    EXPECT_FALSE(Hack.PickItem(row[1] == 9 ? 1 : row[1] + 1));
+    EXPECT_FALSE(Hack.PickItem(row[1]));
     EXPECT_EQ(Hack.TimeLimit(), left) << "later picks cost nothing";
     Step(1);
     EXPECT_EQ(Hack.TimeLimit(), left) << "no step after the result";
