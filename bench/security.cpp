@@ -16,7 +16,6 @@
 #include "game/Messages/Messages.h"
 #include "game/Minigames/HackingMinigame.h"
 #include "game/Settings/SettingsManager.h"
-#include "game/Spawn/SpawnPoints.h"
 
 using namespace Game::Gameplay;
 

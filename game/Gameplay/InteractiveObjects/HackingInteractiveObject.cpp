@@ -7,7 +7,6 @@
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
-#include "game/Spawn/SpawnPoints.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Settings/MissionSettings.h"

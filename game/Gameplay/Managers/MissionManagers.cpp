@@ -3,7 +3,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
-#include "game/Spawn/SpawnPoints.h"
 #include "game/Settings/SettingsManager.h"
 
 namespace Game::Gameplay

@@ -60,6 +60,10 @@ void LootChestInteractiveObject::Spawn(const Game::Settings::LootChestSettings* 
     m_IsLocked = settings && settings->IsLocked();
 }
 
+ChestSpawnPoint* LootChestInteractiveObject::SpawnPoint() const { return m_SpawnPoint.Get(); }
+
+void LootChestInteractiveObject::SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
+
 bool LootChestInteractiveObject::CanLockpickOnly() const { return m_Settings && m_Settings->IsLocked(); }
 
 bool LootChestInteractiveObject::OnCanInteract(Agent* agent)

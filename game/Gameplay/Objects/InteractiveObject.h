@@ -36,8 +36,8 @@ public:
     const Game::Settings::LootChestSettings* Settings() const { return m_Settings; }
     void SetSettings(const Game::Settings::LootChestSettings* settings) { m_Settings = settings; }
     int Rank() const { return m_Rank; }
-    ChestSpawnPoint* SpawnPoint() const { return m_SpawnPoint.Get(); }
-    void SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
+    ChestSpawnPoint* SpawnPoint() const;
+    void SetSpawnPoint(ChestSpawnPoint* point);
     bool IsLocked() const { return m_IsLocked; }
 
     // ---- ILockpickInteractiveObject ----
