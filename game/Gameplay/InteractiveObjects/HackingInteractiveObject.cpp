@@ -40,11 +40,16 @@ float HackingInteractiveObject::TimePenaltyFor(int difficulty)
 {
     switch (static_cast<Settings::EDifficulty>(difficulty))
     {
-    case Settings::EDifficulty::Easy: return 2;
-    case Settings::EDifficulty::Normal: return 3;
-    case Settings::EDifficulty::Hard: return 6;
-    case Settings::EDifficulty::Frenzia: return 8;
-    default: return 0;
+    case Settings::EDifficulty::Easy:
+        return 2;
+    case Settings::EDifficulty::Normal:
+        return 3;
+    case Settings::EDifficulty::Hard:
+        return 6;
+    case Settings::EDifficulty::Frenzia:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -59,7 +64,8 @@ void HackingInteractiveObject::OnInitialized()
         for (const Engine::ObjectRef<SecurityObject>& o : m_ObjectsOverride)
             source.push_back(o.Get());
     }
-    else if (const SecurityManager* manager = director ? director->GetGameplayManager<SecurityManager>() : nullptr)
+    else if (const SecurityManager* manager =
+                 director ? director->GetGameplayManager<SecurityManager>() : nullptr)
         source = manager->SecurityObjects();
     m_SecurityObjects.clear();
     for (SecurityObject* object : source)
@@ -118,7 +124,8 @@ void HackingInteractiveObject::Completed()
     if (!self) return;
     if (GetSpyableObjectsCount() > 0) StartSpy();
     if (!self) return;
-    if (::Game::Gameplay::GameplayDirector* director = Director()) ++director->MissionStatistics().TerminalsHacked;
+    if (::Game::Gameplay::GameplayDirector* director = Director())
+        ++director->MissionStatistics().TerminalsHacked;
 }
 
 void HackingInteractiveObject::Failed()

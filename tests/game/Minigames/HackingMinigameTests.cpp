@@ -50,8 +50,11 @@ struct Complaints
 {
     Complaints()
     {
-        Engine::Log::SetSink([this](Engine::ELogLevel level, std::string_view m)
-                             { if (level >= Engine::ELogLevel::Warning) Lines.emplace_back(m); });
+        Engine::Log::SetSink(
+            [this](Engine::ELogLevel level, std::string_view m)
+            {
+                if (level >= Engine::ELogLevel::Warning) Lines.emplace_back(m);
+            });
     }
     ~Complaints() { Engine::Log::SetSink({}); }
     std::vector<std::string> Lines;
@@ -178,11 +181,8 @@ TEST_F(HackingMinigameTest, SizesThatCannotBePlayedAreMendedAndOtherConfiguratio
         size_t PuzzleSize, SolutionsSize;
         bool Warned;
     } cases[] = {
-        {"9 of 9", 9, 9, 9, 9, false},
-        {"0 of 9", 0, 9, 1, 9, true},
-        {"10 of 9", 10, 9, 9, 9, true},
-        {"3 of 0", 3, 0, 1, 1, true},
-        {"-2 of -5", -2, -5, 1, 1, true},
+        {"9 of 9", 9, 9, 9, 9, false}, {"0 of 9", 0, 9, 1, 9, true},     {"10 of 9", 10, 9, 9, 9, true},
+        {"3 of 0", 3, 0, 1, 1, true},  {"-2 of -5", -2, -5, 1, 1, true},
     };
     for (const Case& c : cases)
     {

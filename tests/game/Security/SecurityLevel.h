@@ -39,8 +39,14 @@ protected:
         Write("OnObjectDeactivated " + Game::Utils::ShortestText(duration));
     }
     void OnObjectDisabled() override { Write("OnObjectDisabled"); }
-    void OnStartSpy(Game::Gameplay::Player* p) override { Write(std::string("OnStartSpy ") + (p ? "player" : "-")); }
-    void OnStopSpy(Game::Gameplay::Player* p) override { Write(std::string("OnStopSpy ") + (p ? "player" : "-")); }
+    void OnStartSpy(Game::Gameplay::Player* p) override
+    {
+        Write(std::string("OnStartSpy ") + (p ? "player" : "-"));
+    }
+    void OnStopSpy(Game::Gameplay::Player* p) override
+    {
+        Write(std::string("OnStopSpy ") + (p ? "player" : "-"));
+    }
     void OnExploit() override { Write("OnExploit"); }
     void OnUpdate(float dt) override
     {
@@ -91,7 +97,10 @@ private:
     }
     void OnRequest(Engine::Object* s, const std::any& p) { Write(Game::MessageID::Hacking::Start, s, p); }
     void OnSpy(Engine::Object* s, const std::any& p) { Write(Game::MessageID::Security::StartSpy, s, p); }
-    void OnDeactivated(Engine::Object* s, const std::any& p) { Write(Game::MessageID::Security::Deactivated, s, p); }
+    void OnDeactivated(Engine::Object* s, const std::any& p)
+    {
+        Write(Game::MessageID::Security::Deactivated, s, p);
+    }
     void OnActivated(Engine::Object* s, const std::any& p)
     {
         Write(Game::MessageID::InteractiveObject::Activated, s, p);

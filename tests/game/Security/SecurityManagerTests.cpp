@@ -29,10 +29,12 @@ TEST_F(SecurityManagerTest, AShutdownReachesEveryDeviceInListOrderAndSendsNothin
     Device("Zone", false);
     Begin();
     ASSERT_EQ(Director->SecurityObjects().size(), 2u);
-    EXPECT_EQ(&Security->SecurityObjects(), &Director->SecurityObjects()) << "the director's list, not a copy";
+    EXPECT_EQ(&Security->SecurityObjects(), &Director->SecurityObjects())
+        << "the director's list, not a copy";
     Calls.clear();
     EXPECT_TRUE(Security->DeactivateSecuritySystem());
-    EXPECT_EQ(Calls, (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}))
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}))
         << "the device that cannot be spied through too";
     EXPECT_TRUE(Sent.Lines.empty());
     EXPECT_EQ(Security->DeactivationReuseTime(), 120);
@@ -42,7 +44,8 @@ TEST_F(SecurityManagerTest, AShutdownReachesEveryDeviceInListOrderAndSendsNothin
     Frames(960, FRAME);
     Calls.clear();
     EXPECT_TRUE(Security->DeactivateSecuritySystem());
-    EXPECT_EQ(Calls, std::vector<std::string>{"Zone OnObjectDeactivated 120"}) << "a destroyed device leaves the list";
+    EXPECT_EQ(Calls, std::vector<std::string>{"Zone OnObjectDeactivated 120"})
+        << "a destroyed device leaves the list";
 }
 
 struct ReuseCase
@@ -107,7 +110,8 @@ TEST_F(SecurityManagerTest, ThePanelsShutdownLeavesTheTimersAndSaysHowLong)
     Frames(8, FRAME);
     Calls.clear();
     Director->DisableSecurity();
-    EXPECT_EQ(Calls, (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}));
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}));
     EXPECT_EQ(Sent.Lines, std::vector<std::string>{"security.deactivated Director 120"});
     EXPECT_EQ(Security->DeactivationReuseTime(), 119);
     EXPECT_EQ(Security->ExploitReuseTime(), 0);
@@ -144,7 +148,8 @@ TEST_F(SecurityObjectTest, EachOperationReachesItsHook)
     };
     Player* player = ThePlayer;
     const Case cases[] = {
-        {[](SecurityObject* o) { o->DeactivateObject(7.5f); }, "OnObjectDeactivated 7.5", "OnObjectDeactivated 7.5"},
+        {[](SecurityObject* o) { o->DeactivateObject(7.5f); }, "OnObjectDeactivated 7.5",
+         "OnObjectDeactivated 7.5"},
         {[](SecurityObject* o) { o->DisableObject(); }, "OnObjectDisabled", "OnObjectDisabled"},
         {[](SecurityObject* o) { o->Exploit(); }, "OnExploit", "OnExploit"},
         {[player](SecurityObject* o) { o->StartSpy(player); }, "OnStartSpy player", ""},

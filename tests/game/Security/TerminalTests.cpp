@@ -42,8 +42,8 @@ TEST_F(ExitTest, AnExitOnInteractionNeedsNoLootShowsNoHintAndCanBeUsedAgain)
     Director->SetMinLootPrice(400);
     auto* hatch = Point<ExitInteractiveObject>("Hatch", {2, 1, 4});
     Engine::JsonError error;
-    ASSERT_TRUE(Engine::Json::Read(R"({"m_ExitOnInteraction": true, "m_FinishAfterActivation": true})", *hatch,
-                                   &error));
+    ASSERT_TRUE(Engine::Json::Read(R"({"m_ExitOnInteraction": true, "m_FinishAfterActivation": true})",
+                                   *hatch, &error));
     Director->RegisterGameplayObject(hatch);
     EXPECT_EQ(hatch->Label(), "");
     EXPECT_TRUE(hatch->Interact(ThePlayer));
@@ -76,7 +76,8 @@ TEST_F(TerminalTest, TheDevicesComeFromTheOverrideOrTheManagerActiveOnesOnly)
     EXPECT_EQ(chosen->SecurityObjects(), std::vector<SecurityObject*>{zone});
     EXPECT_EQ(chosen->GetSpyableObjectsCount(), 0);
     Engine::DestroyImmediate(camera->GetSceneObject());
-    EXPECT_EQ(all->SecurityObjects(), std::vector<SecurityObject*>{zone}) << "a destroyed device leaves the list";
+    EXPECT_EQ(all->SecurityObjects(), std::vector<SecurityObject*>{zone})
+        << "a destroyed device leaves the list";
 }
 
 TEST_F(TerminalTest, AWrongPickCostsByTheMissionsDifficulty)
@@ -123,7 +124,8 @@ TEST_F(TerminalTest, AHackedTerminalWithoutASpyableDeviceSucceedsAndShowsNothing
     Begin();
     ASSERT_TRUE(terminal->Interact(ThePlayer));
     terminal->Completed();
-    EXPECT_EQ(Sent.Lines, (std::vector<std::string>{"hacking.request Terminal", "interactiveObject.activated Terminal"}));
+    EXPECT_EQ(Sent.Lines,
+              (std::vector<std::string>{"hacking.request Terminal", "interactiveObject.activated Terminal"}));
     Sent.Lines.clear();
     EXPECT_TRUE(terminal->Interact(ThePlayer));
     EXPECT_TRUE(Sent.Lines.empty());
@@ -201,7 +203,8 @@ TEST_F(TerminalTest, ThePanelSwitchesTheDevicesOffWhateverTheManagersTimers)
     ASSERT_TRUE(Security->DeactivateSecuritySystem());
     Calls.clear();
     EXPECT_TRUE(panel->Interact(ThePlayer));
-    EXPECT_EQ(Calls, (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}));
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"Camera OnObjectDeactivated 120", "Zone OnObjectDeactivated 120"}));
     EXPECT_EQ(Sent.Lines, (std::vector<std::string>{"security.deactivated Director 120",
                                                     "interactiveObject.activated Panel"}));
     EXPECT_TRUE(panel->Interact(ThePlayer)) << "usable again without m_FinishAfterActivation";

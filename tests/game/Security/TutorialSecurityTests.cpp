@@ -38,7 +38,8 @@ TEST_F(TutorialSecurity, TheAlcovesTerminalIsHackedThroughItsContext)
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->Label(), "0 / 100");
 
-    auto* panel = dynamic_cast<Game::Gameplay::SecurityControlInteractiveObject*>(Named(director, "SecurityPanel"));
+    auto* panel =
+        dynamic_cast<Game::Gameplay::SecurityControlInteractiveObject*>(Named(director, "SecurityPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->FinishAfterActivation());
     EXPECT_EQ(panel->ItemNameTextID(), 4323);
