@@ -342,6 +342,7 @@ void GameplayDirector::UnregisterGameplayObject(IGameplayObject* object)
     if (auto* interactive = dynamic_cast<InteractiveObject*>(object))
         std::erase_if(m_InteractiveObjects, [interactive](const Engine::Ref<InteractiveObject>& o)
                       { return o.Get() == interactive; });
+    if (auto* security = dynamic_cast<SecurityObject*>(object)) std::erase(m_SecurityObjects, security);
 }
 
 void GameplayDirector::Start(IScene* scene)
