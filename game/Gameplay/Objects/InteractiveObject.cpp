@@ -112,5 +112,4 @@ void LootChestInteractiveObject::OnLockpickFinished(bool success)
     Interact(director ? director->GetPlayer() : nullptr);
 }
 
-
 } // namespace Game::Gameplay
