@@ -41,6 +41,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime()
 {
+    m_TearingDown = true;
     m_Routines.StopAll();
     m_GlobalRoutines.StopAll();
     m_Scenes->DestroyAll();

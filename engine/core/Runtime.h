@@ -46,6 +46,8 @@ public:
 
     /// The newest runtime still alive, whatever order runtimes are destroyed in.
     static Runtime* Current();
+    /// Whether the runtime is being destroyed: its scenes are going and nothing new may be made in them.
+    bool IsTearingDown() const { return m_TearingDown; }
 
     /// Runs one frame of `dt` unscaled seconds.
     void Tick(float dt);
@@ -102,6 +104,7 @@ private:
     double m_FixedAccumulator = 0;
     bool m_QuitRequested = false;
     bool m_HadFrame = false;
+    bool m_TearingDown = false;
 };
 
 /// Process-wide shortcuts to the current runtime.

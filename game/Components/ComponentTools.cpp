@@ -1,6 +1,7 @@
 #include "game/Components/ComponentTools.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -130,10 +131,31 @@ void ComponentTools::OnRespawned(Agent* agent)
 
 // ---- a use ----
 
-void ComponentTools::ActivateTool(EToolType toolType, TimingCallback timingDone)
+bool ComponentTools::IsUseUnderWay() const
 {
     FPSHandsAnimController* hands = Hands();
-    if (!hands || hands->IsToolActive()) return;
+    return m_Use.IsRunning() || (hands && hands->IsToolActive());
+}
+
+void ComponentTools::ActivateTool(EToolType toolType, TimingCallback timingDone)
+{
+    auto refuse = [&timingDone](const std::string& why)
+    {
+        GameLog::Warning("ComponentTools: the tool use is refused: " + why);
+        if (timingDone) timingDone(false);
+    };
+    FPSHandsAnimController* hands = Hands();
+    if (!hands)
+    {
+        refuse("no hands");
+        return;
+    }
+    // Checked before anything changes, so that the running use keeps its tool and its callback.
+    if (IsUseUnderWay())
+    {
+        refuse("another use is under way");
+        return;
+    }
     Tool* tool = nullptr;
     for (const Engine::Ref<Tool>& t : m_PhysicalTools)
         if (t.Get() && t->Type() == toolType)
@@ -142,9 +164,13 @@ void ComponentTools::ActivateTool(EToolType toolType, TimingCallback timingDone)
             break;
         }
     m_ActiveTool.Reset(tool);
-    if (!tool) return;
+    if (!tool)
+    {
+        refuse("no tool of type " + std::to_string(static_cast<int>(toolType)));
+        return;
+    }
     m_TimingDone = std::move(timingDone);
-    StartRoutine(ActivateRoutine(toolType));
+    m_Use = StartRoutine(ActivateRoutine(toolType));
 }
 
 Engine::Routine ComponentTools::ActivateRoutine(EToolType toolType)
@@ -188,7 +214,7 @@ void ComponentTools::OnToolTiming(EToolType)
     if (Tool* tool = m_ActiveTool.Get()) tool->TimingDone();
     TimingCallback callback = std::move(m_TimingDone);
     m_TimingDone = nullptr;
-    if (callback) callback();
+    if (callback) callback(true);
 }
 
 void ComponentTools::OnToolExit(EToolType)

@@ -3,8 +3,8 @@
 // weapon holder, knows which tool items the profile owns (an upgrade drops the tool it replaces) and
 // adds their attributes, and runs a tool use: the weapon is put away and the weapon component locked,
 // the hands play the tool's state (the tool shows at its entry, acts at its timing point, hides at its
-// exit), then the weapon is shown and armed again. A use requested while one runs is dropped with its
-// callback.
+// exit), then the weapon is shown and armed again. A use requested while one is under way (from its call
+// until the weapon is back) is refused: its callback hears so at once and the running use keeps its own.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -30,12 +30,17 @@ class Tool;
 class ComponentTools : public AgentComponent, public RPG::IAttributeModifier
 {
 public:
-    using TimingCallback = std::function<void()>;
+    /// Called with true right after the tool's own action, or with false at once when the use is refused.
+    using TimingCallback = std::function<void(bool acted)>;
 
     ComponentTools();
 
-    /// Uses the tool of that type; `timingDone` runs right after the tool's own action.
+    /// Uses the tool of that type; `timingDone` runs right after the tool's own action. Refused (with a
+    /// line, `timingDone(false)` at once) without hands, without a tool of that type, or while a use is
+    /// under way.
     void ActivateTool(EToolType toolType, TimingCallback timingDone);
+    /// Whether a use runs: from its call until the tool is put away and the weapon given back.
+    bool IsUseUnderWay() const;
     /// Whether an owned tool item has this settings identifier.
     bool HasTool(std::string_view toolID) const;
     const std::vector<Engine::Ref<Tool>>& PhysicalTools() const { return m_PhysicalTools; }
@@ -64,6 +69,7 @@ private:
     std::vector<const Game::Settings::ToolSettings*> m_Tools;
     Engine::Ref<Tool> m_ActiveTool;
     TimingCallback m_TimingDone;
+    Engine::RoutineHandle m_Use;
     Settings::SpriteRef m_Icon;
 };
 

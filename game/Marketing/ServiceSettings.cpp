@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/serialization/JsonAsset.h"
-#include "game/Misc/GameLog.h"
 
 namespace Game::Marketing
 {
@@ -28,7 +27,8 @@ const ServiceSettings& ServiceSettings::Get()
             slot = std::make_unique<ServiceSettings>(*loaded);
         else
         {
-            GameLog::Warning("service settings: " + error);
+            // A content fault, on the engine's channel: the game's own channel is off for players.
+            Engine::Log::Warning("service settings: " + error);
             slot = std::make_unique<ServiceSettings>();
         }
     }

@@ -17,11 +17,19 @@ NJ_REGISTER_TYPE(PerformanceMonitor, "Game.Performance.PerformanceMonitor", Engi
 
 Engine::Ref<PerformanceMonitor> PerformanceMonitor::s_Instance;
 
+bool PerformanceMonitor::HasLiveRuntime()
+{
+    const Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime && !runtime->IsTearingDown()) return true;
+    GameLog::Warning("PerformanceMonitor: no live runtime; the monitor is refused");
+    return false;
+}
+
 PerformanceMonitor* PerformanceMonitor::GetOrCreateInstance()
 {
     if (PerformanceMonitor* existing = s_Instance.Get()) return existing;
+    if (!HasLiveRuntime()) return nullptr;
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (!runtime) return nullptr;
     Engine::Scene* scene = runtime->Scenes().ActiveScene();
     if (!scene) scene = runtime->Scenes().CreateScene("PerformanceMonitor");
     Engine::SceneObject* made = scene->CreateObject("PerformanceMonitor");

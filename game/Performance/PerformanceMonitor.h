@@ -18,13 +18,16 @@ class PerformanceMonitor : public Engine::Component
 public:
     static constexpr float UPDATE_INTERVAL = 1;
 
-    /// The meter, made when there is none (null without a runtime).
+    /// The meter, made when there is none; null (with a line) without a live runtime, i.e. none or
+    /// one being destroyed.
     static PerformanceMonitor* GetOrCreateInstance();
     static PerformanceMonitor* Instance() { return s_Instance.Get(); }
 
-    /// The most recently released monitor of kind T, else a new one wired to the meter.
+    /// The most recently released monitor of kind T, else a new one wired to the meter; null (with a
+    /// line) without a live runtime.
     template <class T> static std::shared_ptr<T> GetMonitor()
     {
+        if (!HasLiveRuntime()) return nullptr;
         PerformanceMonitor* meter = GetOrCreateInstance();
         if (!meter) return nullptr;
         for (size_t i = meter->monitorCache.size(); i-- > 0;)
@@ -54,6 +57,8 @@ public:
     void OnDestroyed() override;
 
 private:
+    /// Whether a runtime runs that is not being destroyed; logs the refusal when there is none.
+    static bool HasLiveRuntime();
     void Wire(const std::shared_ptr<Monitor>& monitor);
     void StartMonitor(Monitor* monitor);
     void StopMonitor(Monitor* monitor);

@@ -1,5 +1,6 @@
 #include "game/Scenes/GameScene.h"
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +17,7 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Misc/GameLog.h"
+#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/LoadingScreen.h"
 #include "game/Scenes/SceneManager.h"
 #include "game/Scenes/StartScene.h"
@@ -97,10 +99,19 @@ Engine::Routine GameScene::InitializeSceneRoutine()
         m_HudLoad = runtime->Scenes().LoadSceneAsync(HUD_SCENE, Engine::ELoadSceneMode::Additive);
     while (m_HudLoad && !m_HudLoad->IsDone())
         co_await Engine::NextFrame{};
+    Engine::SceneObject* screen = nullptr;
     if (Engine::Runtime* runtime = Engine::Runtime::Current())
-        if (Engine::Scene* hud = runtime->Scenes().GetSceneByName(HUD_SCENE))
-            if (Engine::SceneObject* screen = hud->FindRoot(HUD_ROOT))
-                screen->SetParent(GetSceneObject(), true);
+        if (Engine::Scene* hud = runtime->Scenes().GetSceneByName(HUD_SCENE)) screen = hud->FindRoot(HUD_ROOT);
+    if (m_HudLoad && (m_HudLoad->Failed() || !screen))
+    {
+        // The content has a HUD scene that cannot be used: a mission without its HUD cannot be played.
+        std::string file = Engine::Resources::FindFile(std::string("Scenes/") + HUD_SCENE);
+        if (file.empty()) file = std::string("Scenes/") + HUD_SCENE;
+        FatalFault::Raise("GameScene: the HUD scene '" + std::string(HUD_SCENE) + "' (" + file + ") " +
+                          (m_HudLoad->Failed() ? "cannot be loaded" : "has no root '" + std::string(HUD_ROOT) + "'"));
+        co_return;
+    }
+    if (screen) screen->SetParent(GetSceneObject(), true);
     GatherSceneObjects();
     m_IsSceneInitialized = true;
 }

@@ -1,10 +1,12 @@
 #include "game/Scenes/SceneManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serialization/SceneFile.h"
+#include "game/Scenes/FatalFault.h"
 #include "game/Scenes/LoadingScreen.h"
 #include "game/Scenes/SceneData.h"
 #include "game/Settings/GameSettings.h"
@@ -26,7 +28,20 @@ SceneManager* SceneManager::GetOrCreateInstance()
     Engine::SceneObject* made = nullptr;
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     if (settings && !settings->Scene.SceneManagerTemplate.IsEmpty())
+    {
         made = Engine::Templates::Instantiate(settings->Scene.SceneManagerTemplate, nullptr);
+        if (!made || !made->GetComponentInChildren<SceneManager>(true))
+        {
+            // The content names a template that cannot be used: without it there is no scene flow.
+            const std::string& path = settings->Scene.SceneManagerTemplate.Path();
+            std::string file = Engine::Resources::FindFile(path);
+            if (file.empty()) file = path;
+            FatalFault::Raise("SceneManager: the scene-manager template '" + path + "' (" + file + ") " +
+                              (made ? "has no scene manager" : "cannot be made"));
+            if (made) Engine::Destroy(made);
+            return nullptr;
+        }
+    }
     if (!made)
     {
         // Without its template the game still changes scenes, only without a progress bar.

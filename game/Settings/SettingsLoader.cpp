@@ -8,7 +8,6 @@
 #include "engine/serialization/Json.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsManager.h"
-#include "game/Misc/GameLog.h"
 
 namespace Game::Settings
 {
@@ -158,7 +157,8 @@ public:
     Reporter(std::string file, std::string_view text) : m_File(std::move(file)), m_Text(text) {}
     void Fault(size_t offset, const std::string& message) const
     {
-        GameLog::Warning(m_File + ":" + std::to_string(LineOf(m_Text, offset)) + ": " + message);
+        // A content fault, on the engine's channel: the game's own channel is off for players.
+        Engine::Log::Warning(m_File + ":" + std::to_string(LineOf(m_Text, offset)) + ": " + message);
     }
 
 private:

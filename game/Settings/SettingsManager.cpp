@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/SettingsLoader.h"
-#include "game/Misc/GameLog.h"
 
 namespace Game::Settings
 {
@@ -104,7 +103,7 @@ void SettingsManager::Load()
                 message += ": repeated identifier ";
                 message += record->m_FullID;
                 message += "; lookups give the first";
-                GameLog::Warning(message);
+                Engine::Log::Warning(message);
             }
             list.push_back(record);
         }
@@ -112,7 +111,7 @@ void SettingsManager::Load()
     std::shared_ptr<SettingsAsset> game = LoadAsset(GAME_SETTINGS_PATH);
     m_GameSettings = dynamic_cast<Game::Settings::GameSettings*>(game.get());
     if (game && !m_GameSettings)
-        GameLog::Error(std::string(GAME_SETTINGS_PATH) + ": not a Game.Settings.GameSettings asset");
+        Engine::Log::Error(std::string(GAME_SETTINGS_PATH) + ": not a Game.Settings.GameSettings asset");
 }
 
 Game::Settings::GameSettings* SettingsManager::GameSettings() { return Instance().m_GameSettings; }

@@ -124,7 +124,15 @@ bool LockpickManager::HasPlayableBehaviour(int difficulty) const
 void LockpickManager::LaunchGame(int difficulty, FinishedCallback onFinished,
                                  std::shared_ptr<LockItems::LockCaseCurrentState> lockCaseCurrentState)
 {
-    if (m_Routine.IsRunning()) return;
+    // One game at a time: a launch while one starts or runs is refused at once, so that its caller
+    // learns the answer and the running game's caller still gets its own.
+    if (m_Routine.IsRunning() || m_IsGameRunning)
+    {
+        GameLog::Warning("LockpickManager: a lock-picking game is already " +
+                         std::string(m_IsGameRunning ? "running" : "starting") + "; the launch is refused");
+        if (onFinished) onFinished(false);
+        return;
+    }
     if (!lockCaseCurrentState)
         lockCaseCurrentState = std::make_shared<LockItems::LockCaseCurrentState>(false);
     m_LockCaseCurrentState = lockCaseCurrentState;

@@ -44,7 +44,8 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
 
     /// Starts a game on a lock of `difficulty` with its saved state; `onFinished` receives true when
-    /// the lock is open. Not called when the player declines the lockpick offer.
+    /// the lock is open. Not called when the player declines the lockpick offer. While a game starts or
+    /// runs another launch is refused: its `onFinished` receives false at once.
     void LaunchGame(int difficulty, FinishedCallback onFinished,
                     std::shared_ptr<LockItems::LockCaseCurrentState> lockCaseCurrentState);
     /// Gives up the game in progress (Back, the player's death).

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/Performance/PerformanceMonitor.h"
+#include "tests/game/TestSupport.h"
 
 using Game::Performance::MinFPSMonitor;
 using Game::Performance::Monitor;
@@ -152,6 +153,44 @@ TEST_F(PerformanceMonitorTest, AHandlerThatReleasesItsMonitorLeavesTheOthersRunn
     Window(10);
     EXPECT_EQ(otherDone, 1);
     EXPECT_EQ(PerformanceMonitor::Instance()->CachedMonitors(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+/// Asks for a monitor as it goes, as a manager releasing and taking monitors in its teardown would.
+struct LateAsker : Engine::Component
+{
+    std::shared_ptr<MinFPSMonitor>* Got = nullptr;
+    void OnDestroyed() override { *Got = PerformanceMonitor::GetMonitor<MinFPSMonitor>(); }
+};
+
+TEST(PerformanceMonitorWithoutRuntime, AMonitorAskedForWhileTheRuntimeGoesIsRefused)
+{
+    std::shared_ptr<MinFPSMonitor> got;
+    {
+        Engine::Runtime going;
+        going.Scenes().SetActiveScene(going.Scenes().CreateScene("Level"));
+        going.Scenes().ActiveScene()->CreateObject("Asker")->AddComponent<LateAsker>()->Got = &got;
+    }
+    EXPECT_EQ(got, nullptr);
+}
+
+TEST(PerformanceMonitorWithoutRuntime, AMonitorAskedForWithNoLiveRuntimeIsRefusedWithALine)
+{
+    {
+        // A meter made under a runtime that has gone since.
+        Engine::Runtime gone;
+        gone.Scenes().SetActiveScene(gone.Scenes().CreateScene("Level"));
+        ASSERT_NE(PerformanceMonitor::GetMonitor<MinFPSMonitor>(), nullptr);
+    }
+    ASSERT_EQ(Engine::Runtime::Current(), nullptr);
+    TestSupport::LogCapture log;
+    EXPECT_EQ(PerformanceMonitor::GetMonitor<MinFPSMonitor>(), nullptr);
+    EXPECT_EQ(PerformanceMonitor::GetOrCreateInstance(), nullptr);
+    EXPECT_TRUE(log.Contains("PerformanceMonitor: no live runtime; the monitor is refused")) << log.Lines.size();
 }
 
 } // namespace

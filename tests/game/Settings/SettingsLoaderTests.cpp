@@ -7,6 +7,8 @@
 
 #include "engine/core/Resources.h"
 
+#include "game/Marketing/ServiceSettings.h"
+#include "game/Misc/GameLog.h"
 #include "game/Settings/GameSettings.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Settings/MissionSettings.h"
@@ -165,6 +167,65 @@ TEST(SettingsLoaderTest, CatalogueFromAContentFolder)
     SettingsManager::Shutdown();
     Engine::Resources::SetContentRoot(previous);
     fs::remove_all(root);
+}
+
+TEST(SettingsLoaderTest, ContentFaultsStayVisibleWithTheGamesOwnLinesSwitchedOff)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* file;
+        const char* text;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"Settings_Missions.json",
+         "{\"Settings\": [\n{\"$type\": \"Game.Settings.MissionSettings\", \"m_ID\": {\"Name\": \"Tutorial\"}}\n]}",
+         "Settings_Missions.json:2: Settings[0] (Game.Settings.MissionSettings): field 'm_ID'"},
+        {"Settings_Items.json",
+         "{\"Settings\": [\n{\"$type\": \"Game.Settings.ItemSettings\", \"m_ID\": \"Watch\", \"IsHeavyObject\": \"no\"}\n]}",
+         "Settings_Items.json:2: Settings[0] (Game.Settings.ItemSettings): field 'IsHeavyObject'"},
+        {"Settings_GameSettings.json", "{\"Settings\": [],\n\"MaxLives\": \"four\"}",
+         "Settings_GameSettings.json:2: field 'MaxLives'"},
+        {"Settings_Resources.json",
+         "{\"Settings\": [\n{\"$type\": \"Game.Settings.ResourceSettings\", \"m_ID\": \"Money\"},\n"
+         "{\"$type\": \"Game.Settings.ResourceSettings\", \"m_ID\": \"Money\"}\n]}",
+         "Settings_Resources.json:3: record 1: repeated identifier Resource.Money"},
+        {"ServiceSettings.json", "{\"GameID\": 5184327}", "service settings: "},
+        {"ServiceSettings.json", "{\"GameID\": ", "service settings: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        fs::path root =
+            fs::temp_directory_path() / ("nightjar_settings_channel_test-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Settings");
+        std::ofstream(root / "Settings" / c.file) << c.text;
+        std::string previous = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(root.string());
+        Engine::AssetCache::Instance().Clear();
+        SettingsManager::Shutdown();
+        Game::Marketing::ServiceSettings::Reset();
+        // As the start scene leaves it for players.
+        Game::GameLog::SetEnabled(false);
+        {
+            TestSupport::LogCapture log;
+            SettingsManager::Initialize();
+            Game::Marketing::ServiceSettings::Get();
+            EXPECT_TRUE(log.Contains(c.report)) << (log.Lines.empty() ? "no line" : log.Lines.front());
+            if (std::string(c.file) == "ServiceSettings.json")
+            {
+                EXPECT_TRUE(log.Contains((root / "Settings" / c.file).string()));
+            }
+        }
+        Game::GameLog::SetEnabled(true);
+        Game::Marketing::ServiceSettings::Reset();
+        SettingsManager::Shutdown();
+        Engine::AssetCache::Instance().Clear();
+        Engine::Resources::SetContentRoot(previous);
+        fs::remove_all(root);
+    }
 }
 
 } // namespace

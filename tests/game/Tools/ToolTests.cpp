@@ -12,6 +12,7 @@
 #include "game/Gameplay/Tools/CrowbarTool.h"
 #include "game/RPG/Attribute.h"
 #include "game/RPG/AttributeManager.h"
+#include "tests/game/TestSupport.h"
 #include "tests/game/Weapons/WeaponTestSupport.h"
 
 using namespace Game::Gameplay;
@@ -154,7 +155,7 @@ TEST_F(Tools, AToolUsePutsTheWeaponAwayForItsStateAndArmsItAgain)
         TestSupport::OrderLog bus({"weapon.disarming", "weapon.disarmed", "weapon.arming", "weapon.armed"});
         bool shownAtTiming = false, pistolHidden = false, locked = false;
         Player->Tools()->ActivateTool(EToolType::Crowbar,
-                                      [&]
+                                      [&](bool)
                                       {
                                           bus.Lines.push_back("timing");
                                           shownAtTiming = crowbar->GetSceneObject()->ActiveSelf();
@@ -181,19 +182,69 @@ TEST_F(Tools, AToolUsePutsTheWeaponAwayForItsStateAndArmsItAgain)
     }
 }
 
-TEST_F(Tools, ACallWhileAUseRunsIsDroppedWithItsCallback)
+TEST_F(Tools, ACallWhileAUseIsUnderWayIsRefusedAtOnceAndTheFirstUseAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        bool withPistol;
+        // Frames between the first call and the second: with a pistol the weapon is still going away.
+        int framesBetween;
+        std::vector<std::string> bus;
+    } cases[] = {
+        {"empty hands, mid-state", false, 2, {"timing true"}},
+        {"pistol in hand, while it is put away",
+         true,
+         1,
+         {"weapon.disarming", "refused false", "refused false", "weapon.disarmed", "timing true", "weapon.arming",
+          "weapon.armed"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SpawnPlayer();
+        if (c.withPistol)
+        {
+            Player->Inventory()->AddGameplayItem(
+                Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(
+                    "InventoryItem.Pistol"));
+            Seconds(0.6f);
+        }
+        TestSupport::LogCapture capture;
+        TestSupport::OrderLog bus({"weapon.disarming", "weapon.disarmed", "weapon.arming", "weapon.armed"});
+        auto answer = [&bus](const char* who)
+        { return [&bus, who](bool acted) { bus.Lines.push_back(std::string(who) + (acted ? " true" : " false")); }; };
+        Player->Tools()->ActivateTool(EToolType::Crowbar, answer("timing"));
+        Frames(c.framesBetween);
+        EXPECT_TRUE(Player->Tools()->IsUseUnderWay());
+        EXPECT_EQ(Hands().IsToolActive(), !c.withPistol);
+        Player->Tools()->ActivateTool(EToolType::Crowbar, answer("refused"));
+        Player->Tools()->ActivateTool(EToolType::Rake, answer("refused"));
+        if (!c.withPistol)
+        {
+            std::vector<std::string> refusedAtOnce{"refused false", "refused false"};
+            EXPECT_EQ(bus.Lines, refusedAtOnce);
+            bus.Lines.clear();
+        }
+        Seconds(2.5f);
+        EXPECT_EQ(bus.Lines, c.bus);
+        EXPECT_TRUE(capture.Contains("ComponentTools: the tool use is refused: another use is under way"));
+        EXPECT_FALSE(Player->Tools()->IsUseUnderWay());
+        EXPECT_FALSE(PlayerWeapons()->IsLocked());
+        Engine::Destroy(Player->GetSceneObject());
+        Engine::Destroy(Camera->GetSceneObject());
+        Frames(1);
+    }
+}
+
+TEST_F(Tools, AUseOfAToolThePlayerHasNoObjectForIsRefused)
 {
     SpawnPlayer();
-    int first = 0, second = 0;
-    Player->Tools()->ActivateTool(EToolType::Crowbar, [&first] { ++first; });
-    Frames(2);
-    Player->Tools()->ActivateTool(EToolType::Crowbar, [&second] { ++second; });
-    Player->Tools()->ActivateTool(EToolType::Rake, [&second] { ++second; });
-    Seconds(2);
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 0);
-    Player->Tools()->ActivateTool(EToolType::Rake, [&second] { ++second; });
+    int refused = 0;
+    Player->Tools()->ActivateTool(EToolType::Rake, [&refused](bool acted) { refused += acted ? 0 : 1; });
+    EXPECT_EQ(refused, 1);
     EXPECT_FALSE(Hands().IsToolActive()) << "no rake object: nothing happens";
+    EXPECT_FALSE(Player->Tools()->IsUseUnderWay());
 }
 
 TEST_F(Tools, TheCrowbarBreaksWhatIsAheadDownwardsAndForwards)
@@ -312,7 +363,7 @@ TEST_F(Tools, OneSwingBreaksTheCrateAheadAndKnocksOutTheGuardBehindIt)
 TEST_F(Tools, TheToolsOutliveNothingTheyHold)
 {
     SpawnPlayer();
-    Player->Tools()->ActivateTool(EToolType::Crowbar, [] {});
+    Player->Tools()->ActivateTool(EToolType::Crowbar, [](bool) {});
     Frames(3);
     // The player goes mid-use; the hands' handlers and the routine must not reach it afterwards.
     Engine::Destroy(Player->GetSceneObject());

@@ -281,6 +281,35 @@ TEST_F(LockpickManagerTest, AGameRunsFromShadeToEndWithTheCallbackBeforeTheEndMe
     EXPECT_FALSE(manager->IsStarting());
 }
 
+TEST_F(LockpickManagerTest, ALaunchWhileAGameRunsIsRefusedAtOnceAndTheRunningGameAnswersItsCaller)
+{
+    mission->Inventory_.Add(LOCKPICK, 1);
+    TestSupport::LogCapture capture;
+    auto refused = [this](const char* who)
+    {
+        return [this, who](bool success) { log.push_back(std::string(who) + (success ? " true" : " false")); };
+    };
+    manager->LaunchGame(1, Callback(), std::make_shared<LockCaseCurrentState>(true));
+    manager->LaunchGame(1, refused("while starting"), nullptr);
+    EXPECT_EQ(Count("while starting false"), 1);
+    ASSERT_TRUE(Until([&] { return Count("started") == 1; }));
+    manager->LaunchGame(0, refused("while running"), std::make_shared<LockCaseCurrentState>(true));
+    EXPECT_EQ(Count("while running false"), 1) << "answered at once";
+    EXPECT_TRUE(capture.Contains("LockpickManager: a lock-picking game is already running; the launch is refused"));
+    EXPECT_EQ(Count("started"), 1) << "no second game";
+    EXPECT_TRUE(manager->IsGameRunning());
+
+    for (int c = 0; c < 5; ++c)
+    {
+        ASSERT_TRUE(Until([&] { return Resting(); })) << "column " << c;
+        manager->MakeMove();
+        ASSERT_TRUE(Until([&] { return Count("column") == c + 1; })) << "column " << c;
+    }
+    ASSERT_TRUE(Until([&] { return Count("ended true") == 1; }));
+    EXPECT_EQ(Count("callback true"), 1) << "the first caller gets the running game's result";
+    EXPECT_EQ(Count("while starting false") + Count("while running false"), 2) << "each refusal answered once";
+}
+
 TEST_F(LockpickManagerTest, TheSmartToolOpensAtOnceWithoutAGame)
 {
     mission->Tools = {"Tool.SmartAutoLockpick"};
@@ -308,10 +337,11 @@ TEST_F(LockpickManagerTest, WithoutLockpicksTheOfferOpensAndDecliningLeavesThePl
     EXPECT_EQ(root->FindChild("TextCurrencyAmount")->GetComponent<Engine::UI::Text>()->String(), "2");
     EXPECT_EQ(root->FindChild("ImageBoost")->GetComponent<Engine::UI::Image>()->Sprite(), "Sprites/Lockpick");
 
-    manager->LaunchGame(1, Callback(), nullptr); // ignored while the offer waits
+    manager->LaunchGame(1, Callback(), nullptr); // refused while the offer waits
+    EXPECT_EQ(log, (std::vector<std::string>{"callback false"}));
     root->FindChild("ButtonCancel")->GetComponent<Engine::UI::Button>()->Press();
     Frames(3);
-    EXPECT_TRUE(log.empty()) << "nothing shaded, frozen or called back";
+    EXPECT_EQ(log, (std::vector<std::string>{"callback false"})) << "nothing shaded, frozen or called back";
     EXPECT_FALSE(manager->IsStarting());
     EXPECT_FALSE(manager->IsGameRunning());
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
