@@ -201,6 +201,9 @@ void DefeatedView::OnOpen()
     FadingView::OnOpen();
     m_IsFadedIn = false;
     m_IsFadedOut = false;
+    // The last opening's fade-out left the message faded; put it back before hiding the text itself.
+    if (Engine::UI::Tween* fadeOut = m_TextFadeOut.Get()) fadeOut->ResetToStart();
+    if (Engine::UI::Tween* fadeIn = m_TextFadeIn.Get()) fadeIn->Stop();
     if (Engine::UI::Text* text = m_Text.Get())
     {
         Engine::Color c = text->GetColor();
