@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <any>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/serialization/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/services/LocalAdvertService.h"
 #include "engine/services/ServiceRegistry.h"
@@ -16,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
+#include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Analytics/AnalyticsManager.h"
 #include "game/Components/ComponentInventory.h"
@@ -709,4 +715,118 @@ TEST_F(ResultsTest, TheDefeatedViewWaitsForItsTextTweens)
         }
         Engine::DestroyImmediate(ui);
     }
+}
+
+// --- The failure routine on a level ----------------------------------------------------------------
+
+namespace
+{
+
+/// The catcher's fixture level with the mission's views under its root: one life, a profile with the
+/// price of a currency revive.
+class GameOverScenario : public TestSupport::MissionSetup
+{
+protected:
+    GameOverScenario()
+    {
+        std::ifstream file(std::string(NIGHTJAR_FIXTURES) + "/ai/CatcherMission.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        DirectorObject->SetName("UnusedDirector");
+        std::vector<std::string> problems;
+        EXPECT_TRUE(Engine::SceneFiles::BuildFromText(text.str(), "CatcherMission.json", *Scene, &problems));
+        Engine::DestroyImmediate(DirectorObject);
+        DirectorObject = nullptr;
+        Engine::SceneObject* root = Scene->FindRoot("Mission");
+        MissionRoot = root->GetComponent<Game::GameScene>();
+        Engine::SceneObject* ui = root->CreateChild("UI");
+        UI = ui->AddComponent<Frontend>();
+        ui->CreateChild("Start")->AddComponent<GameplayStartView>();
+        ui->CreateChild("Defeated")->AddComponent<DefeatedView>();
+        Engine::SceneObject* over = ui->CreateChild("GameOver");
+        Over = over->AddComponent<GameOverView>();
+        for (const char* name : GAME_OVER_ROWS)
+            AddRecord(over, name);
+        for (const char* name : {"ButtonRevive", "ButtonExit", "ButtonExitBig", "ButtonReviveCurrency"})
+            AddButton(over, name);
+        ui->CreateChild("Shop")->AddComponent<InGameShopView>();
+    }
+    ~GameOverScenario() override { Game::StartScene::ReleaseProfile(); }
+
+    bool RunUntil(const std::function<bool()>& condition, float seconds)
+    {
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i)
+        {
+            if (condition()) return true;
+            if (Keep) Keep();
+            Runtime.Tick(1.0f / 60);
+        }
+        return condition();
+    }
+    /// Keeps the player standing two metres in front of the catcher until he is caught.
+    void StandBeforeTheCatcher()
+    {
+        Keep = [this]
+        {
+            Game::Gameplay::Enemy* catcher = Director->GetSpawnManager()->SpawnedEnemies().front();
+            Engine::Vector3 forward = catcher->Forward();
+            forward.y = 0;
+            forward = forward.Normalized();
+            Engine::Transform& t = Director->GetPlayer()->GetTransform();
+            t.SetPosition(catcher->Position() + forward * 2 + Engine::Vector3{0, t.Position().y, 0});
+            t.SetForward(forward * -1.0f);
+        };
+    }
+    std::string ProfileFile() const
+    {
+        std::ifstream in(Folder / "user.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    Game::GameScene* MissionRoot = nullptr;
+    Frontend* UI = nullptr;
+    GameOverView* Over = nullptr;
+    std::function<void()> Keep;
+};
+
+} // namespace
+
+TEST_F(GameOverScenario, TheCurrencyReviveGivesTheLifeBackAndTheExitEndsTheMissionLost)
+{
+    SettingsManager::GameSettings()->BasicStartLives = 1;
+    Game::User::User* user = MakeProfile();
+    user->Inventory().Add("Resource.Gems", 2);
+    MissionRoot->Initialize(&Root.Record);
+    ASSERT_TRUE(RunUntil([&] { return MissionRoot->IsReady(); }, 1));
+    MissionRoot->Start();
+    Director = MissionRoot->GameplayDirector();
+    ASSERT_NE(Director, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Director->IsGameRunning(); }, 3));
+    ASSERT_EQ(Director->Lives(), 1);
+    ASSERT_NE(ProfileFile().find("{\"ItemID\":\"Resource.Gems\",\"Amount\":2}"), std::string::npos);
+
+    for (const char* button : {"ButtonReviveCurrency", "ButtonExit"})
+    {
+        SCOPED_TRACE(button);
+        StandBeforeTheCatcher();
+        ASSERT_TRUE(RunUntil([&] { return !Director->IsGameRunning(); }, 15)) << "caught";
+        Keep = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return Over->IsOpened(); }, 6)) << "no life left";
+        EXPECT_EQ(Director->Lives(), 0);
+        Engine::SceneObject* o = Over->GetSceneObject()->FindDescendant(button);
+        o->GetComponent<Engine::UI::Button>()->Press();
+        ASSERT_TRUE(RunUntil([&] { return !Over->IsOpened(); }, 1)) << "the director acted on the answer";
+        if (std::string(button) == "ButtonReviveCurrency")
+        {
+            EXPECT_EQ(Director->Lives(), 1);
+            EXPECT_EQ(user->Inventory().GetAmount("Resource.Gems"), 0);
+            ASSERT_TRUE(RunUntil([&] { return Director->IsGameRunning(); }, 3)) << "respawned";
+            EXPECT_EQ(ProfileFile().find("Resource.Gems"), std::string::npos)
+                << "the payment is saved: no gems left in the file";
+        }
+    }
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_FALSE(Director->IsGameRunning());
+    EXPECT_FALSE(user->Missions().IsNewMission(Mission.ID())) << "the mission ended";
+    EXPECT_FALSE(user->Missions().IsMissionFinished(Mission.ID())) << "lost";
 }
