@@ -18,7 +18,7 @@
 namespace
 {
 
-const char* const ROWS[] = {"RecordDifficulty", "RecordChests", "RecordSecrets",
+const char* const ROWS[] = {"RecordDifficulty", "RecordChests",  "RecordSecrets",
                             "RecordLoot",       "RecordBonuses", "RecordTotal"};
 
 void BM_OpenCompletedView(benchmark::State& state)
@@ -35,7 +35,8 @@ void BM_OpenCompletedView(benchmark::State& state)
         trophies->CreateChild("Trophy")->AddComponent<Engine::UI::Image>();
     for (int i = 0; i < state.range(0); ++i)
     {
-        Engine::SceneObject* row = o->CreateChild(i < 6 ? std::string(ROWS[i]) : "Record" + std::to_string(i));
+        Engine::SceneObject* row =
+            o->CreateChild(i < 6 ? std::string(ROWS[i]) : "Record" + std::to_string(i));
         row->AddComponent<Engine::UI::CanvasGroup>();
         row->AddComponent<Engine::UI::AlphaTween>()->SetDuration(0.25f);
         row->AddComponent<Game::GUI::RecordControl>();

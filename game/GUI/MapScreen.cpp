@@ -30,15 +30,18 @@ NJ_REGISTER_TYPE(MapScreen, "Game.GUI.MapScreen", Engine::Component);
 void MapScreen::Initialize(GUI::Frontend* frontend)
 {
     m_Frontend.Reset(frontend);
-    m_ButtonInventory.Reset(
-        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonInventoryControl", true));
-    m_ButtonRateUs.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonRateUs", true));
+    m_ButtonInventory.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(
+        this, "ButtonInventoryControl", true));
+    m_ButtonRateUs.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonRateUs", true));
     const std::vector<GUI::ButtonDailyMission*> daily =
         GetSceneObject()->GetComponentsInChildren<GUI::ButtonDailyMission>(true);
     m_ButtonDailyMission.Reset(daily.empty() ? nullptr : daily.front());
-    const std::vector<HUDMapPlayerControl*> player = GetSceneObject()->GetComponentsInChildren<HUDMapPlayerControl>(true);
+    const std::vector<HUDMapPlayerControl*> player =
+        GetSceneObject()->GetComponentsInChildren<HUDMapPlayerControl>(true);
     m_PlayerControl.Reset(player.empty() ? nullptr : player.front());
-    const std::vector<HUDHintMovement*> hint = GetSceneObject()->GetComponentsInChildren<HUDHintMovement>(true);
+    const std::vector<HUDHintMovement*> hint =
+        GetSceneObject()->GetComponentsInChildren<HUDHintMovement>(true);
     m_HUDHintMovemen.Reset(hint.empty() ? nullptr : hint.front());
     BehaviourExtensions::SetActive(m_ButtonRateUs.Get(), false);
     if (HUDHintMovement* h = m_HUDHintMovemen.Get()) h->Hide();
@@ -67,7 +70,8 @@ void MapScreen::Initialize(GUI::Frontend* frontend)
 
     if (Engine::UI::Button* b = m_ButtonInventory.Get())
         b->OnClick().AddListener(this, &MapScreen::ButtonInventoryClicked);
-    if (Engine::UI::Button* b = m_ButtonRateUs.Get()) b->OnClick().AddListener(this, &MapScreen::OnButtonRateUsClicked);
+    if (Engine::UI::Button* b = m_ButtonRateUs.Get())
+        b->OnClick().AddListener(this, &MapScreen::OnButtonRateUsClicked);
     if (GUI::ButtonDailyMission* b = m_ButtonDailyMission.Get())
     {
         b->Initialize();
@@ -193,7 +197,8 @@ Engine::Routine MapScreen::ProcessReturnFromCommonMissionRoutine()
 Engine::Routine MapScreen::ProcessReturnFromDailyMissionRoutine(Settings::DailyMissionSettings* mission)
 {
     GUI::Frontend* frontend = m_Frontend.Get();
-    Engine::Ref<ClaimRewardView> view(frontend ? frontend->Show<ClaimRewardView>(std::any(mission)) : nullptr);
+    Engine::Ref<ClaimRewardView> view(frontend ? frontend->Show<ClaimRewardView>(std::any(mission))
+                                               : nullptr);
     if (!view.Get()) GameLog::Warning("The city map has no claim view; the daily reward is not shown.");
     while (view.Get() && view->IsOpened())
         co_await Engine::NextFrame{};

@@ -1,33 +1,16 @@
 #include "game/GUI/Views/MapViews.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/Extensions/BehaviourExtensions.h"
 
 namespace Game::GUI
 {
 
-NJ_REGISTER_TYPE(ClosableView, "Game.GUI.ClosableView", View);
 NJ_REGISTER_TYPE(RateUsView, "Game.GUI.RateUsView", ClosableView);
 NJ_REGISTER_TYPE(ClaimRewardView, "Game.GUI.ClaimRewardView", ClosableView);
 NJ_REGISTER_TYPE(DailyMissionView, "Game.GUI.DailyMissionView", ClosableView);
 NJ_REGISTER_TYPE(MainMenuTutorialView, "Game.GUI.MainMenuTutorialView", ClosableView);
 NJ_REGISTER_TYPE(EquipmentView, "Game.GUI.EquipmentView", ClosableView);
 NJ_REGISTER_TYPE(MainMenuDebugView, "Game.GUI.MainMenuDebugView", ClosableView);
-
-void ClosableView::OnInitialize()
-{
-    View::OnInitialize();
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().AddListener(this, &ClosableView::OnButtonCloseClicked);
-}
-
-void ClosableView::OnDeinitialize()
-{
-    View::OnDeinitialize();
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().RemoveListener(this, &ClosableView::OnButtonCloseClicked);
-}
 
 void RateUsView::OnOpen()
 {

@@ -2,24 +2,10 @@
 // The views the city map opens, declared for the screens they belong to: each one so far only closes on
 // a tap of its child "ButtonClose". The rate-us prompt carries the player's answer; the claim view the
 // claimed daily mission (a DailyMissionSettings*), the daily-mission view today's one.
-#include "engine/core/Object.h"
-#include "engine/ui/Selectable.h"
-#include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/Views/ClosableView.h"
 
 namespace Game::GUI
 {
-
-/// A view that closes when its "ButtonClose" is tapped.
-class ClosableView : public View
-{
-public:
-    void OnInitialize() override;
-    void OnDeinitialize() override;
-    virtual void OnButtonCloseClicked() { Close(); }
-
-private:
-    Engine::Ref<Engine::UI::Button> m_ButtonClose;
-};
 
 class RateUsView : public ClosableView
 {

@@ -287,8 +287,10 @@ void MissionCompletedView::OnInitialize()
     if (Engine::UI::Text* text = m_TextBonusApplied.Get())
         text->SetString(Utils::Format("{0} {1}", label, Localization::LocalizationManager::GetText(6036)));
     SetObjectActive(m_TextBonusApplied.Get(), false);
-    if (auto* b = m_ButtonFinish.Get()) b->OnClick().AddListener(this, &MissionCompletedView::OnButtonFinishClicked);
-    if (auto* b = m_ButtonReturn.Get()) b->OnClick().AddListener(this, &MissionCompletedView::OnButtonReturnClicked);
+    if (auto* b = m_ButtonFinish.Get())
+        b->OnClick().AddListener(this, &MissionCompletedView::OnButtonFinishClicked);
+    if (auto* b = m_ButtonReturn.Get())
+        b->OnClick().AddListener(this, &MissionCompletedView::OnButtonReturnClicked);
     if (auto* b = m_ButtonGetBonus.Get())
         b->OnClick().AddListener(this, &MissionCompletedView::OnButtonGetBonusClicked);
     SetObjectActive(m_Popup.Get(), false);
@@ -349,7 +351,10 @@ void MissionCompletedView::SetTrophies(int attempts)
         SetObjectActive(m_Trophies[i].Get(), static_cast<int>(i) < count && !m_IsPracticeMode);
 }
 
-RecordControl* MissionCompletedView::GetRecord(std::string_view name) const { return FindRecord(m_Records, name); }
+RecordControl* MissionCompletedView::GetRecord(std::string_view name) const
+{
+    return FindRecord(m_Records, name);
+}
 
 void MissionCompletedView::SetRecords()
 {
@@ -364,7 +369,8 @@ void MissionCompletedView::SetRecords()
     if (RecordControl* r = GetRecord("RecordDifficulty"))
         r->SetValueID(m_IsPracticeMode ? 1005 : (facts.Difficulty ? facts.Difficulty->LabelID : 0));
     SetCommonRecords(m_Records, facts);
-    if (RecordControl* r = GetRecord("RecordLoot")) r->SetValue(Utils::NumericUtils::ToPriceText(facts.Loot, "."));
+    if (RecordControl* r = GetRecord("RecordLoot"))
+        r->SetValue(Utils::NumericUtils::ToPriceText(facts.Loot, "."));
     if (RecordControl* r = GetRecord("RecordBonuses")) r->SetValue(Utils::Format("+{0:N0}%", bonus));
     if (RecordControl* r = GetRecord("RecordTotal"))
     {
@@ -468,7 +474,8 @@ void GameOverView::OnInitialize()
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     const Utils::Price* price = settings ? &settings->PremiumCurrencysettings.AdToGemConversion : nullptr;
     const Settings::ResourceSettings* currency =
-        price ? Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(price->ResourceID) : nullptr;
+        price ? Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(price->ResourceID)
+              : nullptr;
     if (currency)
     {
         if (Engine::UI::Image* image = m_ImageCurrency.Get()) image->SetSprite(currency->Icon().Path());
@@ -490,9 +497,11 @@ void GameOverView::OnInitialize()
 void GameOverView::OnDeinitialize()
 {
     View::OnDeinitialize();
-    if (auto* b = m_ButtonRevive.Get()) b->OnClick().RemoveListener(this, &GameOverView::OnButtonReviveClicked);
+    if (auto* b = m_ButtonRevive.Get())
+        b->OnClick().RemoveListener(this, &GameOverView::OnButtonReviveClicked);
     if (auto* b = m_ButtonExit.Get()) b->OnClick().RemoveListener(this, &GameOverView::OnButtonExitClicked);
-    if (auto* b = m_ButtonExitBig.Get()) b->OnClick().RemoveListener(this, &GameOverView::OnButtonExitClicked);
+    if (auto* b = m_ButtonExitBig.Get())
+        b->OnClick().RemoveListener(this, &GameOverView::OnButtonExitClicked);
 }
 
 void GameOverView::OnOpen()
@@ -545,8 +554,9 @@ void GameOverView::SetRecords()
     if (RecordControl* r = GetRecord("RecordDifficulty"))
         r->SetValueID(facts.Difficulty ? facts.Difficulty->LabelID : 0);
     if (RecordControl* r = GetRecord("RecordLoot"))
-        r->SetValue(Utils::Format("{0} / {1}", Utils::NumericUtils::ToPriceText(facts.Loot, "."),
-                                  Utils::NumericUtils::ToPriceText(director ? director->MinLootPrice() : 0, ".")));
+        r->SetValue(
+            Utils::Format("{0} / {1}", Utils::NumericUtils::ToPriceText(facts.Loot, "."),
+                          Utils::NumericUtils::ToPriceText(director ? director->MinLootPrice() : 0, ".")));
     SetCommonRecords(m_Records, facts);
 }
 
@@ -618,7 +628,8 @@ void TutorialHintPage::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_HintType
 void TutorialHintView::OnInitialize()
 {
     View::OnInitialize();
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
+    m_ButtonClose.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
     if (Engine::UI::Button* button = m_ButtonClose.Get())
         button->OnClick().AddListener(this, &TutorialHintView::OnCloseClicked);
 }

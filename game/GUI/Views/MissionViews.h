@@ -1,8 +1,8 @@
 #pragma once
 // The views the mission director opens and polls: the start view, the defeated view of a lost life,
 // the completed views of a won mission (the tutorial's own on its first completion), the game-over view
-// with its revives, the record rows both results views list, and the pausing tutorial hint. Each reports its outcome through a read-only
-// result that stays None until the player chooses; their buttons choose.
+// with its revives, the record rows both results views list, and the pausing tutorial hint. Each reports its
+// outcome through a read-only result that stays None until the player chooses; their buttons choose.
 #include <any>
 #include <cstdint>
 #include <string>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/serialization/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalAdvertService.h"
 #include "engine/services/ServiceRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -31,12 +31,12 @@
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Input/InputController.h"
-#include "game/Scenes/GameScene.h"
-#include "game/Scenes/StartScene.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Marketing/AdsManager.h"
 #include "game/Marketing/ServiceSettings.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/StartScene.h"
 #include "game/Settings/GameSettings.h"
 #include "game/User/InventoryUserData.h"
 #include "tests/game/Spawn/MissionSetup.h"
@@ -82,7 +82,7 @@ Engine::UI::Button* AddButton(Engine::SceneObject* parent, const std::string& na
     return button;
 }
 
-const char* const COMPLETED_ROWS[] = {"RecordDifficulty", "RecordChests", "RecordSecrets",
+const char* const COMPLETED_ROWS[] = {"RecordDifficulty", "RecordChests",  "RecordSecrets",
                                       "RecordLoot",       "RecordBonuses", "RecordTotal"};
 const char* const GAME_OVER_ROWS[] = {"RecordDifficulty", "RecordLoot", "RecordChests", "RecordSecrets"};
 
@@ -134,7 +134,8 @@ protected:
         }
         Secrets.clear();
         for (int i = 0; i < secrets; ++i)
-            Secrets.push_back(DirectorObject->CreateChild("Secret" + std::to_string(i))->AddComponent<TestSecret>());
+            Secrets.push_back(
+                DirectorObject->CreateChild("Secret" + std::to_string(i))->AddComponent<TestSecret>());
         RootObject->CreateChild("Input")->AddComponent<Game::InputModule::InputController>();
         Engine::SceneObject* ui = RootObject->CreateChild("UI");
         UI = ui->AddComponent<Frontend>();
@@ -165,7 +166,9 @@ protected:
         over->CreateChild("TextAdNotAvailable")->AddComponent<Engine::UI::Text>();
         Over->SetPopup(over->CreateChild("Popup"));
 
-        Shop = ui->CreateChild("Shop")->AddComponent<InGameShopView>();
+        Engine::SceneObject* shop = ui->CreateChild("Shop");
+        Shop = shop->AddComponent<InGameShopView>();
+        AddButton(shop, "ButtonClose");
     }
     /// Brings the mission root up as the loading screen does and lets the mission start.
     void StartMission()
@@ -283,7 +286,6 @@ TEST_F(ResultsTest, TheRecordsShowTheBonusAndTheTotalThatFinishingPays)
         EXPECT_FALSE(Completed->IsOpened());
         Run(0.1f);
         EXPECT_EQ(Money() - before, Number(c.Total)) << "the director pays what the total row shows";
-
     }
 }
 
@@ -349,7 +351,6 @@ TEST_F(ResultsTest, ChestsAndSecretsRows)
         {
             EXPECT_EQ(ValueText(Completed, "RecordSecrets"), "1 / 2");
         }
-
     }
 }
 
@@ -358,7 +359,9 @@ TEST_F(ResultsTest, TheBonusLabelsNameTheAdvertBonus)
     BuildMission();
     StartMission();
     const std::string label = Game::Localization::LocalizationManager::GetText(6004) + " +0.25%";
-    EXPECT_EQ(Find(Completed, "ButtonGetBonus")->FindChild("Text")->GetComponent<Engine::UI::Text>()->String(), label);
+    EXPECT_EQ(
+        Find(Completed, "ButtonGetBonus")->FindChild("Text")->GetComponent<Engine::UI::Text>()->String(),
+        label);
     EXPECT_EQ(Find(Completed, "TextBonusApplied")->GetComponent<Engine::UI::Text>()->String(),
               label + " " + Game::Localization::LocalizationManager::GetText(6036));
     EXPECT_FALSE(Find(Completed, "TextBonusApplied")->ActiveSelf());
@@ -380,7 +383,8 @@ TEST_F(ResultsTest, RowsAnimateInOneAfterAnotherThenThePopup)
         Runtime.Tick(dt);
         for (size_t i = 0; i < began.size(); ++i)
         {
-            const Engine::UI::Tween* tween = Find(Completed, COMPLETED_ROWS[i])->GetComponent<Engine::UI::Tween>();
+            const Engine::UI::Tween* tween =
+                Find(Completed, COMPLETED_ROWS[i])->GetComponent<Engine::UI::Tween>();
             if (began[i] < 0 && (tween->IsPlaying() || tween->IsDone())) began[i] = frame * dt;
         }
         if (popupAt < 0 && Completed->Popup()->ActiveSelf()) popupAt = frame * dt;
@@ -530,7 +534,6 @@ TEST_F(ResultsTest, GameOverRecordsShowTheLootAgainstTheMinimum)
             if (Over->Popup()->ActiveSelf()) popupAt = frame * 0.01f;
         }
         EXPECT_NEAR(popupAt, 0.6f, 0.015f) << "after the last of four rows: 0.2 s + 4 x 0.1 s";
-
     }
 }
 
@@ -598,6 +601,9 @@ TEST_F(ResultsTest, TheCurrencyRevivePaysOrOpensTheGemShop)
             const auto* vendor = std::any_cast<std::string>(&Shop->Context());
             ASSERT_NE(vendor, nullptr);
             EXPECT_EQ(*vendor, "Vendor.GemDealer");
+            Press(Shop, "ButtonClose");
+            EXPECT_FALSE(Shop->IsOpened());
+            EXPECT_TRUE(Over->IsOpened()) << "back to the game-over view, to buy and tap again";
         }
         UI->CloseAllViews();
     }

@@ -72,7 +72,10 @@ protected:
         Engine::Resources::SetContentRoot(m_PreviousRoot);
     }
 
-    static MissionSettings* Mission(const char* id) { return SettingsManager::GetSettings<MissionSettings>(id); }
+    static MissionSettings* Mission(const char* id)
+    {
+        return SettingsManager::GetSettings<MissionSettings>(id);
+    }
     static DailyMissionSettings* Daily()
     {
         return SettingsManager::GetSettings<DailyMissionSettings>("DailyMission.NightDocks");
@@ -156,7 +159,7 @@ TEST_F(MapScreenTest, TheSceneDataChoosesTheFlow)
         SCOPED_TRACE(c.Name);
         SettingsManager::Initialize();
         ASSERT_TRUE(LoadMap(c.Daily ? Daily() : nullptr, Mission(c.Previous), c.Success));
-        const std::string first = Open<ClaimRewardView>()      ? "claim"
+        const std::string first = Open<ClaimRewardView>()        ? "claim"
                                   : Open<MainMenuTutorialView>() ? "menu tutorial"
                                   : Open<RateUsView>()           ? "rate us"
                                                                  : "none";
@@ -187,7 +190,8 @@ TEST_F(MapScreenTest, TheTutorialRewardIsPaidOncePerProfile)
     EXPECT_TRUE(Profile->History().IsOneTimeRewardClaimed(Game::Utils::RewardConstants::Tutorial_Reward));
     ASSERT_TRUE(LoadMap(nullptr, tutorial, true));
     EXPECT_EQ(Money() - before, paid) << "a second return grants nothing";
-    EXPECT_NE(Open<MainMenuTutorialView>(), nullptr) << "the menu tutorial still shows: its preference is unset";
+    EXPECT_NE(Open<MainMenuTutorialView>(), nullptr)
+        << "the menu tutorial still shows: its preference is unset";
 }
 
 TEST_F(MapScreenTest, ACompletedMenuTutorialGoesStraightToTheCommonFlow)
@@ -330,7 +334,10 @@ TEST_F(MapScreenTest, TheDailyButtonBeginsItsTweensOncePerChange)
     glow->SetActive(false);
     auto* inner = glow->AddComponent<Engine::UI::AlphaTween>();
     inner->SetDuration(10);
-    o->CreateChild("TimeOverlay")->CreateChild("Text")->AddComponent<Engine::UI::Text>()->SetString("3:00:00");
+    o->CreateChild("TimeOverlay")
+        ->CreateChild("Text")
+        ->AddComponent<Engine::UI::Text>()
+        ->SetString("3:00:00");
     button->Initialize();
     EXPECT_FALSE(button->IsInteractable());
     EXPECT_EQ(button->TimeText()->String(), "") << "the unavailable look empties the text";
