@@ -11,7 +11,8 @@ NJ_REGISTER_TYPE(ClosableView, "Game.GUI.ClosableView", View);
 void ClosableView::OnInitialize()
 {
     View::OnInitialize();
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
+    m_ButtonClose.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
     if (Engine::UI::Button* button = m_ButtonClose.Get())
         button->OnClick().AddListener(this, &ClosableView::OnButtonCloseClicked);
 }

@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
@@ -37,6 +38,7 @@
 #include "game/Utils/RewardConstants.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/Spawn/MissionSetup.h"
 
 namespace
 {
@@ -397,3 +399,71 @@ TEST_F(MapScreenTest, TheEquipmentAndDailyButtons)
 }
 
 } // namespace
+
+namespace
+{
+
+/// A map screen under a frontend that holds none of the map's views, on a root that is no map scene.
+class BareMapScreenTest : public ::testing::Test
+{
+protected:
+    BareMapScreenTest()
+    {
+        Game::Messages::Initialize();
+        Engine::Device::SetDataPath(Data.Path.string());
+        Engine::SceneObject* ui = Scene->CreateObject("UI");
+        Engine::SceneObject* screenObject = ui->CreateChild("MapScreen");
+        Screen = screenObject->AddComponent<MapScreen>();
+        Engine::SceneObject* daily = screenObject->CreateChild("Daily");
+        Daily = daily->AddComponent<ButtonDailyMission>();
+        daily->CreateChild("TimeOverlay")->CreateChild("Text")->AddComponent<Engine::UI::Text>();
+        Engine::SceneObject* rate = screenObject->CreateChild("ButtonRateUs");
+        rate->AddComponent<Engine::UI::Button>();
+        Engine::SceneObject* hint = screenObject->CreateChild("Hint");
+        hint->AddComponent<Engine::UI::CanvasGroup>();
+        hint->AddComponent<HUDHintMovement>();
+        UI = ui->AddComponent<Frontend>();
+        Root.Record.SetUser(&User);
+    }
+    ~BareMapScreenTest() override
+    {
+        RateUsManager::SetIsSafeToDisplayRateUs(false);
+        Game::Messages::Deinitialize();
+        SettingsManager::Shutdown();
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    Engine::Runtime Runtime;
+    Engine::Scene* Scene = Runtime.Scenes().CreateScene("Map");
+    TestSupport::RecordScene Root;
+    Game::User::User User;
+    MapScreen* Screen = nullptr;
+    ButtonDailyMission* Daily = nullptr;
+    Frontend* UI = nullptr;
+};
+
+} // namespace
+
+TEST_F(BareMapScreenTest, MissingViewsAreSkippedAndNoMapMeansNoCountdown)
+{
+    Game::Settings::SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(true);
+    Root.Record.SetPreviousMissionSettings(
+        SettingsManager::GetSettings<MissionSettings>(MissionSettings::Tutorial));
+    Root.Record.SetPreviousMissionSuccess(true);
+    UI->Initialize(&Root);
+    Runtime.Tick(1.0f / 60);
+    EXPECT_TRUE(Screen->HintMovement()->GetSceneObject()->ActiveSelf())
+        << "no menu tutorial to wait for: the hint shows at once";
+    for (int i = 0; i < 320; ++i)
+        Runtime.Tick(1.0f / 60);
+    EXPECT_FALSE(Screen->HintMovement()->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(Screen->IsRoutineRunning()) << "the flow ended";
+    EXPECT_FALSE(Daily->IsActivate());
+    EXPECT_EQ(Daily->TimeText()->String(), "") << "no map root: no countdown";
+
+    Screen->SimulateReturnFromTutorial_EDITOR();
+    Runtime.Tick(1.0f / 60);
+    EXPECT_TRUE(Screen->HintMovement()->GetSceneObject()->ActiveSelf()) << "the first return replayed";
+}
