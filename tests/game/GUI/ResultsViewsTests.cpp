@@ -115,10 +115,11 @@ protected:
     /// points), the frontend with the views and an input controller; `secrets` secrets under the director.
     void BuildMission(int chests = 0, int trophies = 3, int secrets = 0)
     {
-        if (RootObject) Engine::DestroyImmediate(RootObject);
+        // The first mission replaces the fixture's own director; a later one the last mission, director and
+        // all.
+        Engine::DestroyImmediate(RootObject ? RootObject : DirectorObject);
         RootObject = Scene->CreateObject("Mission");
         SceneRoot = RootObject->AddComponent<Game::GameScene>();
-        if (DirectorObject) Engine::DestroyImmediate(DirectorObject);
         DirectorObject = RootObject->CreateChild("Director");
         Director = DirectorObject->AddComponent<Game::Gameplay::GameplayDirector>();
         Spawn = AddSpawnManager();
