@@ -423,11 +423,14 @@ protected:
         hint->AddComponent<Engine::UI::CanvasGroup>();
         hint->AddComponent<HUDHintMovement>();
         UI = ui->AddComponent<Frontend>();
-        Root.Record.SetUser(&User);
+        // Made once the data folder is the test's own: a profile saves where the device points.
+        User = std::make_unique<Game::User::User>();
+        Root.Record.SetUser(User.get());
     }
     ~BareMapScreenTest() override
     {
         RateUsManager::SetIsSafeToDisplayRateUs(false);
+        User.reset();
         Game::Messages::Deinitialize();
         SettingsManager::Shutdown();
     }
@@ -437,7 +440,7 @@ protected:
     Engine::Runtime Runtime;
     Engine::Scene* Scene = Runtime.Scenes().CreateScene("Map");
     TestSupport::RecordScene Root;
-    Game::User::User User;
+    std::unique_ptr<Game::User::User> User;
     MapScreen* Screen = nullptr;
     ButtonDailyMission* Daily = nullptr;
     Frontend* UI = nullptr;
