@@ -4,6 +4,8 @@
 // one after-mission flow: the claim of a won daily mission, the first return from the tutorial (one-time
 // reward, menu tutorial, movement hint) or the ordinary return (the rate-us prompt).
 #include <any>
+#include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

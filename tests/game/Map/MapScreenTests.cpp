@@ -409,6 +409,9 @@ class BareMapScreenTest : public ::testing::Test
 protected:
     BareMapScreenTest()
     {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        SettingsManager::Shutdown();
         Game::Messages::Initialize();
         Engine::Device::SetDataPath(Data.Path.string());
         Engine::SceneObject* ui = Scene->CreateObject("UI");
@@ -433,6 +436,7 @@ protected:
         User.reset();
         Game::Messages::Deinitialize();
         SettingsManager::Shutdown();
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
     }
 
     TestSupport::DeviceFixture Device;
@@ -444,6 +448,9 @@ protected:
     MapScreen* Screen = nullptr;
     ButtonDailyMission* Daily = nullptr;
     Frontend* UI = nullptr;
+
+private:
+    std::string m_PreviousRoot;
 };
 
 } // namespace
@@ -452,8 +459,9 @@ TEST_F(BareMapScreenTest, MissingViewsAreSkippedAndNoMapMeansNoCountdown)
 {
     Game::Settings::SettingsManager::Initialize();
     RateUsManager::SetIsSafeToDisplayRateUs(true);
-    Root.Record.SetPreviousMissionSettings(
-        SettingsManager::GetSettings<MissionSettings>(MissionSettings::Tutorial));
+    MissionSettings* tutorial = SettingsManager::GetSettings<MissionSettings>(MissionSettings::Tutorial);
+    ASSERT_NE(tutorial, nullptr);
+    Root.Record.SetPreviousMissionSettings(tutorial);
     Root.Record.SetPreviousMissionSuccess(true);
     UI->Initialize(&Root);
     Runtime.Tick(1.0f / 60);
