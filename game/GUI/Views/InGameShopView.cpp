@@ -5,6 +5,6 @@
 namespace Game::GUI
 {
 
-NJ_REGISTER_TYPE(InGameShopView, "Game.GUI.InGameShopView", View);
+NJ_REGISTER_TYPE(InGameShopView, "Game.GUI.InGameShopView", ClosableView);
 
 } // namespace Game::GUI

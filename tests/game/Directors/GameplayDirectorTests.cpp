@@ -411,7 +411,7 @@ TEST_F(DirectorTest, WithoutLivesTheGameOverViewRevivesOrEnds)
         ASSERT_TRUE(over->IsOpened());
         EXPECT_EQ(Director->Lives(), 0);
         if (revive)
-            over->OnReviveAdvertFinished();
+            over->SetResult(Game::GUI::GameOverView::EResult::Revive);
         else
             over->Exit();
         Run(1.5f);

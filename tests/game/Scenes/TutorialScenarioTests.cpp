@@ -86,11 +86,12 @@ TEST_F(TutorialScenario, CaughtTwiceThenWonTheTutorialPaysRecordsAndGoesToTheMap
             auto* map = root ? root->GetComponent<Game::MapScene>() : nullptr;
             return map && map->IsStarted();
         }));
-    // The bonus of the third attempt: the first of the default three trophies.
+    // The bonus of the third attempt: the first of the default three trophies; the map adds the
+    // tutorial's one-time reward of 100.
     const auto* bonuses = &Game::Settings::SettingsManager::GameSettings()->Bonuses;
     const float bonus = bonuses->GetTrophyBonus(3) + 100;
     EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - before,
-              200 + static_cast<int>(std::ceil(bonus / 100.0f * 200.0f)));
+              200 + static_cast<int>(std::ceil(bonus / 100.0f * 200.0f)) + 100);
     EXPECT_TRUE(user->Missions().IsMissionFinished("Mission.Tutorial"));
 }
 

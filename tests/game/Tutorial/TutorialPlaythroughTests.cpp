@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
+#include "engine/ui/Selectable.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Analytics/AnalyticsManager.h"
@@ -31,6 +32,8 @@
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/InGameScreen.h"
+#include "game/GUI/MapHUDControls.h"
+#include "game/GUI/Views/MapViews.h"
 #include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
@@ -295,11 +298,27 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     completed->Finish(); // the view's button
     ASSERT_TRUE(RunUntil([&] { return CityMap() != nullptr; }));
 
-    // Paid once: the loot with the attempts' trophy bonus and the base hundred.
+    // Paid once: the loot with the attempts' trophy bonus and the base hundred; the map adds the
+    // tutorial's one-time reward of 100 and records it.
     const auto& bonuses = Game::Settings::SettingsManager::GameSettings()->Bonuses;
     EXPECT_EQ(user->Inventory().GetAmount("Resource.Money") - moneyBefore,
-              Game::Utils::NumericUtils::CalculateLoot(loot, bonuses.GetTrophyBonus(attempts) + 100));
+              Game::Utils::NumericUtils::CalculateLoot(loot, bonuses.GetTrophyBonus(attempts) + 100) + 100);
     EXPECT_TRUE(user->Missions().IsMissionFinished("Mission.Tutorial"));
+    EXPECT_TRUE(user->History().IsOneTimeRewardClaimed("TutorialReward_01"));
+    const int moneyOnTheMap = user->Inventory().GetAmount("Resource.Money");
+
+    // The menu tutorial opens first; its close button brings the movement hint.
+    Engine::SceneObject* mapRoot = CityMap()->GetSceneObject();
+    auto* mapFrontend = mapRoot->GetComponentInChildren<Game::GUI::Frontend>(true);
+    ASSERT_NE(mapFrontend, nullptr);
+    auto* menuTutorial = mapFrontend->GetView<Game::GUI::MainMenuTutorialView>();
+    ASSERT_NE(menuTutorial, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return menuTutorial->IsOpened(); }, 2));
+    auto* hint = mapRoot->GetComponentInChildren<Game::GUI::HUDHintMovement>(true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->GetSceneObject()->ActiveSelf());
+    menuTutorial->GetSceneObject()->FindChild("ButtonClose")->GetComponent<Engine::UI::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return hint->GetSceneObject()->ActiveSelf(); }, 1)) << "the movement hint";
     RunUntil([] { return false; }, 30);
     EXPECT_TRUE(std::filesystem::exists(Data.Path / "user.dat"));
 
@@ -319,6 +338,9 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     EXPECT_FALSE(tutorial);
     ASSERT_NE(Game::StartScene::Profile(), nullptr);
     EXPECT_TRUE(Game::StartScene::Profile()->Missions().IsMissionFinished("Mission.Tutorial"));
+    RunUntil([] { return false; }, 2);
+    EXPECT_EQ(Game::StartScene::Profile()->Inventory().GetAmount("Resource.Money"), moneyOnTheMap)
+        << "the second return grants nothing";
 }
 
 TEST_F(TutorialPlaythrough, SeenOnTheGoToTheLessonFailsAndItsPhaseStartsAgain)

@@ -1,0 +1,480 @@
+// The city map's screen on the game's own map scene, entered through the scene manager: which
+// after-mission flow runs for the scene data, the one-time tutorial reward, the movement hint, the
+// rate-us button, the daily countdown and the pause and debug requests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/serialization/SceneFile.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Tween.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Controls/ButtonDailyMission.h"
+#include "game/GUI/MapHUDControls.h"
+#include "game/GUI/MapScreen.h"
+#include "game/GUI/Views/InGameViews.h"
+#include "game/GUI/Views/MapViews.h"
+#include "game/Marketing/RateUsManager.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
+#include "game/Scenes/LoadingScreen.h"
+#include "game/Scenes/MapScene.h"
+#include "game/Scenes/SceneManager.h"
+#include "game/Settings/MissionSettings.h"
+#include "game/Settings/SettingsManager.h"
+#include "game/Settings/UserSettings.h"
+#include "game/User/InventoryUserData.h"
+#include "game/User/User.h"
+#include "game/Utils/RewardConstants.h"
+#include "tests/engine/services/TempFolder.h"
+#include "tests/game/DeviceFixture.h"
+#include "tests/game/Spawn/MissionSetup.h"
+
+namespace
+{
+
+using namespace Game::GUI;
+using Game::Marketing::RateUsManager;
+using Game::Settings::DailyMissionSettings;
+using Game::Settings::MissionSettings;
+using Game::Settings::SettingsManager;
+
+class MapScreenTest : public ::testing::Test
+{
+protected:
+    MapScreenTest()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        Engine::Device::SetDataPath(Data.Path.string());
+        Engine::Clock::SetUtcNow(Engine::DateTime::FromUtc(2024, 3, 1, 8, 5, 3));
+        SettingsManager::Shutdown();
+        Engine::SceneFiles::Install(Runtime.Scenes());
+        Runtime.Scenes().SetActiveScene(Runtime.Scenes().CreateScene("Boot"));
+        Profile = std::make_unique<Game::User::User>();
+        Manager = Game::SceneManager::GetOrCreateInstance();
+        RateUsManager::SetIsSafeToDisplayRateUs(true);
+    }
+    ~MapScreenTest() override
+    {
+        RateUsManager::SetIsSafeToDisplayRateUs(false);
+        Profile.reset();
+        Game::Messages::Deinitialize();
+        SettingsManager::Shutdown();
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+
+    static MissionSettings* Mission(const char* id)
+    {
+        return SettingsManager::GetSettings<MissionSettings>(id);
+    }
+    static DailyMissionSettings* Daily()
+    {
+        return SettingsManager::GetSettings<DailyMissionSettings>("DailyMission.NightDocks");
+    }
+
+    /// Loads the map with the scene data of a return and steps until it has started.
+    bool LoadMap(DailyMissionSettings* daily, MissionSettings* previous, bool success)
+    {
+        Manager->LoadScene(Mission(MissionSettings::CityMap), nullptr, false, Profile.get(), daily, previous,
+                           success, false);
+        for (int i = 0; i < 300; ++i)
+        {
+            Step();
+            Engine::Scene* active = Runtime.Scenes().ActiveScene();
+            if (!active || active->Name() != "CityMap" || Manager->LoadingScreen()->IsLoading()) continue;
+            Engine::SceneObject* root = active->FindRoot("CityMap");
+            Map = root ? root->GetComponent<Game::MapScene>() : nullptr;
+            if (Map && Map->IsStarted())
+            {
+                Screen = root->GetComponentInChildren<MapScreen>(true);
+                UI = root->GetComponentInChildren<Frontend>(true);
+                return Screen && UI;
+            }
+        }
+        ADD_FAILURE() << "the city map never started";
+        return false;
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            Runtime.Tick(1.0f / 60);
+    }
+    template <class V> V* Open() const
+    {
+        V* view = UI->GetView<V>();
+        return view && view->IsOpened() ? view : nullptr;
+    }
+    template <class V> void TapClose()
+    {
+        V* view = UI->GetView<V>();
+        ASSERT_NE(view, nullptr);
+        Engine::SceneObject* close = view->GetSceneObject()->FindChild("ButtonClose");
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<Engine::UI::Button>()->Press();
+    }
+    bool RateUsButtonShown() const { return Screen->ButtonRateUs()->GetSceneObject()->ActiveSelf(); }
+    bool HintShown() const { return Screen->HintMovement()->GetSceneObject()->ActiveSelf(); }
+    int Money() const { return Profile->Inventory().GetAmount("Resource.Money"); }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    Engine::Runtime Runtime;
+    std::unique_ptr<Game::User::User> Profile;
+    Game::SceneManager* Manager = nullptr;
+    Game::MapScene* Map = nullptr;
+    MapScreen* Screen = nullptr;
+    Frontend* UI = nullptr;
+
+private:
+    std::string m_PreviousRoot;
+};
+
+TEST_F(MapScreenTest, TheSceneDataChoosesTheFlow)
+{
+    // Settings load with the first map; the records are read after it.
+    const struct
+    {
+        const char* Name;
+        bool Daily;
+        const char* Previous;
+        bool Success;
+        const char* FirstView;
+    } cases[] = {
+        {"won daily mission", true, "Mission.Docks", true, "claim"},
+        {"won tutorial", false, MissionSettings::Tutorial, true, "menu tutorial"},
+        {"lost tutorial", false, MissionSettings::Tutorial, false, "rate us"},
+        {"other mission", false, "Mission.Docks", true, "rate us"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        SettingsManager::Initialize();
+        ASSERT_TRUE(LoadMap(c.Daily ? Daily() : nullptr, Mission(c.Previous), c.Success));
+        const std::string first = Open<ClaimRewardView>()        ? "claim"
+                                  : Open<MainMenuTutorialView>() ? "menu tutorial"
+                                  : Open<RateUsView>()           ? "rate us"
+                                                                 : "none";
+        EXPECT_EQ(first, c.FirstView);
+        if (c.Daily)
+        {
+            EXPECT_EQ(Open<ClaimRewardView>()->Context().type(), typeid(DailyMissionSettings*));
+            TapClose<ClaimRewardView>();
+            Step(2);
+            EXPECT_NE(Open<RateUsView>(), nullptr) << "the common flow follows the claim";
+        }
+        Profile = std::make_unique<Game::User::User>();
+    }
+}
+
+TEST_F(MapScreenTest, TheTutorialRewardIsPaidOncePerProfile)
+{
+    SettingsManager::Initialize();
+    MissionSettings* tutorial = Mission(MissionSettings::Tutorial);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(tutorial->Rewards().empty());
+    const int before = Money();
+    ASSERT_TRUE(LoadMap(nullptr, tutorial, true));
+    int paid = 0;
+    for (const auto& reward : tutorial->Rewards())
+        if (reward.ID() == "Resource.Money") paid += reward.Amount();
+    EXPECT_EQ(Money() - before, paid);
+    EXPECT_TRUE(Profile->History().IsOneTimeRewardClaimed(Game::Utils::RewardConstants::Tutorial_Reward));
+    ASSERT_TRUE(LoadMap(nullptr, tutorial, true));
+    EXPECT_EQ(Money() - before, paid) << "a second return grants nothing";
+    EXPECT_NE(Open<MainMenuTutorialView>(), nullptr)
+        << "the menu tutorial still shows: its preference is unset";
+}
+
+TEST_F(MapScreenTest, ACompletedMenuTutorialGoesStraightToTheCommonFlow)
+{
+    SettingsManager::Initialize();
+    Game::UserSettings::SetIsMainMenuTutorialCompleted();
+    ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
+    EXPECT_EQ(Open<MainMenuTutorialView>(), nullptr);
+    EXPECT_NE(Open<RateUsView>(), nullptr);
+    EXPECT_FALSE(HintShown());
+}
+
+TEST_F(MapScreenTest, TheMovementHintEndsOnAMoveAViewOrTheTimeOut)
+{
+    const struct
+    {
+        const char* Name;
+        int HiddenAfter;
+    } cases[] = {{"camera moved", 10}, {"view opened", 10}, {"time-out", 300}};
+    Engine::SceneObject* cameraObject = nullptr;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        SettingsManager::Initialize();
+        RateUsManager::SetIsSafeToDisplayRateUs(false);
+        ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
+        cameraObject = Runtime.Scenes().ActiveScene()->CreateObject("Camera");
+        cameraObject->AddComponent<Engine::UI::Camera>()->SetIsMain(true);
+        EXPECT_FALSE(HintShown());
+        TapClose<MainMenuTutorialView>();
+        Step();
+        ASSERT_TRUE(HintShown()) << "shown once the menu tutorial closed";
+        Step(c.HiddenAfter - 1);
+        EXPECT_TRUE(HintShown());
+        const std::string name = c.Name;
+        if (name == "camera moved")
+        {
+            cameraObject->GetTransform().SetPosition({0.6f, 0, 0.6f});
+            Step();
+            EXPECT_TRUE(HintShown()) << "moved 0.85 units: still shown";
+            cameraObject->GetTransform().SetPosition({0.6f, 0, 0.8f});
+        }
+        else if (name == "view opened")
+            UI->ShowDialog<EquipmentView>();
+        Step(2);
+        EXPECT_FALSE(HintShown());
+        Profile = std::make_unique<Game::User::User>();
+    }
+}
+
+TEST_F(MapScreenTest, TheRateUsButtonFollowsWhetherThePromptMayShow)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    Step(2);
+    EXPECT_EQ(Open<RateUsView>(), nullptr);
+    EXPECT_FALSE(RateUsButtonShown());
+
+    RateUsManager::SetIsSafeToDisplayRateUs(true);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    RateUsView* view = Open<RateUsView>();
+    ASSERT_NE(view, nullptr);
+    Step(3);
+    EXPECT_FALSE(RateUsButtonShown()) << "no answer yet";
+    view->SetResult(RateUsView::EResult::Later);
+    Step(2);
+    EXPECT_TRUE(RateUsButtonShown()) << "asked later: the button offers it";
+    Screen->ButtonRateUs()->Press();
+    EXPECT_NE(Open<RateUsView>(), nullptr);
+    EXPECT_FALSE(RateUsButtonShown());
+}
+
+TEST_F(MapScreenTest, TheCountdownText)
+{
+    constexpr int64_t second = Engine::DateTime::TicksPerSecond;
+    const struct
+    {
+        int64_t Ticks;
+        const char* Text;
+    } cases[] = {
+        {(2 * 3600 + 5 * 60 + 9) * second, "2:05:09"},
+        {(4 * 60 + 3) * second, "04:03"},
+        {45 * second, "45"},
+        {3600 * second, "1:00:00"},
+        {0, ""},
+        {-5 * second, ""},
+        {4 * second / 10, "00"},
+        {599 * second / 10, "59"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapScreen::CountdownText(c.Ticks), c.Text) << c.Ticks;
+}
+
+TEST_F(MapScreenTest, TheDailyButtonCountsDownTwiceASecondOnceTheDailyMissionIsWon)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    // Today's daily mission was picked before it was played; the won return finishes it.
+    Profile->History().AddDailyMissionRecord(Daily()->ID(), Engine::Clock::UtcNow());
+    ASSERT_TRUE(LoadMap(Daily(), Mission("Mission.Docks"), true));
+    ButtonDailyMission* button = Screen->ButtonDailyMission();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(Map->DailyMission(), nullptr) << "today's daily mission was won";
+    Step();
+    EXPECT_FALSE(button->IsActivate());
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_TRUE(button->TimeOverlay()->ActiveSelf());
+    // From 08:10:00 the clock gains a second a frame: the text changes only where the countdown refreshed.
+    std::vector<int> refreshed;
+    std::string last = button->TimeText()->String();
+    const Engine::DateTime start = Engine::DateTime::FromUtc(2024, 3, 1, 8, 10, 0);
+    for (int frame = 1; frame <= 90; ++frame)
+    {
+        Engine::Clock::SetUtcNow(start.AddSeconds(frame));
+        Step();
+        const std::string text = button->TimeText()->String();
+        if (text != last) refreshed.push_back(frame);
+        last = text;
+    }
+    // The map's first frames came before the loop: the refreshes keep their half-second beat from there.
+    ASSERT_EQ(refreshed.size(), 3u) << ::testing::PrintToString(refreshed);
+    EXPECT_LE(refreshed[0], 30);
+    EXPECT_EQ(refreshed[1] - refreshed[0], 30);
+    EXPECT_EQ(refreshed[2] - refreshed[1], 30);
+    // The span to midnight at that frame, less the part of a second the frame's own clock step took.
+    const Engine::DateTime at = start.AddSeconds(refreshed[2]);
+    const int64_t left = Engine::DateTime::FromUtc(2024, 3, 2).Ticks - at.Ticks;
+    EXPECT_EQ(last, MapScreen::CountdownText(left - 1)) << "whole seconds, truncated";
+}
+
+TEST_F(MapScreenTest, TheDailyButtonBeginsItsTweensOncePerChange)
+{
+    Engine::Scene* scene = Runtime.Scenes().ActiveScene();
+    Engine::SceneObject* o = scene->CreateObject("Daily");
+    auto* button = o->AddComponent<ButtonDailyMission>();
+    auto* pulse = o->AddComponent<Engine::UI::AlphaTween>();
+    pulse->SetDuration(10);
+    Engine::SceneObject* glow = o->CreateChild("Glow");
+    glow->SetActive(false);
+    auto* inner = glow->AddComponent<Engine::UI::AlphaTween>();
+    inner->SetDuration(10);
+    o->CreateChild("TimeOverlay")
+        ->CreateChild("Text")
+        ->AddComponent<Engine::UI::Text>()
+        ->SetString("3:00:00");
+    button->Initialize();
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_EQ(button->TimeText()->String(), "") << "the unavailable look empties the text";
+    button->Deactivate();
+    EXPECT_TRUE(button->TimeOverlay()->ActiveSelf());
+    button->Activate();
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_FALSE(button->TimeOverlay()->ActiveSelf());
+    EXPECT_TRUE(pulse->IsPlaying());
+    EXPECT_TRUE(inner->IsPlaying()) << "inactive tweens are found too";
+    Step(30);
+    const float progress = pulse->Progress();
+    ASSERT_GT(progress, 0.0f);
+    button->Activate();
+    EXPECT_EQ(pulse->Progress(), progress) << "a second Activate begins nothing";
+    button->SetText("12");
+    button->Deactivate();
+    EXPECT_FALSE(pulse->IsPlaying());
+    EXPECT_EQ(button->TimeText()->String(), "");
+    EXPECT_FALSE(button->IsInteractable());
+}
+
+TEST_F(MapScreenTest, PauseAndDebugRequestsOpenTheirViews)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    UI->Show<EquipmentView>();
+    Game::Messages::Send(Game::MessageID::HUD::PauseMenuRequest, nullptr);
+    EXPECT_NE(Open<OptionsView>(), nullptr);
+    EXPECT_NE(Open<EquipmentView>(), nullptr) << "options open as a dialog over what is open";
+    Game::Messages::Send(Game::MessageID::Input::DebugRequest, nullptr);
+    EXPECT_NE(Open<MainMenuDebugView>(), nullptr);
+    EXPECT_EQ(Open<OptionsView>(), nullptr) << "the debug view replaces what is open";
+    Screen->Deinitialize();
+    UI->CloseAllViews();
+    Game::Messages::Send(Game::MessageID::HUD::PauseMenuRequest, nullptr);
+    EXPECT_EQ(Open<OptionsView>(), nullptr) << "unsubscribed";
+}
+
+TEST_F(MapScreenTest, TheEquipmentAndDailyButtons)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    ASSERT_NE(Map->DailyMission(), nullptr);
+    Step();
+    ButtonDailyMission* daily = Screen->ButtonDailyMission();
+    EXPECT_TRUE(daily->IsActivate()) << "a daily mission is open";
+    daily->Press();
+    DailyMissionView* view = Open<DailyMissionView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::any_cast<DailyMissionSettings*>(view->Context()), Map->DailyMission());
+    Screen->ButtonInventory()->Press();
+    EXPECT_NE(Open<EquipmentView>(), nullptr);
+    EXPECT_EQ(Open<DailyMissionView>(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+/// A map screen under a frontend that holds none of the map's views, on a root that is no map scene.
+class BareMapScreenTest : public ::testing::Test
+{
+protected:
+    BareMapScreenTest()
+    {
+        m_PreviousRoot = Engine::Resources::ContentRoot();
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        SettingsManager::Shutdown();
+        Game::Messages::Initialize();
+        Engine::Device::SetDataPath(Data.Path.string());
+        Engine::SceneObject* ui = Scene->CreateObject("UI");
+        Engine::SceneObject* screenObject = ui->CreateChild("MapScreen");
+        Screen = screenObject->AddComponent<MapScreen>();
+        Engine::SceneObject* daily = screenObject->CreateChild("Daily");
+        Daily = daily->AddComponent<ButtonDailyMission>();
+        daily->CreateChild("TimeOverlay")->CreateChild("Text")->AddComponent<Engine::UI::Text>();
+        Engine::SceneObject* rate = screenObject->CreateChild("ButtonRateUs");
+        rate->AddComponent<Engine::UI::Button>();
+        Engine::SceneObject* hint = screenObject->CreateChild("Hint");
+        hint->AddComponent<Engine::UI::CanvasGroup>();
+        hint->AddComponent<HUDHintMovement>();
+        UI = ui->AddComponent<Frontend>();
+        // Made once the data folder is the test's own: a profile saves where the device points.
+        User = std::make_unique<Game::User::User>();
+        Root.Record.SetUser(User.get());
+    }
+    ~BareMapScreenTest() override
+    {
+        RateUsManager::SetIsSafeToDisplayRateUs(false);
+        User.reset();
+        Game::Messages::Deinitialize();
+        SettingsManager::Shutdown();
+        Engine::Resources::SetContentRoot(m_PreviousRoot);
+    }
+
+    TestSupport::DeviceFixture Device;
+    TempFolder Data;
+    Engine::Runtime Runtime;
+    Engine::Scene* Scene = Runtime.Scenes().CreateScene("Map");
+    TestSupport::RecordScene Root;
+    std::unique_ptr<Game::User::User> User;
+    MapScreen* Screen = nullptr;
+    ButtonDailyMission* Daily = nullptr;
+    Frontend* UI = nullptr;
+
+private:
+    std::string m_PreviousRoot;
+};
+
+} // namespace
+
+TEST_F(BareMapScreenTest, MissingViewsAreSkippedAndNoMapMeansNoCountdown)
+{
+    Game::Settings::SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(true);
+    MissionSettings* tutorial = SettingsManager::GetSettings<MissionSettings>(MissionSettings::Tutorial);
+    ASSERT_NE(tutorial, nullptr);
+    Root.Record.SetPreviousMissionSettings(tutorial);
+    Root.Record.SetPreviousMissionSuccess(true);
+    UI->Initialize(&Root);
+    Runtime.Tick(1.0f / 60);
+    EXPECT_TRUE(Screen->HintMovement()->GetSceneObject()->ActiveSelf())
+        << "no menu tutorial to wait for: the hint shows at once";
+    for (int i = 0; i < 320; ++i)
+        Runtime.Tick(1.0f / 60);
+    EXPECT_FALSE(Screen->HintMovement()->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(Screen->IsRoutineRunning()) << "the flow ended";
+    EXPECT_FALSE(Daily->IsActivate());
+    EXPECT_EQ(Daily->TimeText()->String(), "") << "no map root: no countdown";
+
+    Screen->SimulateReturnFromTutorial_EDITOR();
+    Runtime.Tick(1.0f / 60);
+    EXPECT_TRUE(Screen->HintMovement()->GetSceneObject()->ActiveSelf()) << "the first return replayed";
+}
