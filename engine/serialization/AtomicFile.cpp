@@ -138,6 +138,7 @@ std::string FindIdenticalCopy(const std::string& path, const std::string& bytes)
     }
     return {};
 }
+
 bool AllDigits(std::string_view text)
 {
     if (text.empty()) return false;
@@ -201,7 +202,7 @@ int AtomicFile::RemoveTemporaries(const std::string& folder, const std::vector<s
 AtomicFile::EKind AtomicFile::KindOf(const std::string& path)
 {
     struct stat st;
-    // Where even that fails, the open or create that follows says why.
+    // A path that cannot be looked at counts as missing: the open or create that follows says why.
     if (::stat(path.c_str(), &st) != 0) return EKind::Missing;
     if (S_ISREG(st.st_mode)) return EKind::Regular;
     if (S_ISDIR(st.st_mode)) return EKind::Folder;
@@ -219,9 +220,9 @@ AtomicFile::EOpen AtomicFile::OpenRegular(const std::string& path, int flags, in
             Fail(error, "no file '" + path + "'");
             return EOpen::Missing;
         }
-        // A FIFO without a reader, a socket, a folder or a link the caller refused: something is there.
+        // A FIFO without a reader, a socket, a folder: something other than a file is there.
         struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         {
             Fail(error, "'" + path + "' is not a regular file");
             return EOpen::NotRegular;
