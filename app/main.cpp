@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/DeviceSetup.h"
 #include "app/FrameLoop.h"
 #include "app/HostLog.h"
@@ -11,7 +12,6 @@
 #include "app/MissionCommands.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/DataFolderLock.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/InputScript.h"
@@ -55,20 +55,8 @@ int main(int argc, char** argv)
     Host::SetUpDevice(options);
 
     const std::string& data = options.Data;
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    if (ec)
-    {
-        Host::Error("nightjar: cannot make the data folder '" + data + "': " + ec.message());
-        return Host::EXIT_FAILED;
-    }
-    // One process owns a data folder; a second one stops before it reads anything there.
     Engine::DataFolderLock folderLock;
-    if (std::string why; !folderLock.Acquire(data, &why))
-    {
-        Host::Error("nightjar: " + why);
-        return Host::EXIT_FAILED;
-    }
+    if (!Host::TakeDataFolder(data, folderLock)) return Host::EXIT_FAILED;
     // A file-size limit makes a save fail as an error instead of killing the process mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
     Game::User::User::SetReportSink([](std::string_view m) { Host::Report(m); });

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <variant>
@@ -23,14 +22,26 @@ struct Store
 {
     std::string path;
     std::map<std::string, Value, std::less<>> values;
-    /// The file could be neither read nor moved aside: nothing is written over it.
+    /// The file could be neither read nor moved aside, or is not a regular file: nothing is written over it.
     bool keepFile = false;
+    /// The fault the last failed save reported, so a repeated one is not said again.
+    std::string lastSaveError;
 };
+
+
 
 Store& S()
 {
     static Store store;
     return store;
+}
+
+void Reset(std::string path)
+{
+    S().path = std::move(path);
+    S().values.clear();
+    S().keepFile = false;
+    S().lastSaveError.clear();
 }
 
 template <class T>
@@ -74,12 +85,86 @@ double ShortestDouble(float f)
     return d;
 }
 
+/// Whether the text is one number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view t)
+{
+    size_t i = 0;
+    auto digits = [&t, &i] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < t.size() && t[i] == '.')
+    {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E'))
+    {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == t.size();
+}
+
+/// The text with every number that no double can hold (1e400) replaced by null, so that such a number
+/// is one bad entry rather than a text that does not parse. Strings are skipped whole.
+std::string WithoutOverflowingNumbers(const std::string& text)
+{
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = 0; i < text.size();)
+    {
+        const char c = text[i];
+        if (c == '"')
+        {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+        {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        bool exponent = false;
+        for (; i < text.size(); ++i)
+        {
+            const char d = text[i];
+            if (d == 'e' || d == 'E')
+                exponent = true;
+            else if ((d < '0' || d > '9') && d != '-' && d != '+' && d != '.')
+                break;
+        }
+        // Without an exponent only a number longer than the largest double's 309 digits can overflow.
+        if (!exponent && i - start <= 300) continue;
+        const std::string_view token(text.data() + start, i - start);
+        // Only a well-formed number that the parser refuses is out of range; anything else stays as it is.
+        if (!IsJsonNumber(token) || !nlohmann::json::parse(token, nullptr, false).is_discarded()) continue;
+        out.append(text, copied, start - copied);
+        out += "null";
+        copied = i;
+    }
+    if (copied == 0) return text;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
 /// File layout: {"ints": {...}, "floats": {...}, "strings": {...}}. False when the text is not such an
 /// object at all; an entry or section that breaks the layout is dropped with a logged line.
 bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out, std::string& why,
            const std::string& file)
 {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(WithoutOverflowingNumbers(text), nullptr, false);
     if (doc.is_discarded())
     {
         why = "not valid JSON";
@@ -145,11 +230,23 @@ bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
 
 bool Preferences::Open(std::string path, std::string* error)
 {
-    S().path = std::move(path);
-    S().values.clear();
-    S().keepFile = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(S().path, ec)) return true;
+    Reset(std::move(path));
+    switch (AtomicFile::KindOf(S().path))
+    {
+    case AtomicFile::EKind::Missing: return true;
+    case AtomicFile::EKind::Other:
+    {
+        // A FIFO or a device is neither read (it could stall the game) nor moved or written over.
+        S().keepFile = true;
+        const std::string message = "Preferences " + S().path +
+                                    ": not a regular file; it is left alone and changes stay in memory during this run";
+        Log::Error(message);
+        if (error) *error = message;
+        return false;
+    }
+    case AtomicFile::EKind::Regular:
+    case AtomicFile::EKind::Folder: break;
+    }
     std::string text, why;
     std::map<std::string, Value, std::less<>> loaded;
     const bool read = AtomicFile::Read(S().path, text, &why);
@@ -176,12 +273,7 @@ bool Preferences::Open(std::string path, std::string* error)
     return false;
 }
 
-void Preferences::Close()
-{
-    S().path.clear();
-    S().keepFile = false;
-    S().values.clear();
-}
+void Preferences::Close() { Reset({}); }
 
 const std::string& Preferences::FilePath() { return S().path; }
 
@@ -219,30 +311,58 @@ void Preferences::DeleteAll()
     Save();
 }
 
+namespace
+{
+/// Appends a text as a JSON string (invalid UTF-8 replaced rather than thrown).
+void AppendString(std::string& out, const std::string& text)
+{
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+/// The store as the file holds it, in one pass over the sorted keys: {"ints": {...}, "floats": {...},
+/// "strings": {...}}, one entry a line.
+std::string Document(const std::map<std::string, Value, std::less<>>& values)
+{
+    std::string ints, floats, strings;
+    for (const auto& [key, v] : values)
+    {
+        std::string& section = std::holds_alternative<int>(v) ? ints : std::holds_alternative<float>(v) ? floats : strings;
+        section += section.empty() ? "\n\t\t" : ",\n\t\t";
+        AppendString(section, key);
+        section += ": ";
+        if (const int* i = std::get_if<int>(&v))
+            section += std::to_string(*i);
+        else if (const float* f = std::get_if<float>(&v))
+            section += nlohmann::json(ShortestDouble(*f)).dump();
+        else
+            AppendString(section, std::get<std::string>(v));
+    }
+    auto object = [](const std::string& entries) { return entries.empty() ? std::string("{}") : "{" + entries + "\n\t}"; };
+    return "{\n\t\"ints\": " + object(ints) + ",\n\t\"floats\": " + object(floats) + ",\n\t\"strings\": " +
+           object(strings) + "\n}";
+}
+} // namespace
+
 bool Preferences::Save()
 {
-    if (S().path.empty()) return true;
-    if (S().keepFile) return false;
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    nlohmann::ordered_json ints = nlohmann::ordered_json::object(), floats = ints, strings = ints;
-    for (auto& [key, v] : S().values)
+    if (S().path.empty())
     {
-        if (const int* i = std::get_if<int>(&v))
-            ints[key] = *i;
-        else if (const float* f = std::get_if<float>(&v))
-            floats[key] = ShortestDouble(*f);
-        else
-            strings[key] = std::get<std::string>(v);
-    }
-    doc["ints"] = std::move(ints);
-    doc["floats"] = std::move(floats);
-    doc["strings"] = std::move(strings);
-    std::string error;
-    if (!AtomicFile::Write(S().path, doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace), &error))
-    {
-        Log::Error("Preferences not saved: " + error);
+        // Never a file in the current folder: a store opened on no file lives in memory.
+        const std::string why = "no data folder is set, so the store lives in memory only";
+        if (S().lastSaveError != why) Log::Warning("Preferences not saved: " + why);
+        S().lastSaveError = why;
         return false;
     }
+    if (S().keepFile) return false;
+    std::string error;
+    if (!AtomicFile::Write(S().path, Document(S().values), &error))
+    {
+        // One line per distinct fault: a full disk does not repeat itself at every change.
+        if (error != S().lastSaveError) Log::Error("Preferences not saved: " + error);
+        S().lastSaveError = error;
+        return false;
+    }
+    S().lastSaveError.clear();
     return true;
 }
 

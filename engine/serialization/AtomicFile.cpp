@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Time.h"
@@ -139,6 +138,27 @@ std::string FindIdenticalCopy(const std::string& path, const std::string& bytes)
     }
     return {};
 }
+
+bool AllDigits(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+/// Whether `name` is one of the names `KeepAside` gives a copy of `file`:
+/// "<file>.corrupt-yyyyMMddTHHmmssZ", with "-<n>" when that was taken.
+bool IsCorruptCopyName(std::string_view name, std::string_view file)
+{
+    if (!name.starts_with(file) || !name.substr(file.size()).starts_with(CORRUPT_MARK)) return false;
+    std::string_view stamp = name.substr(file.size() + CORRUPT_MARK.size());
+    if (stamp.size() < 16 || !AllDigits(stamp.substr(0, 8)) || stamp[8] != 'T' || !AllDigits(stamp.substr(9, 6)) ||
+        stamp[15] != 'Z')
+        return false;
+    stamp.remove_prefix(16);
+    return stamp.empty() || (stamp[0] == '-' && AllDigits(stamp.substr(1)));
+}
 } // namespace
 
 void AtomicFile::SetBeforeRenameHook(BeforeRenameHook hook) { Hook() = std::move(hook); }
@@ -157,26 +177,81 @@ bool AtomicFile::IsTemporaryName(std::string_view fileName)
     return true;
 }
 
-int AtomicFile::RemoveTemporaries(const std::string& folder)
+int AtomicFile::RemoveTemporaries(const std::string& folder, const std::vector<std::string>& files)
 {
     namespace fs = std::filesystem;
     int removed = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) continue;
+        const std::string_view base = std::string_view(name).substr(0, name.rfind(TEMP_MARK));
+        bool own = false;
+        for (const std::string& file : files)
+            own = own || base == file || IsCorruptCopyName(base, file);
+        // A link or folder with such a name is not something a write made.
         std::error_code typeError;
-        if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+        if (!own || !it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
         std::error_code removeError;
         if (fs::remove(it->path(), removeError)) ++removed;
     }
     return removed;
 }
 
+AtomicFile::EKind AtomicFile::KindOf(const std::string& path)
+{
+    struct stat st;
+    // A path that cannot be looked at counts as missing: the open or create that follows says why.
+    if (::stat(path.c_str(), &st) != 0) return EKind::Missing;
+    if (S_ISREG(st.st_mode)) return EKind::Regular;
+    if (S_ISDIR(st.st_mode)) return EKind::Folder;
+    return EKind::Other;
+}
+
+AtomicFile::EOpen AtomicFile::OpenRegular(const std::string& path, int flags, int& fd, std::string* error)
+{
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        const int err = errno;
+        if (err == ENOENT)
+        {
+            Fail(error, "no file '" + path + "'");
+            return EOpen::Missing;
+        }
+        // A FIFO without a reader, a socket, a folder: something other than a file is there.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        {
+            Fail(error, "'" + path + "' is not a regular file");
+            return EOpen::NotRegular;
+        }
+        errno = err;
+        Fail(error, Reason("cannot open", path));
+        return EOpen::Failed;
+    }
+    struct stat st;
+    const bool statFailed = ::fstat(fd, &st) != 0;
+    if (statFailed || !S_ISREG(st.st_mode))
+    {
+        std::string why = statFailed ? Reason("cannot open", path) : "'" + path + "' is not a regular file";
+        ::close(fd);
+        fd = -1;
+        Fail(error, why);
+        return statFailed ? EOpen::Failed : EOpen::NotRegular;
+    }
+    // Waiting is only refused for the open: reads and writes of a regular file never wait anyway.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return EOpen::Opened;
+}
+
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string* error)
 {
     namespace fs = std::filesystem;
     if (path.empty()) return Fail(error, "no file name");
+    if (KindOf(path) == EKind::Other) return Fail(error, "'" + path + "' is not a regular file; it is left alone");
     std::error_code ec;
     fs::path target(path);
     fs::path folder = target.parent_path();
@@ -220,15 +295,31 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
 
 bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Fail(error, "no file '" + path + "'");
-    if (Injected(EStep::Read, path)) return Fail(error, Reason("cannot read", path));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, Reason("cannot open", path));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return Fail(error, Reason("cannot read", path));
-    out = ss.str();
+    int fd = -1;
+    if (OpenRegular(path, O_RDONLY, fd, error) != EOpen::Opened) return false;
+    if (Injected(EStep::Read, path))
+    {
+        std::string why = Reason("cannot read", path);
+        ::close(fd);
+        return Fail(error, why);
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0)
+        {
+            if (errno == EINTR) continue;
+            std::string why = Reason("cannot read", path);
+            ::close(fd);
+            return Fail(error, why);
+        }
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(bytes);
     return true;
 }
 

@@ -1,10 +1,14 @@
 #include "engine/services/LocalAnalyticsService.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
+#include "engine/serialization/AtomicFile.h"
 
 namespace Engine
 {
@@ -101,17 +105,41 @@ void LocalAnalyticsService::Submit(AnalyticsEvent event)
 void LocalAnalyticsService::Write(const AnalyticsEvent& event)
 {
     m_Events.push_back(event);
+    if (m_LogLeftAlone) return;
+    if (m_Folder.empty())
+    {
+        // Never a log in the current folder.
+        m_LogLeftAlone = true;
+        Log::Warning("Analytics: no data folder is set; events are not written to a file during this run");
+        return;
+    }
     const std::string line = AnalyticsEventLine(event) + "\n";
     std::error_code ec;
     std::filesystem::create_directories(m_Folder, ec);
-    // One append and flush per line, so a crash loses at most the line being written.
-    std::FILE* f = std::fopen(LogPath().c_str(), "ab");
-    const bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fflush(f) == 0;
-    if (f) std::fclose(f);
+    // One append per line, so a crash loses at most the line being written. Only a regular file is
+    // appended to: a FIFO or a device in its place would stall the game.
+    int fd = -1;
+    std::string why;
+    const AtomicFile::EOpen opened = AtomicFile::OpenRegular(LogPath().string(), O_WRONLY | O_APPEND | O_CREAT, fd, &why);
+    if (opened == AtomicFile::EOpen::NotRegular)
+    {
+        m_LogLeftAlone = true;
+        Log::Error("Analytics: " + why + "; it is left alone and events are not written to it during this run");
+        return;
+    }
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < line.size();)
+    {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok && !m_WarnedWriteFailure)
     {
         m_WarnedWriteFailure = true;
-        Log::Error("Analytics: cannot append to " + LogPath().string());
+        Log::Error("Analytics: " + (why.empty() ? "cannot append to " + LogPath().string() : why));
     }
 }
 

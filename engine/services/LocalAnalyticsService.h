@@ -1,6 +1,7 @@
 #pragma once
 // Usage analytics kept on the device: every accepted event is appended as one JSON line to
-// "analytics.log" in the data folder given at construction, and kept in memory for inspection.
+// "analytics.log" in the data folder given at construction (when that is a regular file or absent), and
+// kept in memory for inspection.
 #include <filesystem>
 
 #include "engine/services/Analytics.h"
@@ -51,6 +52,8 @@ private:
     std::vector<AnalyticsEvent> m_Events;
     size_t m_Dropped = 0;
     bool m_WarnedWriteFailure = false;
+    /// No folder was given, or something other than a regular file stands in the log's place.
+    bool m_LogLeftAlone = false;
 };
 
 /// The JSON line an event is logged as (without the line end).

@@ -1,7 +1,5 @@
 #include "engine/services/LocalCloudSavedGames.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -16,12 +14,13 @@ namespace fs = std::filesystem;
 namespace
 {
 
+/// Only a regular file is read, and never in a way that waits (a FIFO in a copy's place).
 bool ReadFileBytes(const fs::path& path, std::vector<uint8_t>& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string bytes;
+    if (!AtomicFile::Read(path.string(), bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 std::string MetaText(const SavedGameMetadata& meta)
@@ -116,6 +115,12 @@ bool LocalCloudSavedGames::ReadCopy(const std::string& name, ECopy copy, SavedGa
 bool LocalCloudSavedGames::WriteCopy(const std::string& name, ECopy copy, const SavedGameMetadata& meta,
                                      const std::vector<uint8_t>& data) const
 {
+    if (m_Folder.empty())
+    {
+        // Never a copy in the current folder.
+        Log::Error("Cloud saved games: no folder is set; '" + name + "' is not written");
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(DataPath(name, copy).parent_path(), ec);
     std::string error;

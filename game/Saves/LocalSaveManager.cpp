@@ -28,11 +28,15 @@ std::string LocalSaveManager::LoadData(const std::string& path)
 
 std::string LocalSaveManager::LoadData(const std::string& path, ELoadResult& result, std::string* read)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    switch (Engine::AtomicFile::KindOf(path))
     {
-        result = ELoadResult::Missing;
+    case Engine::AtomicFile::EKind::Missing: result = ELoadResult::Missing; return {};
+    case Engine::AtomicFile::EKind::Other:
+        result = ELoadResult::NotRegular;
+        GameLog::Error("Reading '" + path + "' refused: not a regular file");
         return {};
+    case Engine::AtomicFile::EKind::Regular:
+    case Engine::AtomicFile::EKind::Folder: break;
     }
     std::string bytes;
     std::string error;

@@ -15,8 +15,10 @@ public:
         Missing = 1,
         /// The file was read but its stream is not a profile stream.
         Unreadable = 2,
-        /// The file exists but cannot be read (an I/O error, not a regular file).
-        ReadFailed = 3
+        /// The file exists but cannot be read (an I/O error).
+        ReadFailed = 3,
+        /// Something other than a regular file or a folder stands there (a FIFO, a device): not opened.
+        NotRegular = 4
     };
 
     /// Writes the file; false when that fails (logged, with the reason in `error`), the old file kept.

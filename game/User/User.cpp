@@ -77,7 +77,9 @@ void User::Data::Reflect(Engine::FieldVisitor& v)
 }
 
 User::User()
-    : m_DataPath((std::filesystem::path(Engine::Device::DataPath()) / FILE_NAME).string()),
+    : m_DataPath(Engine::Device::DataPath().empty()
+                     ? std::string()
+                     : (std::filesystem::path(Engine::Device::DataPath()) / FILE_NAME).string()),
       m_Data([this](UserData* section) { OnDataChanged(section); })
 {
     if (Engine::Runtime* runtime = Engine::Runtime::Current())
@@ -108,9 +110,21 @@ void User::OnAppEvent(int event)
 
 void User::LoadData()
 {
+    // Without a data folder the profile is never written, least of all into the current folder.
+    if (m_DataPath.empty())
+    {
+        KeepInMemory("no data folder is set");
+        return;
+    }
     LocalSaveManager::ELoadResult result = LocalSaveManager::ELoadResult::Missing;
     std::string bytes;
     const std::string json = m_LocalSaveManager.LoadData(m_DataPath, result, &bytes);
+    if (result == LocalSaveManager::ELoadResult::NotRegular)
+    {
+        // A FIFO or a device is neither read nor moved: it is not the player's file.
+        KeepInMemory("it is not a regular file and is left alone");
+        return;
+    }
     if (result == LocalSaveManager::ELoadResult::ReadFailed)
     {
         PreserveCorruptFile("it cannot be read", nullptr);
@@ -161,7 +175,8 @@ void User::PreserveCorruptFile(const std::string& reason, const std::string* byt
 void User::KeepInMemory(const std::string& why)
 {
     m_InMemoryOnly = true;
-    Report("Profile '" + m_DataPath + "': " + why + "; this run keeps the profile in memory and saves nothing");
+    Report((m_DataPath.empty() ? std::string("Profile: ") : "Profile '" + m_DataPath + "': ") + why +
+           "; this run keeps the profile in memory and saves nothing");
 }
 
 bool User::Deserialize(std::string_view json, Data& data)
@@ -217,7 +232,10 @@ void User::SaveData()
     m_LastSaveError = error;
 }
 
-void User::Delete() { m_LocalSaveManager.Delete(m_DataPath); }
+void User::Delete()
+{
+    if (!m_DataPath.empty()) m_LocalSaveManager.Delete(m_DataPath);
+}
 
 void User::OnDataChanged(UserData* section)
 {

@@ -1,5 +1,6 @@
-// The host over its data folder: one process owns it, an unreadable profile is kept aside, and saves that
-// fail are survived and said on standard error.
+// The host over its data folder: one process owns it, touches only its own files there, runs on over a
+// read-only folder, FIFOs and damaged preferences; an unreadable profile is kept aside, and saves that fail
+// are survived and said on standard error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +41,10 @@ struct Host
     int ErrPipe = -1;
     std::string ErrText;
 
-    /// `fileSizeLimit`: bytes any file of the process may reach (none: no limit).
+    /// `fileSizeLimit`: bytes any file of the process may reach (none: no limit). `inChild` runs in the
+    /// new process before the host starts; a non-zero result ends it with that code instead.
     static Host Start(const std::vector<std::string>& args, const fs::path& logs, const std::string& name,
-                      std::optional<rlim_t> fileSizeLimit = std::nullopt)
+                      std::optional<rlim_t> fileSizeLimit = std::nullopt, int (*inChild)() = nullptr)
     {
         Host h;
         h.Out = logs / (name + ".out");
@@ -64,6 +70,8 @@ struct Host
                 rlimit limit{*fileSizeLimit, *fileSizeLimit};
                 if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
             }
+            if (inChild)
+                if (const int code = inChild()) ::_exit(code);
             ::execv(argv[0], argv.data());
             ::_exit(122);
         }
@@ -265,4 +273,176 @@ TEST_F(HostDataFolderTest, SavesPastAFileSizeLimitFailAndAreSaid)
     EXPECT_EQ(Host::Read(Data / "user.dat"), before) << "the old file stays";
     for (const std::string& name : Names(Data))
         EXPECT_FALSE(Engine::AtomicFile::IsTemporaryName(name)) << name;
+}
+
+namespace
+{
+/// The folder the child below must find read-only.
+std::string g_ReadOnlyFolder;
+constexpr int CANNOT_PROVOKE = 125;
+
+/// In the host's process before it starts: gives up the right to write where permission bits forbid it,
+/// which the superuser otherwise keeps (CI runs as root), for this process and the program it becomes.
+/// Ends with CANNOT_PROVOKE when the folder can still be written.
+int WithoutOverridingPermissions()
+{
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    if (::syscall(SYS_capget, &header, caps) == 0)
+    {
+        const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+        caps[0].effective &= ~bit;
+        caps[0].permitted &= ~bit;
+        caps[0].inheritable &= ~bit;
+        ::syscall(SYS_capset, &header, caps);
+    }
+    const std::string probe = g_ReadOnlyFolder + "/.probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return 0;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return CANNOT_PROVOKE;
+}
+
+/// How often the text holds the part.
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(HostDataFolderTest, TheHostRemovesOnlyItsOwnLeftoversInTheDataFolderItself)
+{
+    // A user's files beside and below the game's, some with names like the game's temporaries.
+    struct Case
+    {
+        const char* Name;
+        bool Removed;
+    };
+    const Case cases[] = {
+        {"user.dat.tmp-4242-0", true},
+        {"preferences.json.tmp-4242-1", true},
+        {"user.dat.corrupt-20240301T080503Z.tmp-4242-2", true},
+        {"thesis.tex.tmp-2024-1", false},
+        {"notes.tmp-1-2", false},
+        {"Documents/thesis/thesis.tex.tmp-2024-1", false},
+        {"Documents/thesis/draft.tmp-1-2", false},
+        {"Documents/user.dat.tmp-1-2", false},
+    };
+    for (const Case& c : cases)
+    {
+        fs::create_directories((Data / c.Name).parent_path());
+        std::ofstream(Data / c.Name) << "theirs";
+    }
+    Host host = Host::Start(BootArgs(), Root, "boot");
+    const int status = host.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << host.ReadErr();
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(fs::exists(Data / c.Name), !c.Removed) << c.Name;
+        if (!c.Removed)
+        {
+            EXPECT_EQ(Host::Read(Data / c.Name), "theirs") << c.Name;
+        }
+    }
+    EXPECT_TRUE(ProfileIsWhole());
+}
+
+TEST_F(HostDataFolderTest, AReadOnlyFolderRunsWithOrWithoutALockFileAndSavesFailVisibly)
+{
+    for (const bool lockFile : {true, false})
+    {
+        SCOPED_TRACE(lockFile ? "with a lock file" : "without a lock file");
+        fs::permissions(Data, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(Data);
+        fs::create_directories(Data);
+        // A profile from an earlier run, which is read; the lock file of that run, if any.
+        ASSERT_TRUE(Engine::AtomicFile::Write(
+            (Data / "user.dat").string(),
+            Engine::ObjectStream::WriteString(R"({"Missions":{"m_Missions":[]},"Tutorial":{},"Inventory":{"m_Items":[)"
+                                              R"({"ItemID":"Resource.Money","Amount":500}],"m_MoneyTotalEarned":500},)"
+                                              R"("Equipment":{},"History":{}})")));
+        if (lockFile) std::ofstream(Data / ".lock") << "999999999\n";
+        const std::string before = Host::Read(Data / "user.dat");
+        const std::vector<std::string> names = Names(Data);
+        fs::permissions(Data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        g_ReadOnlyFolder = Data.string();
+        std::vector<std::string> args = BootArgs();
+        args.insert(args.begin(), {"Start", "--input", BOOT_INPUT});
+        Host host = Host::Start(args, Root, lockFile ? "locked" : "unlocked", std::nullopt, WithoutOverridingPermissions);
+        const int status = host.Wait();
+        fs::permissions(Data, fs::perms::owner_all, fs::perm_options::add);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == CANNOT_PROVOKE) GTEST_SKIP() << "this process cannot make a folder read-only";
+        const std::string err = host.ReadErr();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+        EXPECT_EQ(Count(err, "goes on without a lock"), lockFile ? 0 : 1) << err;
+        EXPECT_EQ(Count(err, "[error] Profile not saved to '" + (Data / "user.dat").string() + "'"), 1) << err;
+        EXPECT_EQ(Count(err, "Preferences not saved"), 1) << "answering both dialogs fails one way: " << err;
+        EXPECT_EQ(Host::Read(Data / "user.dat"), before);
+        EXPECT_EQ(Names(Data), names) << "nothing was made in the folder";
+    }
+}
+
+TEST_F(HostDataFolderTest, FifosInTheGamesFilesPlacesAreLeftAloneAndTheRunGoesOn)
+{
+    // A FIFO nobody writes or reads: opened as the game's files were, it would hold the host for ever.
+    for (const char* name : {"analytics.log", "user.dat", "preferences.json"})
+        ASSERT_EQ(::mkfifo((Data / name).c_str(), 0644), 0) << name;
+    std::vector<std::string> args = BootArgs();
+    args.insert(args.begin(), {"Start", "--input", BOOT_INPUT});
+    Host host = Host::Start(args, Root, "fifos");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<int> status;
+    while (!(status = host.Poll()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!status)
+    {
+        ::kill(host.Pid, SIGKILL);
+        host.Wait();
+        FAIL() << "the host hung over the FIFOs: " << host.ReadErr();
+    }
+    ASSERT_TRUE(WIFEXITED(*status));
+    const std::string err = host.ReadErr();
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << err;
+    EXPECT_EQ(Count(err, "analytics.log' is not a regular file; it is left alone"), 1) << err;
+    EXPECT_EQ(Count(err, "user.dat': it is not a regular file and is left alone"), 1) << err;
+    EXPECT_EQ(Count(err, "preferences.json: not a regular file; it is left alone"), 1) << err;
+    for (const char* name : {"analytics.log", "user.dat", "preferences.json"})
+        EXPECT_TRUE(fs::is_fifo(Data / name)) << name;
+    for (const std::string& name : Names(Data))
+        EXPECT_TRUE(name == ".lock" || name == "analytics.log" || name == "user.dat" || name == "preferences.json")
+            << name;
+}
+
+TEST_F(HostDataFolderTest, AnOutOfRangeNumberInThePreferencesLosesOnlyItsEntry)
+{
+    // The player accepted the terms, declined analytics, chose German and a quality; one stored number
+    // is beyond any float.
+    std::ofstream(Data / "preferences.json")
+        << R"({"ints":{"IsLegalAccepted":1,"AnalyticsOffered":1,"EnableAnalytics":0,"QualityLevel":1},)"
+           R"("floats":{"Music":1e400},"strings":{"PreferredLanguage":"de"}})";
+    std::vector<std::string> args = BootArgs();
+    args.insert(args.begin(), {"Start", "--input", BOOT_INPUT});
+    Host host = Host::Start(args, Root, "boot");
+    const int status = host.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string err = host.ReadErr();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+    EXPECT_NE(err.find("\"Music\" is not a float; dropped"), std::string::npos) << err;
+    EXPECT_EQ(err.find("starting empty"), std::string::npos) << err;
+    const std::optional<Engine::JsonValue> stored = Engine::Json::Parse(Host::Read(Data / "preferences.json"));
+    ASSERT_TRUE(stored && stored->IsObject());
+    EXPECT_EQ(stored->Get("ints").Get("IsLegalAccepted").AsInt(), 1);
+    EXPECT_EQ(stored->Get("ints").Get("EnableAnalytics").AsInt(), 0) << "the consent dialog was not shown again";
+    EXPECT_EQ(stored->Get("ints").Get("QualityLevel").AsInt(), 1);
+    EXPECT_EQ(stored->Get("strings").Get("PreferredLanguage").AsString(), "de");
+    for (const std::string& name : Names(Data))
+        EXPECT_FALSE(name.starts_with("preferences.json.corrupt-")) << name;
 }

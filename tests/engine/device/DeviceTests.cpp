@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +43,7 @@ protected:
     {
         AtomicFile::SetFaultHook({});
         Preferences::Close();
+        Log::SetSink({});
         Log::SetLevel(m_OldLevel);
         fs::remove_all(m_Dir);
     }
@@ -116,10 +121,16 @@ TEST_F(PreferencesTest, OneBadEntryIsDroppedAndTheRestKept)
         const char* Entry;
     };
     // Each bad entry sits first in its section, before the good ones: nothing after it may be lost.
+    // Numbers no double holds (1e400, 400 digits) are bad entries like the others, in any section.
+    std::string huge = "\"a\":";
+    huge.append(400, '9');
     const Case cases[] = {
         {"ints", "\"a\":1.5"},       {"ints", "\"a\":4294967296"}, {"strings", "\"a\":3"},
         {"floats", "\"a\":1e300"},   {"floats", "\"a\":\"x\""},    {"bools", "\"a\":true"},
-        {"extra", "7"},
+        {"extra", "7"},              {"floats", "\"a\":1e400"},    {"floats", "\"a\":-1E+400"},
+        {"ints", "\"a\":1e400"},     {"ints", "\"a\":18446744073709551616"},
+        {"ints", "\"a\":18446744073709551615"}, {"strings", "\"a\":1e400"}, {"floats", huge.c_str()},
+        {"bools", "\"a\":[1e400, {\"b\":-2e999}]"},
     };
     for (const Case& c : cases)
     {
@@ -127,8 +138,12 @@ TEST_F(PreferencesTest, OneBadEntryIsDroppedAndTheRestKept)
             const std::string bad = std::string(c.Section) == name ? std::string(c.Entry) + "," : "";
             return "\"" + std::string(name) + "\":{" + bad + good + "}";
         };
-        std::string text = "{" + section("ints", "\"IsLegalAccepted\":1") + "," + section("floats", "\"Music\":0.25") +
-                           "," + section("strings", "\"PreferredLanguage\":\"de\"");
+        std::string text = "{";
+        text += section("ints", "\"IsLegalAccepted\":1");
+        text += ",";
+        text += section("floats", "\"Music\":0.25");
+        text += ",";
+        text += section("strings", "\"PreferredLanguage\":\"de\"");
         if (std::string(c.Section) == "bools") text += ",\"bools\":{" + std::string(c.Entry) + "}";
         if (std::string(c.Section) == "extra") text += ",\"floats2\":" + std::string(c.Entry);
         text += "}";
@@ -139,6 +154,101 @@ TEST_F(PreferencesTest, OneBadEntryIsDroppedAndTheRestKept)
         EXPECT_EQ(Preferences::GetFloat("Music"), 0.25f) << text;
         EXPECT_EQ(Preferences::GetString("PreferredLanguage"), "de") << text;
     }
+    // A text that merely reads like such a number is a text; a number that is not well formed still
+    // makes the file unreadable.
+    WriteFile("{\"strings\":{\"a\":\"1e400 \\\" 1e400\"},\"floats\":{\"b\":1e-400}}");
+    ASSERT_TRUE(Preferences::Open(m_File));
+    EXPECT_EQ(Preferences::GetString("a"), "1e400 \" 1e400");
+    EXPECT_EQ(Preferences::GetFloat("b", 1.0f), 0.0f);
+    WriteFile("{\"floats\":{\"a\":1e400e1}}");
+    EXPECT_FALSE(Preferences::Open(m_File));
+}
+
+TEST_F(PreferencesTest, KeysAndTextsOfAnyKindRoundTrip)
+{
+    ASSERT_TRUE(Preferences::Open(m_File));
+    const std::string awkward[] = {"", "quote\" back\\slash", "line\nbreak\ttab", "\x01control", "Zürich ✓"};
+    for (const std::string& text : awkward)
+    {
+        Preferences::SetString("s" + text, text);
+        Preferences::SetInt("i" + text, -2147483647 - 1);
+        Preferences::SetFloat("f" + text, -0.1f);
+    }
+    ASSERT_TRUE(Preferences::Open(m_File));
+    for (const std::string& text : awkward)
+    {
+        EXPECT_EQ(Preferences::GetString("s" + text, "none"), text) << text;
+        EXPECT_EQ(Preferences::GetInt("i" + text), -2147483647 - 1) << text;
+        EXPECT_EQ(Preferences::GetFloat("f" + text), -0.1f) << text;
+    }
+}
+
+TEST_F(PreferencesTest, AFailingSaveIsSaidOncePerDistinctFault)
+{
+    std::vector<std::string> lines;
+    Log::SetLevel(ELogLevel::Warning);
+    Log::SetSink([&lines](ELogLevel, std::string_view m) { lines.emplace_back(m); });
+    ASSERT_TRUE(Preferences::Open(m_File));
+    int fault = ENOSPC;
+    AtomicFile::SetFaultHook([&fault](AtomicFile::EStep step, const std::string&) {
+        return step == AtomicFile::EStep::Write ? fault : 0;
+    });
+    for (int i = 0; i < 7; ++i)
+        Preferences::SetInt("Attempts", i);
+    fault = EIO;
+    Preferences::SetInt("Attempts", 7);
+    Preferences::SetInt("Attempts", 8);
+    fault = 0;
+    Preferences::SetInt("Attempts", 9);
+    fault = EIO;
+    Preferences::SetInt("Attempts", 10);
+    AtomicFile::SetFaultHook({});
+    Log::SetSink({});
+    auto count = [&lines](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&part](const std::string& l) {
+            return l.starts_with("Preferences not saved") && l.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("No space left"), 1) << "seven saves on a full disk say so once";
+    EXPECT_EQ(count("Input/output"), 2) << "a fault after a save that worked is said again";
+    EXPECT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(Preferences::Open(m_File));
+    EXPECT_EQ(Preferences::GetInt("Attempts"), 9);
+}
+
+TEST_F(PreferencesTest, WithoutAFileTheStoreWritesNothingAndSaysWhyOnce)
+{
+    std::vector<std::string> lines;
+    Log::SetLevel(ELogLevel::Warning);
+    Log::SetSink([&lines](ELogLevel, std::string_view m) { lines.emplace_back(m); });
+    const fs::path before = fs::current_path();
+    fs::current_path(m_Dir);
+    Preferences::Close();
+    Preferences::SetInt("IsLegalAccepted", 1);
+    Preferences::SetString("PreferredLanguage", "de");
+    EXPECT_FALSE(Preferences::Save());
+    fs::current_path(before);
+    Log::SetSink({});
+    EXPECT_EQ(Preferences::GetInt("IsLegalAccepted"), 1) << "the store works in memory";
+    EXPECT_TRUE(fs::is_empty(m_Dir)) << "nothing in the current folder";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Preferences not saved: no data folder is set"), std::string::npos) << lines[0];
+}
+
+TEST_F(PreferencesTest, AFileThatIsNotARegularFileIsLeftAlone)
+{
+    ASSERT_EQ(::mkfifo(m_File.c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(Preferences::Open(m_File, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    Preferences::SetInt("QualityLevel", 2);
+    EXPECT_EQ(Preferences::GetInt("QualityLevel"), 2) << "the run goes on in memory";
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(fs::is_fifo(m_File));
+    int others = 0;
+    for (const auto& e : fs::directory_iterator(m_Dir))
+        others += e.path().string() != m_File;
+    EXPECT_EQ(others, 0) << "nothing moved aside, no temporary";
 }
 
 TEST_F(PreferencesTest, EveryFloatTheWriterWritesReadsBack)
@@ -197,25 +307,28 @@ TEST_F(PreferencesTest, UnreadableFileThatCannotBeMovedIsNeverWrittenOver)
 
 TEST(DataFolderLock, OneOwnerAtATimeAndTheLockDiesWithItsProcess)
 {
+    using R = DataFolderLock::EResult;
     const fs::path dir = fs::temp_directory_path() / ("nj-lock-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
-    // A temporary of a writer that died goes when the folder is next taken.
-    std::ofstream(dir / "user.dat.tmp-999999-0") << "cut";
-    std::ofstream(dir / "user.dat") << "kept";
+    fs::create_directories(dir / "notes");
+    // Taking the lock touches no other file, whatever its name.
+    const char* others[] = {"user.dat.tmp-999999-0", "user.dat", "notes/thesis.tex.tmp-2024-1"};
+    for (const char* name : others)
+        std::ofstream(dir / name) << "kept";
     {
         DataFolderLock first;
-        ASSERT_TRUE(first.Acquire(dir.string()));
-        EXPECT_FALSE(fs::exists(dir / "user.dat.tmp-999999-0"));
-        EXPECT_TRUE(fs::exists(dir / "user.dat"));
+        ASSERT_EQ(first.Acquire(dir.string()), R::Locked);
+        EXPECT_FALSE(first.IsReadOnly());
+        for (const char* name : others)
+            EXPECT_TRUE(fs::exists(dir / name)) << name;
         DataFolderLock second;
         std::string why;
-        EXPECT_FALSE(second.Acquire(dir.string(), &why));
+        EXPECT_EQ(second.Acquire(dir.string(), &why), R::InUse);
         EXPECT_NE(why.find("in use by another process (process " + std::to_string(::getpid()) + ")"),
                   std::string::npos)
             << why;
         first.Release();
-        EXPECT_TRUE(second.Acquire(dir.string()));
+        EXPECT_EQ(second.Acquire(dir.string()), R::Locked);
     }
     // A holder killed outright frees the folder.
     int ready[2];
@@ -225,7 +338,7 @@ TEST(DataFolderLock, OneOwnerAtATimeAndTheLockDiesWithItsProcess)
     if (child == 0)
     {
         DataFolderLock held;
-        const char ok = held.Acquire(dir.string()) ? 'y' : 'n';
+        const char ok = held.Acquire(dir.string()) == R::Locked ? 'y' : 'n';
         [[maybe_unused]] ssize_t n = ::write(ready[1], &ok, 1);
         ::pause();
         ::_exit(0);
@@ -234,13 +347,92 @@ TEST(DataFolderLock, OneOwnerAtATimeAndTheLockDiesWithItsProcess)
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 'y');
     DataFolderLock mine;
-    EXPECT_FALSE(mine.Acquire(dir.string()));
+    EXPECT_EQ(mine.Acquire(dir.string()), R::InUse);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(mine.Acquire(dir.string()));
+    EXPECT_EQ(mine.Acquire(dir.string()), R::Locked);
     ::close(ready[0]);
     ::close(ready[1]);
     mine.Release();
+    fs::remove_all(dir);
+}
+
+TEST(DataFolderLock, AReadOnlyFolderLocksThroughItsLockFileOrGoesOnWithout)
+{
+    using R = DataFolderLock::EResult;
+    const fs::path dir = fs::temp_directory_path() / ("nj-lock-ro-" + std::to_string(::getpid()));
+    const std::string lockFile = (dir / DataFolderLock::FILE_NAME).string();
+    struct Reset
+    {
+        fs::path Dir;
+        ~Reset()
+        {
+            DataFolderLock::SetWriteOpenFault(0);
+            std::error_code ec;
+            fs::remove_all(Dir, ec);
+        }
+    } reset{dir};
+    for (int fault : {EROFS, EACCES})
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // An earlier run left its lock file: opened for reading, it locks all the same.
+        std::ofstream(lockFile) << "999999999\n";
+        DataFolderLock::SetWriteOpenFault(fault);
+        DataFolderLock first, second;
+        ASSERT_EQ(first.Acquire(dir.string()), R::Locked) << fault;
+        EXPECT_TRUE(first.IsReadOnly());
+        std::string why;
+        EXPECT_EQ(second.Acquire(dir.string(), &why), R::InUse) << fault;
+        EXPECT_EQ(why, "the data folder '" + dir.string() + "' is in use by another process") << "a process long gone is not named";
+        first.Release();
+        EXPECT_EQ(second.Acquire(dir.string()), R::Locked);
+        second.Release();
+
+        // No lock file and none can be made: the run goes on without a lock, and says why.
+        fs::remove(lockFile);
+        EXPECT_EQ(first.Acquire(dir.string(), &why), R::Unlocked) << fault;
+        EXPECT_FALSE(first.IsHeld());
+        EXPECT_NE(why.find("goes on without a lock"), std::string::npos) << why;
+        EXPECT_NE(why.find(std::strerror(fault)), std::string::npos) << why;
+        DataFolderLock::SetWriteOpenFault(0);
+    }
+    // Any other fault of the lock file stops the run.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    DataFolderLock::SetWriteOpenFault(ENOSPC);
+    DataFolderLock failing;
+    std::string why;
+    EXPECT_EQ(failing.Acquire(dir.string(), &why), R::Failed);
+    EXPECT_NE(why.find("No space left"), std::string::npos) << why;
+    DataFolderLock::SetWriteOpenFault(0);
+}
+
+TEST(DataFolderLock, SomethingElseInTheLockFilesPlaceIsLeftAlone)
+{
+    using R = DataFolderLock::EResult;
+    const fs::path dir = fs::temp_directory_path() / ("nj-lock-odd-" + std::to_string(::getpid()));
+    const fs::path lockFile = dir / DataFolderLock::FILE_NAME;
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (kind == 0)
+        {
+            ASSERT_EQ(::mkfifo(lockFile.c_str(), 0644), 0);
+        }
+        if (kind == 1) fs::create_directory(lockFile);
+        if (kind == 2) fs::create_symlink(dir / "elsewhere", lockFile);
+        DataFolderLock lock;
+        std::string why;
+        EXPECT_EQ(lock.Acquire(dir.string(), &why), R::Unlocked) << kind;
+        EXPECT_NE(why.find("is not a regular file; it is left alone"), std::string::npos) << why;
+        const auto status = fs::symlink_status(lockFile);
+        EXPECT_EQ(status.type(), kind == 0   ? fs::file_type::fifo
+                                 : kind == 1 ? fs::file_type::directory
+                                             : fs::file_type::symlink);
+        EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+    }
     fs::remove_all(dir);
 }
 

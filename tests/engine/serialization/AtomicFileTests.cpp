@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +84,82 @@ TEST_F(AtomicFileTest, ProcessDyingBetweenWriteAndRenameLeavesThePreviousFile)
     // The leftover temporary file does not stop the next save, and the folder's next owner removes it.
     ASSERT_TRUE(AtomicFile::Write(m_Path, "next"));
     EXPECT_EQ(Contents(), "next");
-    EXPECT_EQ(AtomicFile::RemoveTemporaries(m_Dir.string()), 1);
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(fs::path(m_Path).parent_path().string(), {"user.dat"}), 1);
     EXPECT_EQ(Names(), std::vector<std::string>{"user.dat"});
+}
+
+TEST_F(AtomicFileTest, OnlyTheNamedFilesTemporariesInTheFolderItselfAreRemoved)
+{
+    const fs::path folder = m_Dir / "data";
+    struct Case
+    {
+        const char* Name;
+        bool Removed;
+    };
+    const Case cases[] = {
+        {"user.dat.tmp-12-0", true},
+        {"preferences.json.tmp-4711-33", true},
+        {"user.dat.corrupt-20240301T080503Z.tmp-12-1", true},
+        {"preferences.json.corrupt-20240301T080503Z-2.tmp-12-2", true},
+        // Other programs' files, and names a write of ours never makes.
+        {"thesis.tex.tmp-2024-1", false},
+        {"notes.tmp-1-2", false},
+        {"user.dat2.tmp-1-2", false},
+        {"old.user.dat.tmp-1-2", false},
+        {"user.dat.corrupt-2024.tmp-1-2", false},
+        {"user.dat.corrupt-20240301T080503Z-x.tmp-1-2", false},
+        {"user.dat.tmp-1", false},
+        // Below the folder nothing is touched, whatever its name.
+        {"docs/thesis/thesis.tex.tmp-2024-1", false},
+        {"docs/a.tmp-1-2", false},
+        {"cloud/user.dat.tmp-1-2", false},
+    };
+    for (const Case& c : cases)
+    {
+        fs::create_directories((folder / c.Name).parent_path());
+        ASSERT_TRUE(AtomicFile::Write((folder / c.Name).string(), "theirs")) << c.Name;
+    }
+    // A folder or a link with one of our names is not a leftover of ours.
+    fs::create_directories(folder / "user.dat.tmp-5-5");
+    fs::create_symlink(folder / "notes.tmp-1-2", folder / "user.dat.tmp-6-6");
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(folder.string(), {"user.dat", "preferences.json"}), 4);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(folder / c.Name), !c.Removed) << c.Name;
+    EXPECT_TRUE(fs::is_directory(folder / "user.dat.tmp-5-5"));
+    EXPECT_TRUE(fs::is_symlink(folder / "user.dat.tmp-6-6"));
+}
+
+TEST_F(AtomicFileTest, SomethingOtherThanARegularFileIsNeitherOpenedNorWrittenOver)
+{
+    fs::create_directories(fs::path(m_Path).parent_path());
+    ASSERT_EQ(::mkfifo(m_Path.c_str(), 0644), 0);
+    // A FIFO without a writer would hold a blocking read, one without a reader a blocking write; an alarm
+    // ends the test should either wait.
+    ::alarm(20);
+    std::string out, error;
+    EXPECT_FALSE(AtomicFile::Read(m_Path, out, &error));
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(AtomicFile::KindOf(m_Path), AtomicFile::EKind::Other);
+    int fd = -1;
+    for (int flags : {O_RDONLY, O_WRONLY | O_APPEND | O_CREAT, O_RDWR})
+    {
+        EXPECT_EQ(AtomicFile::OpenRegular(m_Path, flags, fd), AtomicFile::EOpen::NotRegular) << flags;
+        EXPECT_EQ(fd, -1);
+    }
+    EXPECT_FALSE(AtomicFile::Write(m_Path, "bytes", &error));
+    EXPECT_NE(error.find("is not a regular file; it is left alone"), std::string::npos) << error;
+    ::alarm(0);
+    EXPECT_TRUE(fs::is_fifo(m_Path));
+    EXPECT_EQ(Names(), std::vector<std::string>{"user.dat"}) << "no temporary stays";
+
+    // A regular file opens, and blocking again; an absent one is said as such unless it is made.
+    fs::remove(m_Path);
+    EXPECT_EQ(AtomicFile::OpenRegular(m_Path, O_RDONLY, fd, &error), AtomicFile::EOpen::Missing);
+    ASSERT_EQ(AtomicFile::OpenRegular(m_Path, O_WRONLY | O_CREAT, fd), AtomicFile::EOpen::Opened);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+    EXPECT_EQ(AtomicFile::KindOf(m_Path), AtomicFile::EKind::Regular);
 }
 
 TEST_F(AtomicFileTest, TemporaryNamesAreRecognisedExactly)

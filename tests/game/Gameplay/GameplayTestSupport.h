@@ -1,6 +1,7 @@
 #pragma once
 // A mission scene for gameplay tests: the game's content folder, its audio manifest, fresh device
-// preferences, a runtime with one scene and a plain director object that tests fill themselves.
+// preferences, a data folder of its own, a runtime with one scene and a plain director object that tests
+// fill themselves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/serialization/Json.h"
 #include "engine/serialization/SceneFile.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
 
 namespace TestSupport
@@ -72,6 +74,8 @@ protected:
     }
 
     TestSupport::DeviceFixture Device;
+    /// What the test saves (a profile) goes here, never into the current folder.
+    DataFolder Data;
     Engine::Runtime Runtime;
     Engine::Scene* Scene = nullptr;
     Engine::SceneObject* DirectorObject = nullptr;

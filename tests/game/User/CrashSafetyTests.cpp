@@ -61,7 +61,7 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewProfile)
         {
             // The saving process owns the folder like a host, and saves every change at once.
             Engine::DataFolderLock lock;
-            if (!lock.Acquire(Folder.string())) ::_exit(2);
+            if (lock.Acquire(Folder.string()) != Engine::DataFolderLock::EResult::Locked) ::_exit(2);
             User user;
             for (;;)
             {
@@ -79,9 +79,11 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewProfile)
         ASSERT_GE(total, last) << "kill " << kill << " left a profile that does not read back whole";
         last = total;
         leftTemporaries += Temporaries();
-        // The next owner of the folder clears what the killed writer left.
+        // The next owner of the folder clears what the killed writer left, as the host does.
         Engine::DataFolderLock next;
-        ASSERT_TRUE(next.Acquire(Folder.string())) << "the lock died with its process";
+        ASSERT_EQ(next.Acquire(Folder.string()), Engine::DataFolderLock::EResult::Locked)
+            << "the lock died with its process";
+        Engine::AtomicFile::RemoveTemporaries(Folder.string(), {User::FILE_NAME});
         ASSERT_EQ(Temporaries(), 0) << "kill " << kill;
     }
     EXPECT_GT(last, 0) << "the saver never got to save";

@@ -55,6 +55,7 @@ protected:
         Folder = std::filesystem::temp_directory_path() / ("nightjar-profile-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
+        m_PreviousDataPath = Engine::Device::DataPath();
         Engine::Device::SetDataPath(Folder.string());
         Engine::Clock::SetUtcNow(Engine::DateTime::FromUtc(2024, 3, 1, 8, 5, 3));
         Engine::Time::SetTimeScale(1);
@@ -65,6 +66,7 @@ protected:
     {
         Game::Messages::Deinitialize();
         Engine::Time::SetTimeScale(1);
+        Engine::Device::SetDataPath(m_PreviousDataPath);
         std::error_code ec;
         std::filesystem::remove_all(Folder, ec);
     }
@@ -149,6 +151,9 @@ protected:
     TestSupport::MemoryContent Content;
     std::filesystem::path Folder;
     Engine::Runtime Runtime;
+
+private:
+    std::string m_PreviousDataPath;
 };
 
 } // namespace ProfileTest

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectStream.h"
 #include "tests/game/User/ProfileFixture.h"
@@ -221,4 +224,63 @@ TEST_F(ProfileSafetyTest, WithoutSlotSettingsTheProfileIsReadButNotSaved)
     }
     EXPECT_EQ(ReadBytes(ProfilePath()), bytes);
     EXPECT_EQ(reports.Count("no equipment settings"), 1);
+}
+
+TEST_F(ProfileSafetyTest, WithoutADataFolderOrWithAFifoInItsPlaceNothingIsWritten)
+{
+    // No data folder set: never a "user.dat" in the current folder, and the run says why.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Folder);
+    Engine::Device::SetDataPath("");
+    {
+        ReportCapture reports;
+        User user;
+        EXPECT_TRUE(user.IsInMemoryOnly());
+        user.Inventory().Add("Resource.Money", 5, false);
+        user.Save(true);
+        Run(1);
+        EXPECT_EQ(user.Inventory().GetAmount("Resource.Money"), 5) << "the profile works in memory";
+        EXPECT_EQ(reports.Count("Profile: no data folder is set; this run keeps the profile in memory"), 1);
+        EXPECT_EQ(ReportCapture::Lines().size(), 1u);
+    }
+    std::filesystem::current_path(before);
+    Engine::Device::SetDataPath(Folder.string());
+    EXPECT_TRUE(std::filesystem::is_empty(Folder));
+
+    // A FIFO in the profile's place is neither opened (that would wait for a writer) nor moved.
+    ASSERT_EQ(::mkfifo(ProfilePath().c_str(), 0644), 0);
+    ::alarm(20);
+    {
+        ReportCapture reports;
+        User user;
+        EXPECT_TRUE(user.IsInMemoryOnly());
+        user.Inventory().Add("Resource.Money", 5, false);
+        user.Save(true);
+        EXPECT_EQ(reports.Count("is not a regular file and is left alone; this run keeps the profile in memory"), 1);
+    }
+    ::alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(ProfilePath()));
+    EXPECT_TRUE(Copies().empty());
+}
+
+TEST_F(ProfileSafetyTest, AnOutOfRangeNumberMakesTheProfileUnreadableItIsKeptAsideAndANewOneStarts)
+{
+    // Unlike a preference, a profile is read whole or not at all: the player starts anew, their file kept.
+    std::string stored = STORED;
+    stored.replace(stored.find("\"m_MoneyTotalEarned\":500"), 24, "\"m_MoneyTotalEarned\":1e400");
+    Game::LocalSaveManager().SaveData(stored, ProfilePath().string());
+    const std::string bytes = ReadBytes(ProfilePath());
+    ReportCapture reports;
+    {
+        User user;
+        EXPECT_EQ(user.Inventory().GetAmount("Resource.Money"), 0) << "a new profile";
+        EXPECT_FALSE(user.Missions().IsMissionFinished("Mission.S"));
+        Run(0.3f);
+    }
+    const auto copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), bytes);
+    EXPECT_EQ(reports.Count("is unreadable (its JSON cannot be read); kept as '" + copies[0].string() +
+                            "', a new profile starts"),
+              1);
 }
