@@ -21,6 +21,7 @@ void PhysicsWorld::UpdateTriggers()
     now.clear();
     for (Collider* c : m_Tracked)
     {
+        if (!c) continue;
         ColliderBody& b = *c->m_Body;
         if (!b.active) continue;
         // Only what moves (bodies, controllers, moved colliders) can start or end an overlap.

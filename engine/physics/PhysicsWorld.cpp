@@ -526,8 +526,11 @@ void PhysicsWorld::OnTransformChanged(Transform& t)
     PhysicsWorld* w = Get();
     SceneObject* o = t.GetSceneObject();
     if (!w || !o) return;
+    const Detail::TypeKey key = Detail::KeyOf<Collider>();
     for (size_t i = 0; i < o->ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(o->ComponentAt(i)); c && c->m_Body && c->m_Body->active)
+        if (auto* c = static_cast<Collider*>(
+                Detail::CastComponent(o->ComponentAt(i), key, &Detail::CastComponentTo<Collider>));
+            c && c->m_Body && c->m_Body->active)
             w->Track(c);
 }
 
@@ -535,6 +538,7 @@ void PhysicsWorld::Track(Collider* c)
 {
     if (c->m_Body->tracked) return;
     c->m_Body->tracked = true;
+    c->m_Body->trackedAt = m_Tracked.size();
     m_Tracked.push_back(c);
 }
 
@@ -555,7 +559,8 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
         m_Colliders.erase(c->CreationIndex());
         if (c->m_Body && c->m_Body->tracked)
         {
-            std::erase(m_Tracked, c);
+            if (c->m_Body->trackedAt < m_Tracked.size() && m_Tracked[c->m_Body->trackedAt] == c)
+                m_Tracked[c->m_Body->trackedAt] = nullptr;
             c->m_Body->tracked = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
@@ -696,7 +701,7 @@ void PhysicsWorld::SyncAll()
 void PhysicsWorld::SyncMovers()
 {
     for (size_t i = 0; i < m_Tracked.size(); ++i)
-        SyncCollider(m_Tracked[i], false);
+        if (Collider* c = m_Tracked[i]) SyncCollider(c, false);
 }
 
 void PhysicsWorld::WriteBackBodies()
@@ -751,10 +756,15 @@ void PhysicsWorld::OnFixedStep(float dt)
         size_t keep = 0;
         for (Collider* c : m_Tracked)
         {
+            if (!c) continue;
             ColliderBody& b = *c->m_Body;
             b.settled = true;
             b.tracked = b.mover || b.adoptedBy || IsController(c);
-            if (b.tracked) m_Tracked[keep++] = c;
+            if (b.tracked)
+            {
+                b.trackedAt = keep;
+                m_Tracked[keep++] = c;
+            }
         }
         m_Tracked.resize(keep);
         if (!m_Bodies.empty())

@@ -40,6 +40,7 @@ struct ColliderBody
     bool mover = false;   // moved after its first step; synced before every query
     bool settled = false; // has been through a step
     bool tracked = false; // in the world's list of colliders synced before queries
+    size_t trackedAt = 0; // its index there while tracked
 };
 
 struct BodyState
@@ -198,7 +199,9 @@ private:
     std::map<uint64_t, Collider*> m_Colliders; // by creation index
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Joint*> m_Joints;
-    std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
+    // Movers, bodies, controllers and colliders not yet stepped; a collider removed leaves an empty slot
+    // until the next step closes the list up.
+    std::vector<Collider*> m_Tracked;
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
