@@ -6,8 +6,8 @@
 // neighbouring waypoints (shared with others), idles between legs, and sees and hears as in play; a
 // player stands in one corner. per_guard is the frame's time divided by the number of guards.
 // The chase frame: the same level and guards, but the player shows himself in the middle of the level
-// for 2 s of every 6 and then vanishes into the closed booth. A fifth of the guards see far and all
-// round, the rest are blind: the ones who see him share what they saw, guards pursue him, lose him,
+// for 2 s of every 6 and then vanishes into the closed booth; the level has no inner walls. A fifth of
+// the guards see far and all round, the rest are blind: the ones who see him share what they saw, guards pursue him, lose him,
 // share the loss and search where he was. The frames measured are one whole 6 s round.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,7 @@
 #include "game/AI/Facts/FactsManager.h"
 #include "game/AI/IAIEntity.h"
 #include "game/AI/Sensors/ComponentSensors.h"
+#include "game/AI/Sensors/SensorEyes.h"
 #include "game/AI/StateMachines/EnemyAIStateMachines.h"
 #include "game/AI/States/LookingForTarget.h"
 #include "game/AI/States/IdleState.h"
@@ -87,7 +88,8 @@ struct Level
         return o;
     }
 
-    explicit Level(int guardCount)
+    /// Without walls (the chase) every watching guard has him in sight while he shows himself.
+    explicit Level(int guardCount, bool walls = true)
     {
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         Engine::Preferences::Close();
@@ -103,7 +105,7 @@ struct Level
         runtime.Scenes().SetActiveScene(scene);
         Box(scene, {SIDE * 0.5f, -0.5f, SIDE * 0.5f}, {SIDE, 1, SIDE});
         // Walls with gaps between the waypoint rows: some sight lines are cut, every leg stays walkable.
-        for (int row = 1; row < GRID; row += 3)
+        for (int row = 1; walls && row < GRID; row += 3)
             for (int part = 0; part < 4; ++part)
                 Box(scene,
                     {12.5f + 25.0f * static_cast<float>(part), 1.5f, static_cast<float>(row) * 10.0f + 5},
@@ -228,7 +230,7 @@ void PlaceForFrame(Level& level, int frame)
 void BM_ChaseFrame(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    Level level(count);
+    Level level(count, false);
     if (static_cast<int>(level.guards.size()) != count)
     {
         state.SkipWithError("the guards were not all built from the guard template");
@@ -269,9 +271,8 @@ void BM_ChaseFrame(benchmark::State& state)
         for (size_t i = 0; i < level.guards.size(); ++i)
         {
             Enemy* g = level.guards[i];
-            FactsManager* facts = g->Facts();
-            const Fact* visual = facts ? facts->GetFact(EFactType::TargetVisual) : nullptr;
-            saw[i] |= visual && visual->Sender.Get() == static_cast<IAIEntity*>(g);
+            const ComponentSensors* sensors = g->GetAgentComponent<ComponentSensors>();
+            saw[i] |= sensors && sensors->Eyes() && sensors->Eyes()->Target() == level.player;
             pursued[i] |= g->StateMachine() && g->StateMachine()->IsPursuitState();
             searched[i] |= g->StateMachine() &&
                            dynamic_cast<const LookingForTarget*>(g->StateMachine()->CurrentState()) != nullptr;

@@ -295,6 +295,7 @@ bool IsStaticShape(const Collider* c)
 
 void PhysicsWorld::Insert(btCollisionObject* obj, Collider* c)
 {
+    m_MembershipChanged = true;
     int group = btBroadphaseProxy::StaticFilter;
     int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     if (c->IsTrigger())
@@ -450,6 +451,7 @@ void PhysicsWorld::MakeObject(Collider* c)
 
 void PhysicsWorld::DropObject(Collider* c)
 {
+    m_MembershipChanged = true;
     ColliderBody& b = *c->m_Body;
     if (b.active)
     {
@@ -497,6 +499,7 @@ std::vector<Collider*> PhysicsWorld::CompoundMembers(Rigidbody* rb, const Collid
 
 void PhysicsWorld::MakeContactFree(btCollisionObject* obj)
 {
+    m_MembershipChanged = true;
     btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
     if (!proxy || proxy->m_collisionFilterMask == 0) return;
     proxy->m_collisionFilterGroup = btBroadphaseProxy::SensorTrigger;
@@ -867,6 +870,7 @@ void PhysicsWorld::ApplyIgnores(Collider* c)
 void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore)
 {
     if (!a || !b || a == b) return;
+    m_MembershipChanged = true;
     bool was = IsIgnored(a, b);
     if (ignore && !was) m_Ignored.emplace_back(a, b);
     if (!ignore && was)

@@ -41,6 +41,16 @@ struct ColliderBody
     bool settled = false; // has been through a step
     bool tracked = false; // in the world's list of colliders synced before queries
     size_t trackedAt = 0; // its index there while tracked
+    // The trigger pass's last overlap test of this collider, reused while nothing it rests on changed:
+    // the object and its pose, the layers it looked for, and what it found with their layers then.
+    bool triggerTested = false;
+    const btCollisionObject* triggerObject = nullptr;
+    btTransform triggerPose;
+    int triggerMask = 0;
+    uint64_t triggerStep = 0;
+    std::vector<std::pair<Ref<Collider>, int>> triggerFound;
+    /// The last trigger pass at which its object was found moved or rebuilt.
+    uint64_t changedStep = 0;
 };
 
 struct BodyState
@@ -216,6 +226,10 @@ private:
     size_t m_DeliverDepth = 0;
     std::vector<PhysicsDetail::BodyPose> m_ScratchPoses;
     size_t m_AddedSinceOptimize = 0;
+    // Trigger passes so far, and whether a collider came, went or was rebuilt since the last one (then
+    // every overlap is tested again).
+    uint64_t m_TriggerStep = 0;
+    bool m_MembershipChanged = true;
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };
