@@ -534,7 +534,10 @@ void PhysicsWorld::OnTransformChanged(Transform& t)
         if (auto* c = static_cast<Collider*>(
                 Detail::CastComponent(o->ComponentAt(i), key, &Detail::CastComponentTo<Collider>));
             c && c->m_Body && c->m_Body->active)
+        {
             w->Track(c);
+            w->MarkUnsynced(c);
+        }
 }
 
 void PhysicsWorld::Track(Collider* c)
@@ -565,6 +568,12 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
             if (c->m_Body->trackedAt < m_Tracked.size() && m_Tracked[c->m_Body->trackedAt] == c)
                 m_Tracked[c->m_Body->trackedAt] = nullptr;
             c->m_Body->tracked = false;
+        }
+        if (c->m_Body && c->m_Body->unsynced)
+        {
+            if (c->m_Body->unsyncedAt < m_Unsynced.size() && m_Unsynced[c->m_Body->unsyncedAt] == c)
+                m_Unsynced[c->m_Body->unsyncedAt] = nullptr;
+            c->m_Body->unsynced = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
         Rigidbody* compoundOwner = nullptr;
@@ -705,6 +714,31 @@ void PhysicsWorld::SyncMovers()
 {
     for (size_t i = 0; i < m_Tracked.size(); ++i)
         if (Collider* c = m_Tracked[i]) SyncCollider(c, false);
+    for (Collider* c : m_Unsynced)
+        if (c) c->m_Body->unsynced = false;
+    m_Unsynced.clear();
+}
+
+void PhysicsWorld::MarkUnsynced(Collider* c)
+{
+    if (!c->m_Body || !c->m_Body->active || c->m_Body->unsynced) return;
+    c->m_Body->unsynced = true;
+    c->m_Body->unsyncedAt = m_Unsynced.size();
+    m_Unsynced.push_back(c);
+}
+
+void PhysicsWorld::SyncChanged()
+{
+    // A sync may move others (a rebuilt body): the list may grow while it is walked.
+    for (size_t i = 0; i < m_Unsynced.size(); ++i)
+        if (Collider* c = m_Unsynced[i])
+        {
+            c->m_Body->unsynced = false;
+            SyncCollider(c, false);
+        }
+    for (Collider* c : m_Unsynced)
+        if (c) c->m_Body->unsynced = false;
+    m_Unsynced.clear();
 }
 
 void PhysicsWorld::WriteBackBodies()

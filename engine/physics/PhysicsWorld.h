@@ -41,6 +41,8 @@ struct ColliderBody
     bool settled = false; // has been through a step
     bool tracked = false; // in the world's list of colliders synced before queries
     size_t trackedAt = 0; // its index there while tracked
+    bool unsynced = false; // its transform changed since it was last synced
+    size_t unsyncedAt = 0; // its index in the world's list of those
     // The trigger pass's last overlap test of this collider, reused while nothing it rests on changed:
     // the object and its pose, the layers it looked for, and what it found with their layers then.
     bool triggerTested = false;
@@ -121,6 +123,12 @@ public:
 
     void SyncAll();
     void SyncMovers();
+    /// Syncs the colliders whose transforms or fields changed since they were last synced: what a query
+    /// needs.
+    void SyncChanged();
+    /// A collider of the world whose transform or fields (written directly, as loaders do) may have
+    /// changed: synced before the next query.
+    void MarkUnsynced(Collider* c);
     void SyncCollider(Collider* c, bool force);
 
     void OnFixedStep(float dt) override;
@@ -212,6 +220,8 @@ private:
     // Movers, bodies, controllers and colliders not yet stepped; a collider removed leaves an empty slot
     // until the next step closes the list up.
     std::vector<Collider*> m_Tracked;
+    // Tracked colliders whose transforms changed since their last sync (empty slots for removed ones).
+    std::vector<Collider*> m_Unsynced;
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
