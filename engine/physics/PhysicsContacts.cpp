@@ -23,6 +23,7 @@ void PhysicsWorld::UpdateTriggers()
     // that stands as it stood at its last test, looking for the same layers, finds what it found then,
     // less what has moved since (whose own test says whether they still touch). A collider that came,
     // went or was rebuilt since the last pass has every overlap tested again.
+    RefreshTriggerLeaves();
     const uint64_t step = ++m_TriggerStep;
     const bool retestAll = m_MembershipChanged;
     m_MembershipChanged = false;
@@ -62,9 +63,39 @@ void PhysicsWorld::UpdateTriggers()
             QueryFilter f;
             f.layerMask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
             f.exclude = c;
-            // Two solid colliders make no trigger pair: a solid one only looks for triggers.
+            // Two solid colliders make no trigger pair: a solid one only looks for triggers, among the
+            // triggers alone, with the bounds and tests the whole world's search would use.
             ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE, !c->IsTrigger());
-            m_World->contactTest(b.active, cb);
+            if (c->IsTrigger())
+                m_World->contactTest(b.active, cb);
+            else
+            {
+                struct Visit : btDbvt::ICollide
+                {
+                    std::vector<Collider*>& hits;
+                    explicit Visit(std::vector<Collider*>& out) : hits(out) {}
+                    void Process(const btDbvtNode* leaf) override
+                    {
+                        hits.push_back(static_cast<Collider*>(leaf->data));
+                    }
+                };
+                std::vector<Collider*>& near = m_ScratchNear;
+                near.clear();
+                btVector3 lo, hi;
+                b.active->getCollisionShape()->getAabb(b.active->getWorldTransform(), lo, hi);
+                const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+                Visit visit(near);
+                m_TriggerTree.collideTV(m_TriggerTree.m_root, bounds, visit);
+                for (Collider* t : near)
+                {
+                    btCollisionObject* other = t->m_Body ? t->m_Body->active : nullptr;
+                    btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+                    if (!proxy || other == b.active) continue;
+                    if (!Intersect(bounds, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) continue;
+                    if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+                    m_World->contactPairTest(b.active, other, cb);
+                }
+            }
             b.triggerTested = true;
             b.triggerObject = b.active;
             b.triggerPose = b.active->getWorldTransform();

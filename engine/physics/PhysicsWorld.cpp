@@ -321,6 +321,57 @@ void PhysicsWorld::Insert(btCollisionObject* obj, Collider* c)
     }
     else
         m_World->addCollisionObject(obj, group, mask);
+    if (c->IsTrigger()) AddTriggerLeaf(c, obj);
+}
+
+namespace
+{
+/// A trigger's leaf holds its broad-phase bounds with room to move, so a trigger that moves a little
+/// keeps its leaf; the bounds themselves are tested exactly before any contact test.
+btDbvtVolume RoomyBounds(const btBroadphaseProxy& proxy)
+{
+    btDbvtVolume v = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    const btVector3 room = (proxy.m_aabbMax - proxy.m_aabbMin) * 0.25f + btVector3(0.05f, 0.05f, 0.05f);
+    v.Expand(room);
+    return v;
+}
+} // namespace
+
+void PhysicsWorld::AddTriggerLeaf(Collider* c, btCollisionObject* obj)
+{
+    RemoveTriggerLeaf(c);
+    btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy) return;
+    ColliderBody& b = *c->m_Body;
+    b.triggerLeaf = m_TriggerTree.insert(RoomyBounds(*proxy), c);
+    b.triggerAt = m_TriggerColliders.size();
+    m_TriggerColliders.push_back(c);
+}
+
+void PhysicsWorld::RemoveTriggerLeaf(Collider* c)
+{
+    ColliderBody& b = *c->m_Body;
+    if (!b.triggerLeaf) return;
+    m_TriggerTree.remove(b.triggerLeaf);
+    b.triggerLeaf = nullptr;
+    // The list's order does not matter: the last one takes the place.
+    Collider* last = m_TriggerColliders.back();
+    m_TriggerColliders[b.triggerAt] = last;
+    last->m_Body->triggerAt = b.triggerAt;
+    m_TriggerColliders.pop_back();
+}
+
+void PhysicsWorld::RefreshTriggerLeaves()
+{
+    for (Collider* c : m_TriggerColliders)
+    {
+        ColliderBody& b = *c->m_Body;
+        btBroadphaseProxy* proxy = b.active ? b.active->getBroadphaseHandle() : nullptr;
+        if (!proxy) continue;
+        if (b.triggerLeaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) continue;
+        btDbvtVolume roomy = RoomyBounds(*proxy);
+        m_TriggerTree.update(b.triggerLeaf, roomy);
+    }
 }
 
 void PhysicsWorld::MakeObject(Collider* c)
@@ -453,6 +504,7 @@ void PhysicsWorld::DropObject(Collider* c)
 {
     m_MembershipChanged = true;
     ColliderBody& b = *c->m_Body;
+    RemoveTriggerLeaf(c);
     if (b.active)
     {
         if (auto* body = btRigidBody::upcast(b.active)) DetachJointsOf(body);

@@ -53,6 +53,9 @@ struct ColliderBody
     std::vector<std::pair<Ref<Collider>, int>> triggerFound;
     /// The last trigger pass at which its object was found moved or rebuilt.
     uint64_t changedStep = 0;
+    /// A trigger's leaf in the world's tree of triggers, and its index in the world's list of them.
+    btDbvtNode* triggerLeaf = nullptr;
+    size_t triggerAt = 0;
 };
 
 struct BodyState
@@ -240,6 +243,15 @@ private:
     // every overlap is tested again).
     uint64_t m_TriggerStep = 0;
     bool m_MembershipChanged = true;
+    // The trigger colliders in a tree of their own, with the bounds their objects have in the broad
+    // phase: a solid collider looks for the triggers it touches among these only, never among every
+    // solid object around it (a crowd).
+    btDbvt m_TriggerTree;
+    std::vector<Collider*> m_TriggerColliders;
+    std::vector<Collider*> m_ScratchNear;
+    void AddTriggerLeaf(Collider* c, btCollisionObject* obj);
+    void RemoveTriggerLeaf(Collider* c);
+    void RefreshTriggerLeaves();
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };
