@@ -1,6 +1,6 @@
 // Destroying every child of one object in one frame: 1,000, 10,000 and 100,000 siblings; making and
-// enabling animators and tearing down box colliders at 100, 1,000 and 10,000. The cost per object
-// should stay flat (linear growth).
+// enabling animators at 100, 1,000 and 10,000; tearing down box colliders at 2,000, 20,000 and 200,000.
+// The cost per object should stay flat (linear growth).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -85,7 +85,7 @@ void BM_TearDownColliders(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TearDownColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TearDownColliders)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

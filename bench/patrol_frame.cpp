@@ -5,6 +5,10 @@
 // navigation mesh, a few walls and a 10 x 10 grid of patrol waypoints; every guard patrols three
 // neighbouring waypoints (shared with others), idles between legs, and sees and hears as in play; a
 // player stands in one corner. per_guard is the frame's time divided by the number of guards.
+// The chase frame: the same level and guards, but the player shows himself in the middle of the level
+// for 2 s of every 6 and then vanishes into the closed booth; the level has no inner walls. A fifth of
+// the guards see far and all round, the rest are blind: the ones who see him share what they saw, guards pursue him, lose him,
+// share the loss and search where he was. The frames measured are one whole 6 s round.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +24,14 @@
 #include "engine/device/Preferences.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
+#include "game/AI/Config/AIConfig.h"
+#include "game/AI/Facts/Fact.h"
+#include "game/AI/Facts/FactsManager.h"
+#include "game/AI/IAIEntity.h"
+#include "game/AI/Sensors/ComponentSensors.h"
+#include "game/AI/Sensors/SensorEyes.h"
 #include "game/AI/StateMachines/EnemyAIStateMachines.h"
+#include "game/AI/States/LookingForTarget.h"
 #include "game/AI/States/IdleState.h"
 #include "game/AI/States/PatrolState.h"
 #include "game/Agents/Enemy.h"
@@ -59,6 +70,7 @@ struct Level
     static constexpr float SIDE = 100;
     static constexpr int GRID = 10;
     static constexpr Vector3 PLAYER{2, 0, 2};
+    static constexpr Vector3 OPEN{50, 0, 50};
 
     Engine::Runtime runtime;
     Record root;
@@ -66,6 +78,7 @@ struct Level
     Game::Settings::EnemyAgentSettings settings;
     Engine::Scene* scene = nullptr;
     std::vector<Enemy*> guards;
+    Player* player = nullptr;
 
     static Engine::SceneObject* Box(Engine::Scene* scene, Vector3 at, Vector3 size)
     {
@@ -75,7 +88,8 @@ struct Level
         return o;
     }
 
-    explicit Level(int guardCount)
+    /// Without walls (the chase) every watching guard has him in sight while he shows himself.
+    explicit Level(int guardCount, bool walls = true)
     {
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         Engine::Preferences::Close();
@@ -91,7 +105,7 @@ struct Level
         runtime.Scenes().SetActiveScene(scene);
         Box(scene, {SIDE * 0.5f, -0.5f, SIDE * 0.5f}, {SIDE, 1, SIDE});
         // Walls with gaps between the waypoint rows: some sight lines are cut, every leg stays walkable.
-        for (int row = 1; row < GRID; row += 3)
+        for (int row = 1; walls && row < GRID; row += 3)
             for (int part = 0; part < 4; ++part)
                 Box(scene,
                     {12.5f + 25.0f * static_cast<float>(part), 1.5f, static_cast<float>(row) * 10.0f + 5},
@@ -151,7 +165,7 @@ struct Level
         auto* box = p->AddComponent<Engine::BoxCollider>();
         box->SetSize({0.6f, 1.8f, 0.6f});
         box->SetCenter({0, 0.9f, 0});
-        auto* player = p->AddComponent<BenchPlayer>();
+        player = p->AddComponent<BenchPlayer>();
         player->Initialize(director, &settings);
         player->Spawn(nullptr);
         player->GetTransform().SetPosition(PLAYER);
@@ -203,6 +217,83 @@ void BM_PatrolFrame(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PatrolFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+constexpr int ROUND = 6 * 60, SHOWN = 2 * 60;
+
+/// Where the player stands at a frame of the round: in the open, then in the booth.
+void PlaceForFrame(Level& level, int frame)
+{
+    if (frame % ROUND == 0) level.player->GetTransform().SetPosition(Level::OPEN);
+    if (frame % ROUND == SHOWN) level.player->GetTransform().SetPosition(Level::PLAYER);
+}
+
+void BM_ChaseFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Level level(count, false);
+    if (static_cast<int>(level.guards.size()) != count)
+    {
+        state.SkipWithError("the guards were not all built from the guard template");
+        return;
+    }
+    level.player->SetInvincible(true);
+    for (size_t i = 0; i < level.guards.size(); ++i)
+        if (AIConfig* config = level.guards[i]->AIConfig())
+        {
+            const bool watcher = i % 5 == 0;
+            config->Eyes.SightRange = watcher ? 150.0f : 0.0f;
+            config->Eyes.SightAngle = watcher ? 360.0f : 0.0f;
+            config->Eyes.MiddleSightRange = watcher ? 10.0f : 0.0f;
+            config->Eyes.NearSightRange = watcher ? 5.0f : 0.0f;
+            // The senses take their ranges when they are made: made again.
+            if (auto* sensors = level.guards[i]->GetAgentComponent<ComponentSensors>())
+            {
+                sensors->Deinitialize(level.guards[i]);
+                sensors->Initialize(level.guards[i]);
+            }
+        }
+    // One whole round first, so the round measured starts from guards that have chased before.
+    int frame = 0;
+    for (; frame < ROUND; ++frame)
+    {
+        PlaceForFrame(level, frame);
+        level.runtime.Tick(1.0f / 60);
+    }
+    std::vector<char> saw(level.guards.size()), pursued(level.guards.size()), searched(level.guards.size());
+    for (auto _ : state)
+    {
+        PlaceForFrame(level, frame);
+        level.runtime.Tick(1.0f / 60);
+        ++frame;
+        // Who is doing what, read every fifteenth frame outside the measured time.
+        if (frame % 15 != 0) continue;
+        state.PauseTiming();
+        for (size_t i = 0; i < level.guards.size(); ++i)
+        {
+            Enemy* g = level.guards[i];
+            const ComponentSensors* sensors = g->GetAgentComponent<ComponentSensors>();
+            saw[i] |= sensors && sensors->Eyes() && sensors->Eyes()->Target() == level.player;
+            pursued[i] |= g->StateMachine() && g->StateMachine()->IsPursuitState();
+            searched[i] |= g->StateMachine() &&
+                           dynamic_cast<const LookingForTarget*>(g->StateMachine()->CurrentState()) != nullptr;
+        }
+        state.ResumeTiming();
+    }
+    auto total = [](const std::vector<char>& v) {
+        double n = 0;
+        for (char c : v) n += c;
+        return n;
+    };
+    state.counters["guards"] = static_cast<double>(count);
+    // Guards that saw him with their own eyes, that chased him, and that searched for him.
+    state.counters["saw"] = total(saw);
+    state.counters["pursued"] = total(pursued);
+    state.counters["searched"] = total(searched);
+    state.counters["per_guard"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ChaseFrame)->Arg(20)->Arg(200)->Arg(1000)->Iterations(ROUND)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,12 +6,17 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TypeKeys.h"
 
 namespace Engine
 {
 
 class SceneObject;
 class Transform;
+namespace Detail
+{
+struct CastTable;
+}
 class Collider;
 struct Collision;
 struct ControllerColliderHit;
@@ -73,11 +78,15 @@ public:
     /// Each frame while a window shows debug drawings: draws this component's aids (GizmoUtils).
     virtual void OnDebugDraw() {}
 
+    /// The frame hooks its class overrides (Detail::HookFrame...); set when it is added, from its type.
+    uint8_t FrameHooks() const { return m_Hooks; }
+
 private:
     friend class SceneObject;
     friend class Runtime;
     friend class RoutineScheduler;
     friend void Destroy(Component*);
+    friend void* Detail::CastComponent(Component*, Detail::TypeKey, Detail::ComponentCast);
     /// The one sequence that brings a component in line with its object and its own enabled flag: Awake
     /// once it first sits on an active object, OnEnable and a queued first run when it starts to run,
     /// OnDisable when it stops, its routines stopped when its object is no longer active.
@@ -89,7 +98,11 @@ private:
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_DestroyRequested = false;
-    size_t m_Slot = static_cast<size_t>(-1); // index in the runtime's update list
+    uint8_t m_Hooks = Detail::HooksUnknown;
+    size_t m_Slot = static_cast<size_t>(-1); // index in the runtime's list of components
+    size_t m_HookSlots[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
+    /// Its class's answers to queries by type, found on the first query.
+    Detail::CastTable* m_Casts = nullptr;
     std::vector<std::weak_ptr<RoutineEntry>> m_Routines;
 };
 

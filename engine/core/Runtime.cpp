@@ -8,6 +8,7 @@
 #include "engine/core/Hooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Engine
 {
@@ -49,7 +50,11 @@ Runtime::~Runtime()
     m_Routines.StopAll();
     m_GlobalRoutines.StopAll();
     for (Component* c : m_Components)
-        if (c) c->m_Slot = static_cast<size_t>(-1);
+        if (c)
+        {
+            c->m_Slot = static_cast<size_t>(-1);
+            for (size_t& slot : c->m_HookSlots) slot = static_cast<size_t>(-1);
+        }
     std::erase(LiveRuntimes(), this);
 }
 
@@ -59,6 +64,18 @@ void Runtime::Register(Component* c)
 {
     c->m_Slot = m_Components.size();
     m_Components.push_back(c);
+    // Added without its type at hand (loaders, clones): the registered type knows its hooks.
+    if (c->m_Hooks & Detail::HooksUnknown)
+    {
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+        c->m_Hooks = type ? type->Hooks : static_cast<uint8_t>(Detail::AllHooks);
+    }
+    for (size_t k = 0; k < 3; ++k)
+        if (c->m_Hooks & (1u << k))
+        {
+            c->m_HookSlots[k] = m_HookLists[k].size();
+            m_HookLists[k].push_back(c);
+        }
 }
 
 void Runtime::Unregister(Component* c)
@@ -69,6 +86,16 @@ void Runtime::Unregister(Component* c)
         ++m_NullSlots;
     }
     c->m_Slot = static_cast<size_t>(-1);
+    for (size_t k = 0; k < 3; ++k)
+    {
+        size_t& slot = c->m_HookSlots[k];
+        if (slot < m_HookLists[k].size() && m_HookLists[k][slot] == c)
+        {
+            m_HookLists[k][slot] = nullptr;
+            ++m_HookNullSlots[k];
+        }
+        slot = static_cast<size_t>(-1);
+    }
 }
 
 size_t Runtime::ComponentCount() const { return m_Components.size() - m_NullSlots; }
@@ -141,6 +168,20 @@ void Runtime::ProcessDestroyQueue()
 
 void Runtime::Compact()
 {
+    for (size_t k = 0; k < 3; ++k)
+    {
+        if (m_HookNullSlots[k] == 0) continue;
+        std::vector<Component*>& list = m_HookLists[k];
+        size_t w = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i])
+            {
+                c->m_HookSlots[k] = w;
+                list[w++] = c;
+            }
+        list.resize(w);
+        m_HookNullSlots[k] = 0;
+    }
     if (m_NullSlots == 0) return;
     size_t w = 0;
     for (size_t i = 0; i < m_Components.size(); ++i)
@@ -180,10 +221,11 @@ void Runtime::Tick(float dt)
     {
         m_FixedAccumulator -= Time::FixedDeltaTime;
         t.inFixed = true;
-        const size_t n = m_Components.size();
+        const std::vector<Component*>& fixed = m_HookLists[2];
+        const size_t n = fixed.size();
         for (size_t i = 0; i < n; ++i)
         {
-            Component* c = m_Components[i];
+            Component* c = fixed[i];
             if (c && c->m_Started && c->m_EnabledCalled)
                 Detail::CallHook(c, "OnFixedStep", [c] { c->OnFixedStep(Time::FixedDeltaTime); });
         }
@@ -195,10 +237,11 @@ void Runtime::Tick(float dt)
 
     const float delta = t.delta;
     {
-        const size_t n = m_Components.size();
+        const std::vector<Component*>& frame = m_HookLists[0];
+        const size_t n = frame.size();
         for (size_t i = 0; i < n; ++i)
         {
-            Component* c = m_Components[i];
+            Component* c = frame[i];
             if (c && c->m_Started && c->m_EnabledCalled)
                 Detail::CallHook(c, "OnFrame", [c, delta] { c->OnFrame(delta); });
         }
@@ -209,10 +252,11 @@ void Runtime::Tick(float dt)
     m_GlobalRoutines.Tick();
 
     {
-        const size_t n = m_Components.size();
+        const std::vector<Component*>& late = m_HookLists[1];
+        const size_t n = late.size();
         for (size_t i = 0; i < n; ++i)
         {
-            Component* c = m_Components[i];
+            Component* c = late[i];
             if (c && c->m_Started && c->m_EnabledCalled)
                 Detail::CallHook(c, "OnLateFrame", [c, delta] { c->OnLateFrame(delta); });
         }

@@ -95,6 +95,10 @@ private:
     RoutineScheduler m_GlobalRoutines;
     std::vector<Component*> m_Components;
     size_t m_NullSlots = 0;
+    /// The components whose class overrides each frame hook (OnFrame, OnLateFrame, OnFixedStep), in the
+    /// order they were added: the frame walks only these.
+    std::vector<Component*> m_HookLists[3];
+    size_t m_HookNullSlots[3] = {0, 0, 0};
     std::vector<Ref<Component>> m_PendingStart;
     std::vector<Ref<SceneObject>> m_DestroyObjects;
     std::vector<Ref<Component>> m_DestroyComponents;

@@ -209,6 +209,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component)
     Component* c = component.get();
     c->m_Object = this;
     m_Components.push_back(std::move(component));
+    ForgetQueries();
     if (Runtime* rt = Runtime::Current()) rt->Register(c);
     c->RefreshActivation();
     return c;
@@ -253,9 +254,23 @@ void SceneObject::RunDestroyHooks()
     for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->RunDestroyHooks();
 }
 
+void* SceneObject::FindComponent(Detail::TypeKey key, Detail::ComponentCast cast) const
+{
+    for (const QueryAnswer& a : m_Queries)
+        if (a.Key == key) return a.Found;
+    void* found = nullptr;
+    for (auto& c : m_Components)
+        if (!c->IsDestroyed())
+            if ((found = Detail::CastComponent(c.get(), key, cast))) break;
+    // A few dozen kinds are asked of one object at most; past that the walk is cheap enough.
+    if (m_Queries.size() < 48) m_Queries.push_back({key, found});
+    return found;
+}
+
 void SceneObject::MarkDeadRecursive()
 {
     m_DestroyRequested = true;
+    ForgetQueries();
     for (auto& c : m_Components)
     {
         c->m_DestroyRequested = true;
@@ -268,6 +283,7 @@ void SceneObject::MarkDeadRecursive()
 void SceneObject::DestroyComponentNow(Component* c)
 {
     c->m_DestroyRequested = true;
+    ForgetQueries();
     c->RefreshActivation();
     if (c->m_Awoken)
     {
@@ -279,6 +295,7 @@ void SceneObject::DestroyComponentNow(Component* c)
         if (it->get() == c)
         {
             m_Components.erase(it);
+            ForgetQueries();
             return;
         }
 }
@@ -333,6 +350,7 @@ void Destroy(Component* component)
 {
     if (!component || component->IsDestroyed()) return;
     component->m_DestroyRequested = true;
+    if (SceneObject* o = component->GetSceneObject()) o->ForgetQueries();
     if (Runtime* rt = Runtime::Current())
         rt->QueueDestroy(component);
     else if (SceneObject* o = component->GetSceneObject())

@@ -66,6 +66,7 @@ public:
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->m_Hooks = Detail::HooksOf<T>();
         AddComponent(std::unique_ptr<Component>(std::move(c)));
         return raw;
     }
@@ -77,20 +78,21 @@ public:
     size_t ComponentCount() const { return m_Components.size(); }
     Component* ComponentAt(size_t i) const { return i < m_Components.size() ? m_Components[i].get() : nullptr; }
 
+    /// The first component of type T (or a subclass) in list order; the answer is kept until the list
+    /// changes, so asking again costs the same whatever the object holds.
     template <class T>
     T* GetComponent() const
     {
-        for (auto& c : m_Components)
-            if (!c->IsDestroyed())
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(FindComponent(Detail::KeyOf<T>(), &Detail::CastComponentTo<T>));
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const
     {
+        const Detail::TypeKey key = Detail::KeyOf<T>();
         for (auto& c : m_Components)
             if (!c->IsDestroyed())
-                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (void* t = Detail::CastComponent(c.get(), key, &Detail::CastComponentTo<T>))
+                    out.push_back(static_cast<T*>(t));
     }
     template <class T>
     std::vector<T*> GetComponents() const
@@ -170,6 +172,15 @@ private:
     void DestroyComponentNow(Component* c);
     /// Frees the children that were torn down, in one pass.
     void FreeDeadChildren();
+    void* FindComponent(Detail::TypeKey key, Detail::ComponentCast cast) const;
+    /// Forgets the kept query answers: the list of components or their destroyed marks changed.
+    void ForgetQueries() const { m_Queries.clear(); }
+
+    struct QueryAnswer
+    {
+        Detail::TypeKey Key = nullptr;
+        void* Found = nullptr;
+    };
 
     std::string m_Name;
     std::string m_Tag = "Untagged";
@@ -182,6 +193,7 @@ private:
     Transform m_Transform{this};
     std::vector<std::unique_ptr<SceneObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
+    mutable std::vector<QueryAnswer> m_Queries;
 };
 
 namespace Detail

@@ -20,6 +20,9 @@ void Transform::SetWatcher(Watcher watcher) { s_Watcher = watcher; }
 
 void Transform::MarkDirty()
 {
+    // A dirty transform's subtree is dirty too (a transform is only cleaned after its ancestors), and
+    // its watcher already knows: a further change has nothing new to tell.
+    if (m_Dirty && m_HasChanged) return;
     m_Dirty = true;
     m_HasChanged = true;
     if (m_Watched && s_Watcher) s_Watcher(*this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeKeys.h"
 
 namespace Engine
 {
@@ -20,6 +21,8 @@ struct TypeInfo
     std::vector<std::type_index> BaseTypes;
     /// Makes a default instance; empty for abstract types and interfaces.
     std::function<std::unique_ptr<Object>()> Factory;
+    /// For components: the frame hooks the type overrides (Detail::HookFrame...).
+    uint8_t Hooks = Detail::AllHooks;
 
     std::vector<const TypeInfo*> Bases() const;
     /// True when this type is `name` or derives from it (through registered bases).
@@ -65,6 +68,7 @@ struct TypeRegistrar
         info.Name = name;
         info.Type = typeid(T);
         info.BaseTypes = {std::type_index(typeid(Bases))...};
+        if constexpr (std::is_base_of_v<Component, T>) info.Hooks = Detail::HooksOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T> &&
                       std::is_base_of_v<Object, T>)
             info.Factory = [] { return std::unique_ptr<Object>(new T()); };

@@ -69,6 +69,8 @@ void Collider::ShapeChanged()
 
 void Collider::Reflect(FieldVisitor& v)
 {
+    // The visit may write any field: the next query syncs this collider whatever it changed.
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->MarkUnsynced(this);
     NJ_FIELD(v, m_IsTrigger);
     NJ_FIELD(v, m_Center);
 }

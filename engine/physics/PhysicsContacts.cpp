@@ -19,20 +19,92 @@ void PhysicsWorld::UpdateTriggers()
     std::vector<Pair>& now = m_ScratchPairs;
     std::vector<Collider*>& found = m_ScratchFound;
     now.clear();
+    // Only what moves (bodies, controllers, moved colliders) can start or end an overlap; of those, one
+    // that stands as it stood at its last test, looking for the same layers, finds what it found then,
+    // less what has moved since (whose own test says whether they still touch). A collider that came,
+    // went or was rebuilt since the last pass has every overlap tested again.
+    RefreshTriggerLeaves();
+    const uint64_t step = ++m_TriggerStep;
+    const bool retestAll = m_MembershipChanged;
+    m_MembershipChanged = false;
+    auto participates = [](Collider* c) {
+        const ColliderBody& b = *c->m_Body;
+        return b.active && (b.mover || b.adoptedBy || IsController(c));
+    };
     for (Collider* c : m_Tracked)
     {
+        if (!c || !participates(c)) continue;
         ColliderBody& b = *c->m_Body;
-        if (!b.active) continue;
-        // Only what moves (bodies, controllers, moved colliders) can start or end an overlap.
-        bool participant = b.mover || b.adoptedBy || IsController(c);
-        if (!participant) continue;
+        const int mask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
+        if (retestAll || !b.triggerTested || b.triggerObject != b.active || b.triggerMask != mask ||
+            !(b.active->getWorldTransform() == b.triggerPose))
+            b.changedStep = step;
+    }
+    for (Collider* c : m_Tracked)
+    {
+        if (!c || !participates(c)) continue;
+        ColliderBody& b = *c->m_Body;
         found.clear();
-        QueryFilter f;
-        f.layerMask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
-        f.exclude = c;
-        // Two solid colliders make no trigger pair: a solid one only looks for triggers.
-        ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE, !c->IsTrigger());
-        m_World->contactTest(b.active, cb);
+        bool test = b.changedStep == step;
+        if (!test)
+            for (const auto& [ref, layer] : b.triggerFound)
+            {
+                Collider* o = ref.Get();
+                if (!o || !o->m_Body || !o->m_Body->active || o->GetSceneObject()->Layer() != layer)
+                {
+                    test = true;
+                    found.clear();
+                    break;
+                }
+                if (o->m_Body->changedStep <= b.triggerStep) found.push_back(o);
+            }
+        if (test)
+        {
+            QueryFilter f;
+            f.layerMask = Physics::GetLayerCollisionMask(c->GetSceneObject()->Layer());
+            f.exclude = c;
+            // Two solid colliders make no trigger pair: a solid one only looks for triggers, among the
+            // triggers alone, with the bounds and tests the whole world's search would use.
+            ContactCollector cb(f, b.active, found, OVERLAP_TOLERANCE, !c->IsTrigger());
+            if (c->IsTrigger())
+                m_World->contactTest(b.active, cb);
+            else
+            {
+                struct Visit : btDbvt::ICollide
+                {
+                    std::vector<Collider*>& hits;
+                    explicit Visit(std::vector<Collider*>& out) : hits(out) {}
+                    void Process(const btDbvtNode* leaf) override
+                    {
+                        hits.push_back(static_cast<Collider*>(leaf->data));
+                    }
+                };
+                std::vector<Collider*>& near = m_ScratchNear;
+                near.clear();
+                btVector3 lo, hi;
+                b.active->getCollisionShape()->getAabb(b.active->getWorldTransform(), lo, hi);
+                const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+                Visit visit(near);
+                m_TriggerTree.collideTV(m_TriggerTree.m_root, bounds, visit);
+                for (Collider* t : near)
+                {
+                    btCollisionObject* other = t->m_Body ? t->m_Body->active : nullptr;
+                    btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+                    if (!proxy || other == b.active) continue;
+                    if (!Intersect(bounds, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) continue;
+                    if (!cb.needsCollision(other->getBroadphaseHandle())) continue;
+                    m_World->contactPairTest(b.active, other, cb);
+                }
+            }
+            b.triggerTested = true;
+            b.triggerObject = b.active;
+            b.triggerPose = b.active->getWorldTransform();
+            b.triggerMask = f.layerMask;
+            b.triggerStep = step;
+            b.triggerFound.clear();
+            for (Collider* o : found)
+                b.triggerFound.emplace_back(o, o->GetSceneObject()->Layer());
+        }
         for (Collider* o : found)
         {
             if (!c->IsTrigger() && !o->IsTrigger()) continue;

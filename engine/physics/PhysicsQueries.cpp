@@ -34,7 +34,7 @@ int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const Quer
     if (len < 1e-8f || !(maxDistance > 0)) return 0;
     dir = dir / len;
     float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
-    SyncMovers();
+    SyncChanged();
 
     struct CB : btCollisionWorld::RayResultCallback
     {
@@ -79,7 +79,7 @@ int PhysicsWorld::Ray(Vector3 origin, Vector3 dir, float maxDistance, const Quer
 int PhysicsWorld::Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, const QueryFilter& f,
                           std::span<Collider*> out)
 {
-    SyncMovers();
+    SyncChanged();
     btCollisionObject q;
     q.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     q.setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
@@ -103,7 +103,7 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, Vector3 from, Quaternion rot
     if (len < 1e-8f || maxDistance < 0) return 0;
     dir = dir / len;
     float dist = std::min(maxDistance, MAX_QUERY_DISTANCE);
-    SyncMovers();
+    SyncChanged();
 
     // Colliders overlapping the start shape.
     std::vector<Collider*>& start = m_ScratchColliders;

@@ -295,6 +295,7 @@ bool IsStaticShape(const Collider* c)
 
 void PhysicsWorld::Insert(btCollisionObject* obj, Collider* c)
 {
+    m_MembershipChanged = true;
     int group = btBroadphaseProxy::StaticFilter;
     int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     if (c->IsTrigger())
@@ -320,6 +321,57 @@ void PhysicsWorld::Insert(btCollisionObject* obj, Collider* c)
     }
     else
         m_World->addCollisionObject(obj, group, mask);
+    if (c->IsTrigger()) AddTriggerLeaf(c, obj);
+}
+
+namespace
+{
+/// A trigger's leaf holds its broad-phase bounds with room to move, so a trigger that moves a little
+/// keeps its leaf; the bounds themselves are tested exactly before any contact test.
+btDbvtVolume RoomyBounds(const btBroadphaseProxy& proxy)
+{
+    btDbvtVolume v = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    const btVector3 room = (proxy.m_aabbMax - proxy.m_aabbMin) * 0.25f + btVector3(0.05f, 0.05f, 0.05f);
+    v.Expand(room);
+    return v;
+}
+} // namespace
+
+void PhysicsWorld::AddTriggerLeaf(Collider* c, btCollisionObject* obj)
+{
+    RemoveTriggerLeaf(c);
+    btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy) return;
+    ColliderBody& b = *c->m_Body;
+    b.triggerLeaf = m_TriggerTree.insert(RoomyBounds(*proxy), c);
+    b.triggerAt = m_TriggerColliders.size();
+    m_TriggerColliders.push_back(c);
+}
+
+void PhysicsWorld::RemoveTriggerLeaf(Collider* c)
+{
+    ColliderBody& b = *c->m_Body;
+    if (!b.triggerLeaf) return;
+    m_TriggerTree.remove(b.triggerLeaf);
+    b.triggerLeaf = nullptr;
+    // The list's order does not matter: the last one takes the place.
+    Collider* last = m_TriggerColliders.back();
+    m_TriggerColliders[b.triggerAt] = last;
+    last->m_Body->triggerAt = b.triggerAt;
+    m_TriggerColliders.pop_back();
+}
+
+void PhysicsWorld::RefreshTriggerLeaves()
+{
+    for (Collider* c : m_TriggerColliders)
+    {
+        ColliderBody& b = *c->m_Body;
+        btBroadphaseProxy* proxy = b.active ? b.active->getBroadphaseHandle() : nullptr;
+        if (!proxy) continue;
+        if (b.triggerLeaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) continue;
+        btDbvtVolume roomy = RoomyBounds(*proxy);
+        m_TriggerTree.update(b.triggerLeaf, roomy);
+    }
 }
 
 void PhysicsWorld::MakeObject(Collider* c)
@@ -450,7 +502,9 @@ void PhysicsWorld::MakeObject(Collider* c)
 
 void PhysicsWorld::DropObject(Collider* c)
 {
+    m_MembershipChanged = true;
     ColliderBody& b = *c->m_Body;
+    RemoveTriggerLeaf(c);
     if (b.active)
     {
         if (auto* body = btRigidBody::upcast(b.active)) DetachJointsOf(body);
@@ -497,6 +551,7 @@ std::vector<Collider*> PhysicsWorld::CompoundMembers(Rigidbody* rb, const Collid
 
 void PhysicsWorld::MakeContactFree(btCollisionObject* obj)
 {
+    m_MembershipChanged = true;
     btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
     if (!proxy || proxy->m_collisionFilterMask == 0) return;
     proxy->m_collisionFilterGroup = btBroadphaseProxy::SensorTrigger;
@@ -526,15 +581,22 @@ void PhysicsWorld::OnTransformChanged(Transform& t)
     PhysicsWorld* w = Get();
     SceneObject* o = t.GetSceneObject();
     if (!w || !o) return;
+    const Detail::TypeKey key = Detail::KeyOf<Collider>();
     for (size_t i = 0; i < o->ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(o->ComponentAt(i)); c && c->m_Body && c->m_Body->active)
+        if (auto* c = static_cast<Collider*>(
+                Detail::CastComponent(o->ComponentAt(i), key, &Detail::CastComponentTo<Collider>));
+            c && c->m_Body && c->m_Body->active)
+        {
             w->Track(c);
+            w->MarkUnsynced(c);
+        }
 }
 
 void PhysicsWorld::Track(Collider* c)
 {
     if (c->m_Body->tracked) return;
     c->m_Body->tracked = true;
+    c->m_Body->trackedAt = m_Tracked.size();
     m_Tracked.push_back(c);
 }
 
@@ -555,8 +617,15 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
         m_Colliders.erase(c->CreationIndex());
         if (c->m_Body && c->m_Body->tracked)
         {
-            std::erase(m_Tracked, c);
+            if (c->m_Body->trackedAt < m_Tracked.size() && m_Tracked[c->m_Body->trackedAt] == c)
+                m_Tracked[c->m_Body->trackedAt] = nullptr;
             c->m_Body->tracked = false;
+        }
+        if (c->m_Body && c->m_Body->unsynced)
+        {
+            if (c->m_Body->unsyncedAt < m_Unsynced.size() && m_Unsynced[c->m_Body->unsyncedAt] == c)
+                m_Unsynced[c->m_Body->unsyncedAt] = nullptr;
+            c->m_Body->unsynced = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
         Rigidbody* compoundOwner = nullptr;
@@ -696,7 +765,32 @@ void PhysicsWorld::SyncAll()
 void PhysicsWorld::SyncMovers()
 {
     for (size_t i = 0; i < m_Tracked.size(); ++i)
-        SyncCollider(m_Tracked[i], false);
+        if (Collider* c = m_Tracked[i]) SyncCollider(c, false);
+    for (Collider* c : m_Unsynced)
+        if (c) c->m_Body->unsynced = false;
+    m_Unsynced.clear();
+}
+
+void PhysicsWorld::MarkUnsynced(Collider* c)
+{
+    if (!c->m_Body || !c->m_Body->active || c->m_Body->unsynced) return;
+    c->m_Body->unsynced = true;
+    c->m_Body->unsyncedAt = m_Unsynced.size();
+    m_Unsynced.push_back(c);
+}
+
+void PhysicsWorld::SyncChanged()
+{
+    // A sync may move others (a rebuilt body): the list may grow while it is walked.
+    for (size_t i = 0; i < m_Unsynced.size(); ++i)
+        if (Collider* c = m_Unsynced[i])
+        {
+            c->m_Body->unsynced = false;
+            SyncCollider(c, false);
+        }
+    for (Collider* c : m_Unsynced)
+        if (c) c->m_Body->unsynced = false;
+    m_Unsynced.clear();
 }
 
 void PhysicsWorld::WriteBackBodies()
@@ -751,10 +845,15 @@ void PhysicsWorld::OnFixedStep(float dt)
         size_t keep = 0;
         for (Collider* c : m_Tracked)
         {
+            if (!c) continue;
             ColliderBody& b = *c->m_Body;
             b.settled = true;
             b.tracked = b.mover || b.adoptedBy || IsController(c);
-            if (b.tracked) m_Tracked[keep++] = c;
+            if (b.tracked)
+            {
+                b.trackedAt = keep;
+                m_Tracked[keep++] = c;
+            }
         }
         m_Tracked.resize(keep);
         if (!m_Bodies.empty())
@@ -857,6 +956,7 @@ void PhysicsWorld::ApplyIgnores(Collider* c)
 void PhysicsWorld::SetIgnore(Collider* a, Collider* b, bool ignore)
 {
     if (!a || !b || a == b) return;
+    m_MembershipChanged = true;
     bool was = IsIgnored(a, b);
     if (ignore && !was) m_Ignored.emplace_back(a, b);
     if (!ignore && was)

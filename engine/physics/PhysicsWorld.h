@@ -40,6 +40,22 @@ struct ColliderBody
     bool mover = false;   // moved after its first step; synced before every query
     bool settled = false; // has been through a step
     bool tracked = false; // in the world's list of colliders synced before queries
+    size_t trackedAt = 0; // its index there while tracked
+    bool unsynced = false; // its transform changed since it was last synced
+    size_t unsyncedAt = 0; // its index in the world's list of those
+    // The trigger pass's last overlap test of this collider, reused while nothing it rests on changed:
+    // the object and its pose, the layers it looked for, and what it found with their layers then.
+    bool triggerTested = false;
+    const btCollisionObject* triggerObject = nullptr;
+    btTransform triggerPose;
+    int triggerMask = 0;
+    uint64_t triggerStep = 0;
+    std::vector<std::pair<Ref<Collider>, int>> triggerFound;
+    /// The last trigger pass at which its object was found moved or rebuilt.
+    uint64_t changedStep = 0;
+    /// A trigger's leaf in the world's tree of triggers, and its index in the world's list of them.
+    btDbvtNode* triggerLeaf = nullptr;
+    size_t triggerAt = 0;
 };
 
 struct BodyState
@@ -110,6 +126,12 @@ public:
 
     void SyncAll();
     void SyncMovers();
+    /// Syncs the colliders whose transforms or fields changed since they were last synced: what a query
+    /// needs.
+    void SyncChanged();
+    /// A collider of the world whose transform or fields (written directly, as loaders do) may have
+    /// changed: synced before the next query.
+    void MarkUnsynced(Collider* c);
     void SyncCollider(Collider* c, bool force);
 
     void OnFixedStep(float dt) override;
@@ -198,7 +220,11 @@ private:
     std::map<uint64_t, Collider*> m_Colliders; // by creation index
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Joint*> m_Joints;
-    std::vector<Collider*> m_Tracked; // movers, bodies, controllers and colliders not yet stepped
+    // Movers, bodies, controllers and colliders not yet stepped; a collider removed leaves an empty slot
+    // until the next step closes the list up.
+    std::vector<Collider*> m_Tracked;
+    // Tracked colliders whose transforms changed since their last sync (empty slots for removed ones).
+    std::vector<Collider*> m_Unsynced;
     std::vector<Pair> m_TriggerPairs;
     std::vector<Pair> m_CollisionPairs;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> m_Ignored;
@@ -213,6 +239,19 @@ private:
     size_t m_DeliverDepth = 0;
     std::vector<PhysicsDetail::BodyPose> m_ScratchPoses;
     size_t m_AddedSinceOptimize = 0;
+    // Trigger passes so far, and whether a collider came, went or was rebuilt since the last one (then
+    // every overlap is tested again).
+    uint64_t m_TriggerStep = 0;
+    bool m_MembershipChanged = true;
+    // The trigger colliders in a tree of their own, with the bounds their objects have in the broad
+    // phase: a solid collider looks for the triggers it touches among these only, never among every
+    // solid object around it (a crowd).
+    btDbvt m_TriggerTree;
+    std::vector<Collider*> m_TriggerColliders;
+    std::vector<Collider*> m_ScratchNear;
+    void AddTriggerLeaf(Collider* c, btCollisionObject* obj);
+    void RemoveTriggerLeaf(Collider* c);
+    void RefreshTriggerLeaves();
     int m_Busy = 0;
     bool m_ReleasePending = false;
 };

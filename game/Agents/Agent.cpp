@@ -53,6 +53,28 @@ void Agent::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_HurtSounds);
 }
 
+void* Agent::FindAgentComponent(Engine::Detail::TypeKey key, void* (*cast)(IAgentComponent*)) const
+{
+    size_t index = NOT_FOUND;
+    void* found = nullptr;
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        if (IAgentComponent* c = m_Components[i].Get())
+            if ((found = cast(c)))
+            {
+                index = i;
+                break;
+            }
+    for (AgentQuery& q : m_Queries)
+        if (q.Key == key)
+        {
+            q.Index = index;
+            q.Found = found;
+            return found;
+        }
+    m_Queries.push_back({key, index, found});
+    return found;
+}
+
 // ---- lifecycle ----
 
 void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Settings::AgentSettings* settings)
@@ -61,6 +83,7 @@ void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Setting
     Engine::SceneObject* object = GetSceneObject();
 
     m_Components.clear();
+    m_Queries.clear();
     for (IAgentComponent* c : object->GetComponentsInChildren<IAgentComponent>(true))
         m_Components.emplace_back(c);
     m_RadarInfos.clear();
@@ -102,6 +125,7 @@ void Agent::Initialize(Gameplay::GameplayDirector* director, const Game::Setting
 
     OnInitialize();
     GetCustomAgentComponents(m_Components);
+    m_Queries.clear();
 
     for (size_t i = 0, n = m_Components.size(); i < n; ++i)
         if (IAgentComponent* c = m_Components[i].Get()) c->Initialize(this);

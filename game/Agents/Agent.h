@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TypeKeys.h"
 #include "game/Agents/EMovementType.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Components/IAgentComponent.h"
@@ -104,13 +105,21 @@ public:
     bool ValidateHit(const DamageData& record) const;
     void OnHitTaken(HitZone* zone, DamageData& record);
 
-    /// The first component of kind T (or a subclass) in list order, or null; walks the list every call.
+    /// The first component of kind T (or a subclass) in list order, or null. The answer is kept (the list
+    /// is fixed once initialised), so asking again costs the same whatever the list holds.
     template <class T>
     T* GetAgentComponent() const
     {
-        for (const Engine::Ref<IAgentComponent>& c : m_Components)
-            if (T* t = dynamic_cast<T*>(c.Get())) return t;
-        return nullptr;
+        const Engine::Detail::TypeKey key = Engine::Detail::KeyOf<T>();
+        for (const AgentQuery& q : m_Queries)
+            if (q.Key == key)
+            {
+                if (q.Index == NOT_FOUND) return nullptr;
+                if (m_Components[q.Index].Get()) return static_cast<T*>(q.Found);
+                break; // the one found is gone: look again
+            }
+        return static_cast<T*>(FindAgentComponent(
+            key, [](IAgentComponent* c) -> void* { return dynamic_cast<std::remove_cv_t<T>*>(c); }));
     }
     /// The components in list order (destroyed ones read null).
     const std::vector<Engine::Ref<IAgentComponent>>& Components() const { return m_Components; }
@@ -228,6 +237,15 @@ private:
     Engine::Ref<IEnterableObject> m_InObject;
     bool m_IsInvincible = false;
     std::vector<Engine::Ref<IAgentComponent>> m_Components;
+    struct AgentQuery
+    {
+        Engine::Detail::TypeKey Key = nullptr;
+        size_t Index = 0;
+        void* Found = nullptr;
+    };
+    static constexpr size_t NOT_FOUND = static_cast<size_t>(-1);
+    void* FindAgentComponent(Engine::Detail::TypeKey key, void* (*cast)(IAgentComponent*)) const;
+    mutable std::vector<AgentQuery> m_Queries;
     std::vector<Engine::Ref<HitZone>> m_HitZones;
     std::vector<Engine::Ref<HUDRadarInfo>> m_RadarInfos;
     std::vector<Engine::Ref<GameplayEffect>> m_RunningEffects;

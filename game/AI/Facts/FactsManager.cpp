@@ -30,18 +30,14 @@ bool Fact::IsSameType(const Fact& other) const
 namespace
 {
 
-// The shared pool: every record ever made (owned here for the whole process), the free ones and the
-// handed-out ones.
+// The shared pool: every record ever made (owned here for the whole process, each knowing its index),
+// the free ones, and the number handed out.
 struct FactPool
 {
     std::vector<std::unique_ptr<Fact>> All;
     std::vector<Fact*> Cache;
-    std::vector<Fact*> Used;
-    FactPool()
-    {
-        Cache.reserve(128);
-        Used.reserve(128);
-    }
+    size_t Used = 0;
+    FactPool() { Cache.reserve(128); }
 };
 
 FactPool& Pool()
@@ -74,7 +70,9 @@ void FactsManager::PreCacheItems(int count)
     for (int i = 0; i < count; ++i)
     {
         pool.All.push_back(std::make_unique<Fact>());
-        pool.Cache.push_back(pool.All.back().get());
+        Fact* fact = pool.All.back().get();
+        fact->m_Pooling.Slot = static_cast<uint32_t>(pool.All.size() - 1);
+        pool.Cache.push_back(fact);
     }
 }
 
@@ -84,8 +82,10 @@ Fact* FactsManager::GetCachedFact()
     if (pool.Cache.empty()) PreCacheItems(8);
     Fact* fact = pool.Cache.back();
     pool.Cache.pop_back();
-    pool.Used.push_back(fact);
+    ++pool.Used;
     fact->Reset();
+    fact->m_Pooling.InUse = true;
+    ++fact->m_Pooling.Generation;
     return fact;
 }
 
@@ -93,16 +93,17 @@ void FactsManager::ReturnFact(Fact* fact)
 {
     if (!fact) return;
     FactPool& pool = Pool();
-    // The record returned is nearly always among the last handed out.
-    auto it = std::find(pool.Used.rbegin(), pool.Used.rend(), fact);
-    if (it == pool.Used.rend()) return;
+    // Only a handed-out record of the pool itself goes back: never a copy, never twice.
+    const uint32_t slot = fact->m_Pooling.Slot;
+    if (slot >= pool.All.size() || pool.All[slot].get() != fact || !fact->m_Pooling.InUse) return;
     fact->Reset();
-    pool.Used.erase(std::next(it).base());
+    fact->m_Pooling.InUse = false;
+    --pool.Used;
     pool.Cache.push_back(fact);
 }
 
 size_t FactsManager::CachedCount() { return Pool().Cache.size(); }
-size_t FactsManager::UsedCount() { return Pool().Used.size(); }
+size_t FactsManager::UsedCount() { return Pool().Used; }
 
 void FactsManager::AddFact(Fact* fact, bool share)
 {
@@ -169,16 +170,20 @@ void FactsManager::PrioritizeFact(Fact* fact)
 
 void FactsManager::Update(float frameTime)
 {
+    // Newest first, as the records go back to the pool; the list is closed up in one pass after.
+    bool expired = false;
     for (size_t i = m_Facts.size(); i-- > 0;)
     {
         Fact* fact = m_Facts[i];
         fact->Lifetime -= frameTime;
         if (fact->Lifetime <= 0)
         {
-            m_Facts.erase(m_Facts.begin() + static_cast<std::ptrdiff_t>(i));
+            m_Facts[i] = nullptr;
             ReturnFact(fact);
+            expired = true;
         }
     }
+    if (expired) std::erase(m_Facts, nullptr);
 }
 
 void FactsManager::Clean()

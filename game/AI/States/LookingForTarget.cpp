@@ -34,9 +34,8 @@ Fact* LookingForTarget::GetFactToInspect() const
 bool LookingForTarget::HoldsFact() const
 {
     FactsManager* facts = m_AIEntity ? m_AIEntity->Facts() : nullptr;
-    if (!m_Fact || !facts) return false;
+    if (!m_Fact || !facts || m_Fact->Generation() != m_FactGeneration) return false;
     const std::vector<Fact*>& list = facts->Facts();
-    // A pooled record taken again reads as a new, uninspected fact.
     return std::find(list.begin(), list.end(), m_Fact) != list.end() && m_Fact->IsInspected;
 }
 
@@ -55,6 +54,7 @@ void LookingForTarget::OnEnterState()
 {
     AIState::OnEnterState();
     m_Fact = GetFactToInspect();
+    m_FactGeneration = m_Fact ? m_Fact->Generation() : 0;
     if (!m_Fact)
     {
         IsFinished = true;

@@ -3,6 +3,8 @@
 // walks legs of 3 to 5 m around the point where the search began, the first along the direction the
 // player was last facing, and looks around between legs, for as long as it stays alerted and the fact
 // stays its own and valid. The fact is invalidated at exit so that it is not searched again.
+#include <cstdint>
+
 #include "game/AI/StateMachines/AIState.h"
 
 namespace Game::Gameplay
@@ -31,12 +33,14 @@ protected:
     Fact* GetFactToInspect() const;
 
 private:
-    /// The fact is still one of the enemy's (an expired one went back to the shared pool).
+    /// The fact is still the one the search began with and one of the enemy's (an expired one went back
+    /// to the shared pool and may have been handed out again, even to this enemy).
     bool HoldsFact() const;
     void PickSearchPoint();
     void PickLookDirection();
 
     Fact* m_Fact = nullptr;
+    uint32_t m_FactGeneration = 0;
     float m_LookAtTimer = 0;
     float m_GoToTimer = 0;
     Engine::Vector3 m_LookAtPosition = Engine::Vector3::Zero();

@@ -128,17 +128,22 @@ GameplayEffect* EffectManager::EffectData::Take()
     Engine::Ref<GameplayEffect> taken = Cache.back();
     Cache.pop_back();
     Used.push_back(taken);
+    taken->MarkTaken();
     return taken.Get();
 }
 
 void EffectManager::EffectData::Update(float dt)
 {
+    // Copies that end or are gone leave an empty slot; the list is closed up in one pass at the end, so
+    // a frame costs the same however many copies end in it.
+    bool emptied = false;
     for (size_t i = Used.size(); i-- > 0;)
     {
         GameplayEffect* effect = Used[i].Get();
         if (!effect)
         {
-            Used.erase(Used.begin() + static_cast<std::ptrdiff_t>(i));
+            Used[i].Reset();
+            emptied = true;
             continue;
         }
         if (effect->Lifetime() > 0) effect->UpdateLifetime(dt);
@@ -146,10 +151,12 @@ void EffectManager::EffectData::Update(float dt)
         if (i < Used.size() && Used[i].Get() == effect && effect->IsFinished())
         {
             effect->GetSceneObject()->SetActive(false);
-            Used.erase(Used.begin() + static_cast<std::ptrdiff_t>(i));
+            Used[i].Reset();
+            emptied = true;
             Cache.emplace_back(effect);
         }
     }
+    if (emptied) std::erase_if(Used, [](const Engine::Ref<GameplayEffect>& e) { return !e.Get(); });
 }
 
 } // namespace Game::Gameplay

@@ -55,6 +55,7 @@ void GameplayEffect::Activate(Engine::Vector3 position, Engine::Transform* paren
         if (Engine::ParticleSystem* particles = p.Get()) particles->Play();
     m_Duration = lifetimeOverride > 0 ? lifetimeOverride : m_Lifetime;
     m_IsFinished = false;
+    m_AwaitingActivation = false;
 
     if (Engine::AudioSource* audio = m_Audio.Get())
     {
@@ -86,14 +87,22 @@ void GameplayEffect::Deactivate()
         if (Engine::ParticleSystem* particles = p.Get()) particles->Stop();
     self->SetActive(false);
     m_IsFinished = true;
+    m_AwaitingActivation = false;
     DeactivatedCallback callback = std::move(m_OnDeactivated);
     m_OnDeactivated = {};
     if (callback) callback(this);
 }
 
+void GameplayEffect::MarkTaken()
+{
+    m_IsFinished = false;
+    m_AwaitingActivation = true;
+}
+
 void GameplayEffect::UpdateLifetime(float dt)
 {
-    if (m_Lifetime <= 0 || m_IsFinished) return;
+    // The lifetime counts from the activation, never from the moment the copy was taken.
+    if (m_Lifetime <= 0 || m_IsFinished || m_AwaitingActivation) return;
     m_Duration -= dt;
     if (m_Duration < 0) Deactivate();
 }

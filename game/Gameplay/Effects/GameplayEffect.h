@@ -46,8 +46,14 @@ public:
     void Deactivate();
     /// Counts a timed activation down by the frame time; called by its pool.
     void UpdateLifetime(float dt);
+    /// Called by its pool when the copy is handed out: it is in use from now until it has played after
+    /// an activation, or is deactivated.
+    void MarkTaken();
 
+    /// The copy has ended (or was never handed out); a copy taken and not yet activated has not.
     bool IsFinished() const { return m_IsFinished; }
+    /// Handed out and waiting for its activation.
+    bool IsAwaitingActivation() const { return m_AwaitingActivation; }
     GameplayEffect* Template() const { return m_Template.Get(); }
     int PreCacheAmount() const { return m_PreCacheAmount; }
     float Lifetime() const { return m_Lifetime; }
@@ -63,6 +69,7 @@ private:
     Engine::AssetRef<Engine::AudioClip> m_Sound;
 
     bool m_IsFinished = false;
+    bool m_AwaitingActivation = false;
     Engine::Ref<GameplayEffect> m_Template;
     float m_Duration = 0;
     std::vector<Engine::Ref<Engine::ParticleSystem>> m_Particles;

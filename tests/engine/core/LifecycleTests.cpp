@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 using namespace Engine;
 
@@ -66,6 +67,24 @@ struct Coin : Component, ILoot
 {
     int Value() const override { return 5; }
 };
+
+// Frame hooks reached through a base, a protected override, and a type added by its registered name.
+struct InheritedCounter : Counter
+{
+};
+class ProtectedCounter : public Component
+{
+public:
+    int frames = 0, late = 0;
+
+protected:
+    void OnFrame(float) override { ++frames; }
+    void OnLateFrame(float) override { ++late; }
+};
+struct RegisteredCounter : Counter
+{
+};
+NJ_REGISTER_TYPE(RegisteredCounter, "Tests.Core.RegisteredCounter", Component);
 
 class CoreFixture : public ::testing::Test
 {
@@ -182,6 +201,47 @@ TEST_F(CoreFixture, ComponentQueries)
     EXPECT_EQ(root->GetComponentInChildren<Coin>(), nullptr) << "a query on a destroyed branch finds nothing";
     runtime.Tick(0.016f);
     EXPECT_EQ(root->ChildCount(), 1u);
+}
+
+TEST_F(CoreFixture, KeptQueryAnswersFollowTheListOfComponents)
+{
+    SceneObject* o = scene->CreateObject("Chest");
+    o->AddComponent<Counter>();
+    Coin* first = o->AddComponent<Coin>();
+    Coin* second = o->AddComponent<Coin>();
+    // Asked twice: the same answer, through the interface as well (another part of the object).
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(o->GetComponent<Coin>(), first);
+        ASSERT_EQ(o->GetComponent<ILoot>(), static_cast<ILoot*>(first));
+        EXPECT_EQ(o->GetComponent<ILoot>()->Value(), 5);
+    }
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    Destroy(first);
+    EXPECT_EQ(o->GetComponent<ILoot>(), static_cast<ILoot*>(second)) << "the next one once the first goes";
+    runtime.Tick(0.016f);
+    EXPECT_EQ(o->GetComponent<Coin>(), second);
+    Recorder* added = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponent<Recorder>(), added) << "a component added later is found";
+    EXPECT_EQ(o->GetComponents<Coin>().size(), 1u);
+}
+
+TEST_F(CoreFixture, FrameHooksReachEveryClassThatOverridesThem)
+{
+    SceneObject* o = scene->CreateObject("Counters");
+    auto* plain = o->AddComponent<Counter>();
+    auto* inherited = o->AddComponent<InheritedCounter>();
+    auto* hidden = o->AddComponent<ProtectedCounter>();
+    auto* named = dynamic_cast<RegisteredCounter*>(o->AddComponent("Tests.Core.RegisteredCounter"));
+    ASSERT_NE(named, nullptr);
+    o->AddComponent<Coin>(); // no hooks at all
+    for (int i = 0; i < 3; ++i)
+        runtime.Tick(0.016f);
+    EXPECT_EQ(plain->frames, 3);
+    EXPECT_EQ(inherited->frames, 3);
+    EXPECT_EQ(hidden->frames, 3);
+    EXPECT_EQ(hidden->late, 3);
+    EXPECT_EQ(named->frames, 3);
 }
 
 TEST_F(CoreFixture, SelfDestructionAndThrowingScriptsLeaveTheFrameRunning)

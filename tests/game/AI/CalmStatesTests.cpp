@@ -426,4 +426,27 @@ TEST_F(SearchTest, ASearchWhoseFactExpiredEndsAndLeavesTheRecycledRecordAlone)
     FactsManager::ReturnFact(reused);
 }
 
+TEST_F(SearchTest, ASearchWhoseRecordCameBackToTheSameGuardEnds)
+{
+    Enemy* g = Searcher({0, 0, -8});
+    g->SetAlert(30);
+    Fact* fact = Remember(g, EFactType::TargetLost, {0, 0, -8}, true, 1);
+    ASSERT_TRUE(RunUntil([&] { return Current<LookingForTarget>(g) != nullptr; }, 0.3f));
+    LookingForTarget* search = Current<LookingForTarget>(g);
+    ASSERT_TRUE(RunUntil([&] { return g->Facts()->Facts().empty(); }, 1.2f));
+    ASSERT_EQ(Current<LookingForTarget>(g), search) << "the search has not looked at its fact since";
+    // The guard learns of a new loss at once, stored in the very record that just expired.
+    Fact lost;
+    lost.Type = EFactType::TargetLost;
+    lost.Lifetime = 30;
+    lost.Position = {3, 0, -8};
+    g->Facts()->ReceiveFact(lost);
+    Fact* stored = g->Facts()->GetFact(EFactType::TargetLost);
+    ASSERT_EQ(stored, fact);
+    stored->IsInspected = true;
+    Runtime.Tick(DT);
+    EXPECT_EQ(search->SearchedFact(), nullptr) << "the expired search ends instead of carrying on with it";
+    EXPECT_TRUE(search->IsFinished);
+}
+
 } // namespace

@@ -134,6 +134,42 @@ TEST_F(Effects, LifetimesAndOverrides)
     }
 }
 
+TEST_F(Effects, ATakenCopyStaysInUseUntilItHasPlayed)
+{
+    Manager->Initialize(Director);
+    // A fresh copy, and one that has already played once and is taken again.
+    for (bool playedBefore : {false, true})
+    {
+        GameplayEffect* spark = MakeTemplate(1, 2);
+        Manager->RegisterEffect(spark);
+        EffectManager::EffectData* pool = Manager->FindPool(spark);
+        if (playedBefore)
+        {
+            GameplayEffect* first = Manager->GetEffect(spark);
+            first->Activate({}, nullptr, 0, {});
+            Frames(9);
+            ASSERT_TRUE(first->IsFinished());
+            ASSERT_EQ(pool->Used.size(), 0u);
+        }
+        GameplayEffect* taken = Manager->GetEffect(spark);
+        // Activated a few frames later: meanwhile it is nobody else's.
+        Frames(3);
+        EXPECT_EQ(pool->Used.size(), 1u) << playedBefore;
+        GameplayEffect* other = Manager->GetEffect(spark);
+        EXPECT_NE(other, taken) << playedBefore;
+        other->Deactivate();
+        int ended = 0;
+        taken->Activate({}, nullptr, 0, [&ended](GameplayEffect*) { ++ended; });
+        Frames(8);
+        EXPECT_EQ(ended, 0) << "its whole lifetime counts from the activation";
+        EXPECT_TRUE(taken->GetSceneObject()->ActiveSelf());
+        Frames(1);
+        EXPECT_EQ(ended, 1);
+        Frames(1);
+        EXPECT_EQ(pool->Used.size(), 0u) << "back once it has played";
+    }
+}
+
 TEST_F(Effects, AnEffectUnderAMovingParentFollowsItAndComesHome)
 {
     Manager->Initialize(Director);
