@@ -106,21 +106,82 @@ struct Window
     }
 };
 
+/// Feeds one window event to the input; false when it asks the run to end (the close button, Ctrl+Q).
+bool HandleEvent(const SDL_Event& e, WindowInput& windowInput, Engine::RenderOverlays& overlays, bool screenshot)
+{
+    WindowEvent w;
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) return false;
+        const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
+        if (!key) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && *key == Engine::EKeyCode::F1) overlays.NavMesh = !overlays.NavMesh;
+        if (down && *key == Engine::EKeyCode::F2) overlays.Triggers = !overlays.Triggers;
+        if (down && *key == Engine::EKeyCode::F3) overlays.DebugLines = !overlays.DebugLines;
+        if (down && *key == Engine::EKeyCode::F4) overlays.DebugLabels = !overlays.DebugLabels;
+        w.Kind = WindowEvent::EKind::Key;
+        w.Key = *key;
+        w.Down = down;
+        windowInput.Handle(w);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        w.Kind = WindowEvent::EKind::MouseMotion;
+        w.X = static_cast<float>(e.motion.x);
+        w.Y = static_cast<float>(e.motion.y);
+        w.DeltaX = static_cast<float>(e.motion.xrel);
+        w.DeltaY = static_cast<float>(e.motion.yrel);
+        windowInput.Handle(w);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        w.Kind = WindowEvent::EKind::MouseButton;
+        w.Button = MouseButtonOf(e.button.button);
+        if (w.Button < 0) break;
+        w.Down = e.type == SDL_MOUSEBUTTONDOWN;
+        w.X = static_cast<float>(e.button.x);
+        w.Y = static_cast<float>(e.button.y);
+        windowInput.Handle(w);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot)
+        {
+            w.Kind = WindowEvent::EKind::Resize;
+            w.Width = e.window.data1;
+            w.Height = e.window.data2;
+            windowInput.Handle(w);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
-WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const WindowSettings& settings)
+RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSettings run,
+                    const WindowSettings& settings)
 {
-    WindowResult result;
     const bool screenshot = !settings.Screenshot.empty();
+    const std::optional<long long> frameLimit = run.Frames;
     const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    RunResult failed;
+    failed.ExitCode = 1;
 
     Window window;
     // Nothing is heard: only video and events.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     window.Started = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,15 +195,13 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
     if (!window.Handle)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     window.Context = SDL_GL_CreateContext(window.Handle);
     if (!window.Context)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no OpenGL 3.3 core context: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     SDL_GL_SetSwapInterval(0); // paced by the host, not the display
 
@@ -154,21 +213,19 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         Say(Engine::ELogLevel::Error,
             "nightjar: the renderer cannot start: " +
                 (font.empty() ? std::string("no ") + FONT + " in the content" : error));
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
 
     Engine::RenderOverlays overlays;
     DebugDrawing drawing;
     WindowInput windowInput;
+    FrameStep step(runtime, input, std::move(run));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double runTime = 0;
-    bool closed = false;
-    while (!closed)
+    bool pictureFailed = false;
+    while (step.Running())
     {
-        if (settings.Frames && result.Frames >= *settings.Frames) break;
-        if (runtime.QuitRequested() || (settings.StopSignal && *settings.StopSignal)) break;
         const Clock::time_point frameStart = Clock::now();
         float dt = FIXED_FRAME;
         if (!screenshot)
@@ -178,88 +235,37 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         }
         last = frameStart;
 
-        input.BeforeFrame(runTime, dt);
+        step.BeforeFrame(runTime, dt);
+        bool quit = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
+            if (!HandleEvent(e, windowInput, overlays, screenshot)) quit = true;
+        if (quit)
         {
-            WindowEvent w;
-            switch (e.type)
-            {
-            case SDL_QUIT:
-                closed = true;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-            {
-                if (e.key.repeat) break;
-                const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
-                if (!key) break;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && *key == Engine::EKeyCode::F1) overlays.NavMesh = !overlays.NavMesh;
-                if (down && *key == Engine::EKeyCode::F2) overlays.Triggers = !overlays.Triggers;
-                if (down && *key == Engine::EKeyCode::F3) overlays.DebugLines = !overlays.DebugLines;
-                if (down && *key == Engine::EKeyCode::F4) overlays.DebugLabels = !overlays.DebugLabels;
-                w.Kind = WindowEvent::EKind::Key;
-                w.Key = *key;
-                w.Down = down;
-                windowInput.Handle(w);
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                w.Kind = WindowEvent::EKind::MouseMotion;
-                w.X = static_cast<float>(e.motion.x);
-                w.Y = static_cast<float>(e.motion.y);
-                w.DeltaX = static_cast<float>(e.motion.xrel);
-                w.DeltaY = static_cast<float>(e.motion.yrel);
-                windowInput.Handle(w);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                w.Kind = WindowEvent::EKind::MouseButton;
-                w.Button = MouseButtonOf(e.button.button);
-                if (w.Button < 0) break;
-                w.Down = e.type == SDL_MOUSEBUTTONDOWN;
-                w.X = static_cast<float>(e.button.x);
-                w.Y = static_cast<float>(e.button.y);
-                windowInput.Handle(w);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot)
-                {
-                    w.Kind = WindowEvent::EKind::Resize;
-                    w.Width = e.window.data1;
-                    w.Height = e.window.data2;
-                    windowInput.Handle(w);
-                }
-                break;
-            default:
-                break;
-            }
+            // As a stop signal: the run ends before the next frame and the profile is saved on the way out.
+            Say(Engine::ELogLevel::Info, "nightjar: the window was closed");
+            step.Stop();
+            break;
         }
         windowInput.Update();
         SDL_SetRelativeMouseMode(windowInput.CursorLocked() ? SDL_TRUE : SDL_FALSE);
 
-        runtime.Tick(dt);
+        step.Tick(dt);
         runTime += static_cast<double>(dt);
-        ++result.Frames;
-        if (settings.Load && settings.Load->Failed())
-        {
-            Say(Engine::ELogLevel::Error, "nightjar: scene '" + settings.SceneName + "' could not be loaded");
-            result.ExitCode = 1;
-            break;
-        }
+        step.AfterFrame(runTime);
 
         drawing.Collect(runtime, overlays.DebugLines, overlays.DebugLabels);
         const int w = Engine::UI::Display::Width(), h = Engine::UI::Display::Height();
         renderer.Render(runtime, w, h, overlays, drawing.List());
-        if (screenshot && settings.Frames && result.Frames == *settings.Frames)
+        if (screenshot && frameLimit && step.Frames() == *frameLimit)
         {
             int pw = 0, ph = 0;
             const std::vector<uint8_t> pixels = renderer.ReadPixels(pw, ph);
             if (!Engine::WritePng(settings.Screenshot, pw, ph, pixels, error))
             {
                 Say(Engine::ELogLevel::Error, "nightjar: " + error);
-                result.ExitCode = 1;
+                pictureFailed = true;
+                step.Stop();
                 break;
             }
             Say(Engine::ELogLevel::Info, "nightjar: wrote " + settings.Screenshot);
@@ -279,6 +285,8 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         }
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
+    RunResult result = step.Finish();
+    if (pictureFailed) result.ExitCode = 1;
     return result;
 }
 

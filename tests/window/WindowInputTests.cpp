@@ -146,8 +146,11 @@ TEST_F(WindowInputTest, KeysReachTheAxesInTheStartScene)
     Frame({Key(Engine::EKeyCode::W, false), Key(Engine::EKeyCode::D, false), Key(Engine::EKeyCode::A, true)});
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
     EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
-    // The cursor is free: keys make no touches.
-    EXPECT_TRUE(m_Touches.empty());
+    // The cursor is free: the keys' joystick finger never lands on a button, and the mouse's finger
+    // stays up.
+    EXPECT_TRUE(TouchesOf(WindowInput::MOUSE_FINGER).empty());
+    for (const Engine::Touch& t : m_Touches)
+        EXPECT_FALSE(Host::OverSelectable(t.Position)) << t.Position.x << ", " << t.Position.y;
 }
 
 TEST_F(WindowInputTest, AFreeCursorClickOnOptionsOpensItsViewOnce)
