@@ -328,6 +328,28 @@ struct Vertex2D
     float x, y, u, v;
 };
 
+/// The side of the pictures drawn for round sprites without a file.
+constexpr int SHAPE_SIZE = 128;
+
+/// A white disc, or a ring a tenth of the size wide, with smooth edges, as RGBA rows.
+std::vector<uint8_t> ShapePicture(bool ring, int size)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
+    const float r = static_cast<float>(size) * 0.5f;
+    const float inner = ring ? r * 0.8f : -1.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float outside = std::clamp(r - d, 0.0f, 1.0f);
+            const float inside = ring ? std::clamp(d - inner, 0.0f, 1.0f) : 1.0f;
+            out[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(255.0f * outside * inside));
+        }
+    return out;
+}
+
 } // namespace
 
 struct GLRenderer::State
@@ -698,10 +720,18 @@ struct GLRenderer::State
         Texture& t = Sprites[path];
         std::string file = Resources::FindFile(path);
         if (file.empty() && !path.ends_with(".png")) file = Resources::FindFile(path + ".png");
-        if (file.empty() || std::filesystem::path(file).extension() != ".png") return 0;
         std::vector<uint8_t> rgba;
         std::string error;
-        if (!ReadPicture(file, t.Width, t.Height, rgba, error)) return 0;
+        if (file.empty() || std::filesystem::path(file).extension() != ".png" ||
+            !ReadPicture(file, t.Width, t.Height, rgba, error))
+        {
+            // No picture: a sprite named for a round shape is drawn as that shape, any other as a flat
+            // rectangle in its colour.
+            const std::string stem = std::filesystem::path(path).stem().string();
+            if (!stem.ends_with("Circle") && !stem.ends_with("Ring")) return 0;
+            rgba = ShapePicture(stem.ends_with("Ring"), SHAPE_SIZE);
+            t.Width = t.Height = SHAPE_SIZE;
+        }
         glGenTextures(1, &t.Id);
         glBindTexture(GL_TEXTURE_2D, t.Id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
