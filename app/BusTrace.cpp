@@ -30,7 +30,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
         MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
         MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
-        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected};
+        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected,
+        // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
+        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest};
     return ids;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr const char* FONT = "Fonts/DejaVuSans.ttf";
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 /// A wall-clock frame longer than this (a stall, a debugger) counts as this long.
 constexpr float MAX_FRAME = 0.1f;
+/// The key list shows this long at the start of a run, or until the first key or click.
+constexpr double NOTICE_SECONDS = 20;
 
 void Say(Engine::ELogLevel level, const std::string& message)
 {
@@ -91,6 +94,84 @@ int MouseButtonOf(Uint8 sdlButton)
         return -1;
     }
 }
+
+/// The window's key for an engine key: letters and digits share their codes.
+SDL_Keycode SdlKeyOf(Engine::EKeyCode key)
+{
+    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_DELETE, SDLK_UP,
+                          SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_RSHIFT, SDLK_LSHIFT, SDLK_RCTRL, SDLK_LCTRL,
+                          SDLK_RALT, SDLK_LALT})
+        if (KeyOf(k) == key) return k;
+    for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12; ++k)
+        if (KeyOf(k) == key) return k;
+    return static_cast<SDL_Keycode>(key);
+}
+
+/// Sends an input script's keyboard and mouse events as window events, so they take the window's own
+/// path (its keys, its mouse look) as a person's do. Mouse positions are screen pixels from the bottom
+/// left; a move's motion is its distance from the last one.
+class ScriptedWindowEvents
+{
+public:
+    /// The mouse id its mouse events carry, told apart from the real mouse's.
+    static constexpr Uint32 MOUSE_ID = 0x4E4A;
+    /// While a script plays, the real mouse's events are dropped: the pointer of a virtual display
+    /// still moves when the cursor is locked, and the script alone drives the run.
+    static bool FromRealMouse(const SDL_Event& e)
+    {
+        if (e.type == SDL_MOUSEMOTION) return e.motion.which != MOUSE_ID;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) return e.button.which != MOUSE_ID;
+        return false;
+    }
+
+    explicit ScriptedWindowEvents(Uint32 windowId) : m_WindowId(windowId) {}
+    bool Send(const Engine::InputEvent& e)
+    {
+        SDL_Event ev{};
+        using K = Engine::InputEvent::EKind;
+        const int height = Engine::UI::Display::Height();
+        switch (e.Kind)
+        {
+        case K::Key:
+            ev.type = e.Down ? SDL_KEYDOWN : SDL_KEYUP;
+            ev.key.windowID = m_WindowId;
+            ev.key.state = e.Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.sym = SdlKeyOf(e.Key);
+            break;
+        case K::MouseMove:
+        {
+            const int x = static_cast<int>(std::lround(e.Position.x));
+            const int y = height - static_cast<int>(std::lround(e.Position.y));
+            ev.type = SDL_MOUSEMOTION;
+            ev.motion.windowID = m_WindowId;
+            ev.motion.which = MOUSE_ID;
+            ev.motion.x = x;
+            ev.motion.y = y;
+            ev.motion.xrel = x - m_X;
+            ev.motion.yrel = y - m_Y;
+            m_X = x;
+            m_Y = y;
+            break;
+        }
+        case K::MouseButton:
+            ev.type = e.Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.windowID = m_WindowId;
+            ev.button.which = MOUSE_ID;
+            ev.button.button = e.Finger == 1 ? SDL_BUTTON_RIGHT : e.Finger == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+            ev.button.state = e.Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.x = m_X;
+            ev.button.y = m_Y;
+            break;
+        default:
+            return false;
+        }
+        return SDL_PushEvent(&ev) == 1;
+    }
+
+private:
+    Uint32 m_WindowId;
+    int m_X = 0, m_Y = 0;
+};
 
 /// Owns SDL, the window and its context, released in reverse order.
 struct Window
@@ -171,6 +252,8 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
                     const WindowSettings& settings)
 {
     const bool screenshot = !settings.Screenshot.empty();
+    // A picture or a played script steps the fixed frame: the same run on every machine.
+    const bool fixedFrames = screenshot || input.Player();
     const std::optional<long long> frameLimit = run.Frames;
     const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
     RunResult failed;
@@ -217,8 +300,19 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
     }
 
     Engine::RenderOverlays overlays;
+    // The key list, once at the start; a picture shows the game alone.
+    if (!screenshot)
+    {
+        overlays.Notice = WindowInput::KeyList();
+        overlays.Notice.insert(overlays.Notice.begin(), "Keys (this list goes at the first key or click):");
+        for (const std::string& line : overlays.Notice)
+            Say(Engine::ELogLevel::Info, "nightjar: " + line);
+    }
     DebugDrawing drawing;
     WindowInput windowInput;
+    ScriptedWindowEvents scripted(SDL_GetWindowID(window.Handle));
+    if (Engine::InputScriptPlayer* script = input.Player())
+        script->SetDeviceSink([&scripted](const Engine::InputEvent& e) { return scripted.Send(e); });
     FrameStep step(runtime, input, std::move(run));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -228,7 +322,7 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
     {
         const Clock::time_point frameStart = Clock::now();
         float dt = FIXED_FRAME;
-        if (!screenshot)
+        if (!fixedFrames)
         {
             dt = std::chrono::duration<float>(frameStart - last).count();
             dt = dt <= 0 ? FIXED_FRAME : std::min(dt, MAX_FRAME);
@@ -239,7 +333,12 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         bool quit = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
+        {
+            if (input.Player() && ScriptedWindowEvents::FromRealMouse(e)) continue;
+            if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) overlays.Notice.clear();
             if (!HandleEvent(e, windowInput, overlays, screenshot)) quit = true;
+        }
+        if (runTime > NOTICE_SECONDS) overlays.Notice.clear();
         if (quit)
         {
             // As a stop signal: the run ends before the next frame and the profile is saved on the way out.
@@ -275,7 +374,7 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         renderer.Present(ww, wh);
         SDL_GL_SwapWindow(window.Handle);
 
-        if (!screenshot)
+        if (!fixedFrames)
         {
             // No target set (the platform's default): the headless runs' 60 frames a second.
             const int target = Engine::Screen::TargetFrameRate();
@@ -285,6 +384,7 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         }
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (Engine::InputScriptPlayer* script = input.Player()) script->SetDeviceSink({});
     RunResult result = step.Finish();
     if (pictureFailed) result.ExitCode = 1;
     return result;

@@ -1000,6 +1000,29 @@ struct GLRenderer::State
         }
     }
 
+    void DrawNotice(const std::vector<std::string>& lines)
+    {
+        const int pixels = std::clamp(Height / 40, 10, 28);
+        const float lineHeight = static_cast<float>(pixels) * 1.3f;
+        float widest = 0;
+        for (const std::string& line : lines)
+            if (const Texture* t = TextTexture(pixels, line)) widest = std::max(widest, static_cast<float>(t->Width));
+        const float margin = static_cast<float>(pixels);
+        const float w = widest + 2 * margin, h = lineHeight * static_cast<float>(lines.size()) + 2 * margin;
+        const float x0 = margin, y0 = static_cast<float>(Height) - margin - h;
+        DrawTriangles2D({{x0, y0, 0, 0}, {x0 + w, y0, 0, 0}, {x0 + w, y0 + h, 0, 0},
+                         {x0, y0, 0, 0}, {x0 + w, y0 + h, 0, 0}, {x0, y0 + h, 0, 0}},
+                        Color{0.02f, 0.03f, 0.05f, 0.88f}, 0);
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            const Texture* t = TextTexture(pixels, lines[i]);
+            if (!t) continue;
+            const float y = y0 + h - margin - lineHeight * static_cast<float>(i + 1);
+            DrawTextLine(lines[i], pixels, std::round(x0 + margin), std::round(y), static_cast<float>(t->Width),
+                         Color{0.95f, 0.95f, 0.97f, 1.0f});
+        }
+    }
+
     static Vector4 Multiply(const Matrix4x4& m, Vector3 p)
     {
         return {m.At(0, 0) * p.x + m.At(0, 1) * p.y + m.At(0, 2) * p.z + m.At(0, 3),
@@ -1110,6 +1133,7 @@ void GLRenderer::Render(Runtime& runtime, int width, int height, const RenderOve
     s.BeginOverlay();
     s.DrawOverlay(runtime);
     if (overlays.DebugLabels && s.HasCamera) s.DrawLabels(debug.Labels());
+    if (!overlays.Notice.empty()) s.DrawNotice(overlays.Notice);
     glBindVertexArray(0);
 }
 
