@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Resources.h"
@@ -380,6 +381,9 @@ struct GLRenderer::State
     std::map<int, TTF_Font*> Fonts;
     std::string FontFile;
     bool TtfStarted = false;
+
+    /// The masks' clip of the widget being drawn.
+    std::optional<Rect> Clip;
 
     // Per-frame camera.
     Matrix4x4 ViewProj;
@@ -896,10 +900,15 @@ struct GLRenderer::State
         const bool bold =
             text.FontStyle() == UI::EFontStyle::Bold || text.FontStyle() == UI::EFontStyle::BoldAndItalic;
 
-        GLint box[4] = {static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                        static_cast<GLint>(std::ceil(r.width)), static_cast<GLint>(std::ceil(r.height))};
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box[0], box[1], std::max(box[2], 0), std::max(box[3], 0));
+        // The text's own box, inside the masks above it.
+        Rect box = r;
+        if (Clip)
+        {
+            const float x0 = std::max(box.x, Clip->x), y0 = std::max(box.y, Clip->y);
+            const float x1 = std::min(box.XMax(), Clip->XMax()), y1 = std::min(box.YMax(), Clip->YMax());
+            box = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+        }
+        ApplyClip(box);
         const Color color = text.EffectiveColor();
         for (size_t i = 0; i < lines.size(); ++i)
         {
@@ -920,9 +929,37 @@ struct GLRenderer::State
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void DrawWidgets(SceneObject* o)
+    /// Limits the following draws to the clip rectangle of the masks above; none lifts the limit.
+    void ApplyClip(const std::optional<Rect>& clip)
+    {
+        if (!clip)
+        {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const GLint x0 = static_cast<GLint>(std::floor(clip->x)), y0 = static_cast<GLint>(std::floor(clip->y));
+        const GLint x1 = static_cast<GLint>(std::ceil(clip->XMax())), y1 = static_cast<GLint>(std::ceil(clip->YMax()));
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
+
+    void DrawWidgets(SceneObject* o, std::optional<Rect> clip = std::nullopt)
     {
         if (!o->ActiveInHierarchy()) return;
+        if (const auto* mask = o->GetComponent<UI::RectMask2D>(); mask && mask->Enabled())
+            if (const UI::RectTransform* rt = o->GetComponent<UI::RectTransform>())
+            {
+                const Rect r = rt->WorldRect();
+                if (!clip)
+                    clip = r;
+                else
+                {
+                    const float x0 = std::max(clip->x, r.x), y0 = std::max(clip->y, r.y);
+                    const float x1 = std::min(clip->XMax(), r.XMax()), y1 = std::min(clip->YMax(), r.YMax());
+                    clip = Rect{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+                }
+            }
+        Clip = clip;
         if (UI::Canvas* c = o->GetComponent<UI::Canvas>();
             c && c->Enabled() && c->RenderMode() == UI::ERenderMode::WorldSpace)
             return;
@@ -931,6 +968,7 @@ struct GLRenderer::State
         for (UI::Graphic* g : graphics)
         {
             if (!g->IsActiveAndEnabled()) continue;
+            ApplyClip(clip);
             if (auto* image = dynamic_cast<UI::Image*>(g))
                 DrawImage(*image);
             else if (auto* text = dynamic_cast<UI::Text*>(g))
@@ -955,7 +993,8 @@ struct GLRenderer::State
             glUseProgram(QuadProgram);
         }
         for (size_t i = 0; i < o->ChildCount(); ++i)
-            DrawWidgets(o->Child(i));
+            DrawWidgets(o->Child(i), clip);
+        ApplyClip(std::nullopt);
     }
 
     static void FindRootCanvases(SceneObject* o, std::vector<UI::Canvas*>& out)
