@@ -188,7 +188,8 @@ struct Window
 };
 
 /// Feeds one window event to the input; false when it asks the run to end (the close button, Ctrl+Q).
-bool HandleEvent(const SDL_Event& e, WindowInput& windowInput, Engine::RenderOverlays& overlays, bool screenshot)
+bool HandleEvent(const SDL_Event& e, WindowInput& windowInput, Engine::RenderOverlays& overlays, bool screenshot,
+                 bool& controlHeld)
 {
     WindowEvent w;
     switch (e.type)
@@ -199,7 +200,10 @@ bool HandleEvent(const SDL_Event& e, WindowInput& windowInput, Engine::RenderOve
     case SDL_KEYUP:
     {
         if (e.key.repeat) break;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) return false;
+        // Either Control key, as the window's own modifier state or as held keys (a script's events).
+        if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) controlHeld = e.type == SDL_KEYDOWN;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (controlHeld || (e.key.keysym.mod & KMOD_CTRL)))
+            return false;
         const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
         if (!key) break;
         const bool down = e.type == SDL_KEYDOWN;
@@ -318,6 +322,7 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
     Clock::time_point last = Clock::now();
     double runTime = 0;
     bool pictureFailed = false;
+    bool controlHeld = false;
     while (step.Running())
     {
         const Clock::time_point frameStart = Clock::now();
@@ -336,7 +341,7 @@ RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         {
             if (input.Player() && ScriptedWindowEvents::FromRealMouse(e)) continue;
             if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) overlays.Notice.clear();
-            if (!HandleEvent(e, windowInput, overlays, screenshot)) quit = true;
+            if (!HandleEvent(e, windowInput, overlays, screenshot, controlHeld)) quit = true;
         }
         if (runTime > NOTICE_SECONDS) overlays.Notice.clear();
         if (quit)

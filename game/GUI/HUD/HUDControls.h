@@ -130,9 +130,17 @@ public:
     InputModule::EBehaviour Behaviour() const { return m_Behaviour; }
     bool IsLeft() const { return m_IsLeft; }
     bool IsConfigured() const { return m_IsConfigured; }
+    /// Follows the joystick: at rest at its corner, thumb centred; in use under the finger's landing
+    /// point (unless Static), the thumb out by the deflection.
+    void OnUpdate() override;
 
 private:
+    /// How far inside the pivot image's edge the thumb stops.
+    static constexpr float THUMB_OFFSET = 10;
     Engine::Ref<Engine::Object> m_Joystick;
+    Engine::Ref<Engine::Object> m_ImagePivot;
+    Engine::Ref<Engine::Object> m_ImageThumb;
+    Engine::Vector2 m_DefaultPosition;
     InputModule::EBehaviour m_Behaviour = InputModule::EBehaviour::Dynamic;
     bool m_IsLeft = false;
     bool m_IsConfigured = false;
