@@ -69,7 +69,9 @@ const std::vector<WindowAction>& WindowInput::Actions()
         {K::V, {"InGameScreen/HUDPeakControl/Button"}, "lean around the corner"},
         {K::F, {"InGameScreen/HUDHintsForAds/Button"}, "loot scan"},
         {K::M, {"InGameScreen/HUDMapButton/Button"}, "map"},
-        {K::Escape, {"InGameScreen/HUDPauseControl/Button"}, "pause"},
+        {K::Escape,
+         {"TutorialHintView/ButtonClose", "OptionsView/ButtonClose", "InGameScreen/HUDPauseControl/Button"},
+         "pause / resume (closes a lesson's hint first)"},
     };
     return actions;
 }

@@ -32,7 +32,7 @@ Gameplay::Player* PlayerOf(const Frontend* frontend)
 void HUDEventButtonControl::OnInitialize()
 {
     HUDControl::OnInitialize();
-    OnDeinitialize(); // initialised again: the listeners are not doubled
+    RemoveListeners(); // initialised again: the listeners are not doubled
     EventButton* button = GetComponentInChildren<EventButton>(true);
     m_Button.Reset(button);
     if (!button) return;
@@ -41,7 +41,9 @@ void HUDEventButtonControl::OnInitialize()
     m_ClickListener = button->Click().AddListener(this, &HUDEventButtonControl::Clicked);
 }
 
-void HUDEventButtonControl::OnDeinitialize()
+void HUDEventButtonControl::OnDeinitialize() { RemoveListeners(); }
+
+void HUDEventButtonControl::RemoveListeners()
 {
     if (EventButton* button = m_Button.Get())
     {

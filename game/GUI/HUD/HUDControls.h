@@ -39,6 +39,7 @@ protected:
     Gameplay::Player* DirectorPlayer() const;
 
 private:
+    void RemoveListeners();
     void Pressed(EventButton*);
     void Down(EventButton*);
     void Clicked(EventButton*);
