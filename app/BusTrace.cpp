@@ -32,7 +32,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
         MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected,
         // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
-        MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy};
+        MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
+        // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
+        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest};
     return ids;
 }
 

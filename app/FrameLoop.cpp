@@ -35,80 +35,129 @@ std::string Failure(const RunSettings& settings)
 }
 } // namespace
 
+struct FrameStep::Watches
+{
+    Watches(Engine::Runtime& runtime, Engine::InputHost& input, const RunSettings& settings)
+        : Screen(runtime.Scenes()), Objects(runtime.Scenes(), settings.Watch), Dizzy(runtime.Scenes()),
+          Boot(runtime.Scenes(), input.Player())
+    {
+    }
+    BusTrace Bus;
+    ScreenTrace Screen;
+    ObjectWatch Objects;
+    DizzyWatch Dizzy;
+    BootWatch Boot;
+};
+
+FrameStep::FrameStep(Engine::Runtime& runtime, Engine::InputHost& input, RunSettings settings)
+    : m_Runtime(runtime), m_Input(input), m_Settings(std::move(settings)),
+      m_Watches(std::make_unique<Watches>(runtime, input, m_Settings))
+{
+}
+
+FrameStep::~FrameStep() = default;
+
+bool FrameStep::Running()
+{
+    if (m_Ended) return false;
+    if (m_Runtime.QuitRequested() || (m_Settings.StopSignal && *m_Settings.StopSignal))
+    {
+        m_Ended = true;
+        return false;
+    }
+    if (m_Settings.Frames && m_Result.Frames >= *m_Settings.Frames)
+    {
+        if (m_Settings.Boot && !m_BootEnded && !m_Settings.PlayOn)
+        {
+            Error("nightjar: the boot did not end within " + std::to_string(m_Result.Frames) +
+                  " frames: " + m_Watches->Boot.Where());
+            End(EXIT_FAILED);
+        }
+        m_Ended = true;
+        return false;
+    }
+    return true;
+}
+
+void FrameStep::BeforeFrame(double now, float dt)
+{
+    m_Input.BeforeFrame(now, dt);
+}
+
+void FrameStep::Tick(float dt)
+{
+    m_Runtime.Tick(dt);
+    ++m_Result.Frames;
+}
+
+void FrameStep::AfterFrame(double now)
+{
+    m_Now = now;
+    Watches& w = *m_Watches;
+    w.Bus.Poll();
+    w.Screen.AfterFrame();
+    w.Objects.AfterFrame();
+    w.Dizzy.AfterFrame(m_Now);
+    if (std::string failure = Failure(m_Settings); !failure.empty())
+    {
+        Error("nightjar: " + failure);
+        End(EXIT_FAILED);
+        return;
+    }
+    if (!m_Settings.DumpNav.empty() && m_Settings.Load && m_Settings.Load->IsDone())
+    {
+        if (!Engine::Navigation::DumpObj(*m_Settings.Load->GetScene(), m_Settings.DumpNav))
+        {
+            Error("nightjar: the navigation dump '" + m_Settings.DumpNav + "' could not be written");
+            End(EXIT_FAILED);
+            return;
+        }
+        Info("nightjar: wrote " + m_Settings.DumpNav);
+        m_Settings.DumpNav.clear();
+    }
+    if (!m_Settings.Boot) return;
+    const Engine::InputScriptPlayer* script = m_Input.Player();
+    const bool scriptDone = !script || script->Finished();
+    if (m_BootEnded)
+    {
+        // The boot is over; the rest of the input script plays before the run ends.
+        if (scriptDone && !m_Settings.PlayOn) m_Ended = true;
+        return;
+    }
+    w.Boot.AfterFrame(m_Now);
+    if (w.Boot.Ended())
+    {
+        Info("nightjar: scene '" + w.Boot.EndedIn() + "' started after " + std::to_string(m_Result.Frames) +
+             " frames");
+        m_BootEnded = true;
+        if (scriptDone && !m_Settings.PlayOn) m_Ended = true;
+        return;
+    }
+    if (w.Boot.Stalled() && !m_Settings.PlayOn)
+    {
+        Error("nightjar: the boot stalled after " + std::to_string(m_Result.Frames) +
+              " frames: " + w.Boot.Where());
+        End(EXIT_FAILED);
+    }
+}
+
+RunResult FrameStep::Finish()
+{
+    if (!m_Finished) ReportMissionStatistics(m_Runtime.Scenes());
+    m_Finished = true;
+    return m_Result;
+}
+
 RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSettings settings)
 {
-    RunResult result;
-    BusTrace busTrace;
-    ScreenTrace screenTrace(runtime.Scenes());
-    ObjectWatch objectWatch(runtime.Scenes(), settings.Watch);
-    DizzyWatch dizzy(runtime.Scenes());
-    BootWatch boot(runtime.Scenes(), input.Player());
-    long long& frame = result.Frames;
-    bool bootEnded = false;
-    auto now = [&frame] { return static_cast<double>(frame) * FRAME_TIME; };
-    while (!runtime.QuitRequested() && !(settings.StopSignal && *settings.StopSignal))
+    FrameStep step(runtime, input, std::move(settings));
+    while (step.Running())
     {
-        if (settings.Frames && frame >= *settings.Frames)
-        {
-            if (settings.Boot && !bootEnded)
-            {
-                Error("nightjar: the boot did not end within " + std::to_string(frame) +
-                      " frames: " + boot.Where());
-                result.ExitCode = EXIT_FAILED;
-            }
-            break;
-        }
-        input.BeforeFrame(now(), FRAME_TIME);
-        runtime.Tick(FRAME_TIME);
-        ++frame;
-        busTrace.Poll();
-        screenTrace.AfterFrame();
-        objectWatch.AfterFrame();
-        dizzy.AfterFrame(now());
-        if (std::string failure = Failure(settings); !failure.empty())
-        {
-            Error("nightjar: " + failure);
-            result.ExitCode = EXIT_FAILED;
-            break;
-        }
-        if (!settings.DumpNav.empty() && settings.Load && settings.Load->IsDone())
-        {
-            if (!Engine::Navigation::DumpObj(*settings.Load->GetScene(), settings.DumpNav))
-            {
-                Error("nightjar: the navigation dump '" + settings.DumpNav + "' could not be written");
-                result.ExitCode = EXIT_FAILED;
-                break;
-            }
-            Info("nightjar: wrote " + settings.DumpNav);
-            settings.DumpNav.clear();
-        }
-        if (!settings.Boot) continue;
-        if (bootEnded)
-        {
-            // The boot is over; the rest of the input script plays before the run ends.
-            const Engine::InputScriptPlayer* script = input.Player();
-            if (!script || script->Finished()) break;
-            continue;
-        }
-        boot.AfterFrame(now());
-        if (boot.Ended())
-        {
-            Info("nightjar: scene '" + boot.EndedIn() + "' started after " + std::to_string(frame) +
-                 " frames");
-            bootEnded = true;
-            const Engine::InputScriptPlayer* script = input.Player();
-            if (!script || script->Finished()) break;
-            continue;
-        }
-        if (boot.Stalled())
-        {
-            Error("nightjar: the boot stalled after " + std::to_string(frame) + " frames: " + boot.Where());
-            result.ExitCode = EXIT_FAILED;
-            break;
-        }
+        step.BeforeFrame(static_cast<double>(step.Frames()) * FRAME_TIME, FRAME_TIME);
+        step.Tick(FRAME_TIME);
+        step.AfterFrame(static_cast<double>(step.Frames()) * FRAME_TIME);
     }
-    ReportMissionStatistics(runtime.Scenes());
-    return result;
+    return step.Finish();
 }
 
 } // namespace Host

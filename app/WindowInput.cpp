@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -25,7 +28,148 @@ bool OverSelectable(Vector2 screenPoint)
     return false;
 }
 
-WindowInput::WindowInput() : m_Width(Engine::UI::Display::Width()), m_Height(Engine::UI::Display::Height()) {}
+namespace
+{
+using K = Engine::EKeyCode;
+constexpr size_t ATTACK_ACTION = 3, USE_ACTION = 2;
+
+/// True when the object's path ends with the parts (the last part is the object's own name).
+bool PathEndsWith(const Engine::SceneObject* o, const std::vector<std::string_view>& parts)
+{
+    for (size_t i = parts.size(); i-- > 0; o = o->Parent())
+        if (!o || o->Name() != parts[i]) return false;
+    return true;
+}
+
+const Engine::SceneObject* FindActive(const Engine::SceneObject* o, const std::vector<std::string_view>& parts)
+{
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (PathEndsWith(o, parts)) return o;
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (const Engine::SceneObject* found = FindActive(o->Child(i), parts)) return found;
+    return nullptr;
+}
+} // namespace
+
+const std::vector<WindowAction>& WindowInput::Actions()
+{
+    // The use and attack entries are also the locked mouse's right and left buttons (USE_ACTION,
+    // ATTACK_ACTION).
+    static const std::vector<WindowAction> actions = {
+        {K::LeftShift, {"InGameScreen/HUDSprint/Button"}, "sprint (hold)"},
+        {K::C, {"InGameScreen/HUDCrouchControl/Button"}, "crouch / stand up"},
+        {K::E,
+         {"HUDInteractionControl/ButtonInteract", "HUDInteractionControl/ButtonLockpick",
+          "HUDInteractionControl/ButtonBreak"},
+         "use (hold to break or to use slowly)"},
+        {K::Space, {"InGameScreen/HUDAttackControl/Button"}, "attack (hold)"},
+        {K::Q, {"InGameScreen/HUDSneakAttackControl/Button"}, "sneak attack (from behind, crouched)"},
+        {K::R, {"InGameScreen/HUDWeaponControl/Button"}, "switch weapon"},
+        {K::H, {"InGameScreen/HUDHideControl/Button"}, "hide / leave the hiding place"},
+        {K::V, {"InGameScreen/HUDPeakControl/Button"}, "lean around the corner"},
+        {K::F, {"InGameScreen/HUDHintsForAds/Button"}, "loot scan"},
+        {K::M, {"InGameScreen/HUDMapButton/Button"}, "map"},
+        {K::Escape,
+         {"TutorialHintView/ButtonClose", "OptionsView/ButtonClose", "InGameScreen/HUDPauseControl/Button"},
+         "pause / resume (closes a lesson's hint first)"},
+    };
+    return actions;
+}
+
+std::vector<std::string> WindowInput::KeyList()
+{
+    std::vector<std::string> lines = {"W A S D: move (once the mouse looks)", "Tab: look with the mouse (Tab again frees the cursor)",
+                                      "Arrow keys: look", "Mouse, cursor free: tap what it clicks",
+                                      "Left / right mouse button, cursor locked: attack / use"};
+    auto name = [](K key) -> std::string
+    {
+        switch (key)
+        {
+        case K::LeftShift:
+            return "Left Shift";
+        case K::Space:
+            return "Space";
+        case K::Escape:
+            return "Escape";
+        default:
+            return std::string(1, static_cast<char>(static_cast<int>(key) - 'a' + 'A'));
+        }
+    };
+    for (const WindowAction& a : Actions())
+        lines.push_back(name(a.Key) + ": " + a.What);
+    lines.push_back("Ctrl+Q or closing the window: quit (the profile is saved)");
+    lines.push_back("F1-F4: navmesh, triggers, debug lines, debug labels");
+    return lines;
+}
+
+std::optional<Vector2> WindowInput::LocateActiveWidget(const std::string& pathEnd)
+{
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (!runtime) return std::nullopt;
+    std::vector<std::string_view> parts;
+    std::string_view rest = pathEnd;
+    for (size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+        parts.push_back(rest.substr(0, slash));
+    parts.push_back(rest);
+    std::vector<Engine::Scene*> scenes;
+    for (size_t i = 0; i < runtime->Scenes().SceneCount(); ++i)
+        scenes.push_back(runtime->Scenes().GetSceneAt(i));
+    scenes.push_back(&runtime->Scenes().PersistentScene());
+    for (Engine::Scene* scene : scenes)
+        if (scene)
+            for (const Engine::SceneObject* root : scene->Roots())
+                if (const Engine::SceneObject* o = FindActive(root, parts))
+                    if (const auto* rect = o->GetComponent<Engine::UI::RectTransform>())
+                        return rect->WorldRect().Center();
+    return std::nullopt;
+}
+
+WindowInput::WindowInput()
+    : m_Width(Engine::UI::Display::Width()), m_Height(Engine::UI::Display::Height()),
+      m_Actions(Actions().size()), m_MouseActions{static_cast<int>(ATTACK_ACTION), static_cast<int>(USE_ACTION)},
+      m_Locate(&WindowInput::LocateActiveWidget)
+{
+}
+
+void WindowInput::PressAction(size_t i, bool down)
+{
+    ActionState& a = m_Actions[i];
+    const int finger = ACTION_FINGER + static_cast<int>(i);
+    if (down)
+    {
+        a.Held = true;
+        if (a.FingerDown) return;
+        a.ReleasePending = false;
+        for (const std::string& path : Actions()[i].Widgets)
+            if (const std::optional<Vector2> at = m_Locate(path))
+            {
+                a.FingerDown = Input::TouchDown(finger, *at);
+                a.DownFrame = m_Frame;
+                break;
+            }
+        return;
+    }
+    a.Held = false;
+    if (!a.FingerDown) return;
+    if (a.DownFrame == m_Frame)
+    {
+        a.ReleasePending = true;
+        return;
+    }
+    Input::TouchUp(finger);
+    a.FingerDown = false;
+}
+
+void WindowInput::UpdateActions()
+{
+    for (size_t i = 0; i < m_Actions.size(); ++i)
+    {
+        ActionState& a = m_Actions[i];
+        if (!a.ReleasePending || a.DownFrame == m_Frame) continue;
+        Input::TouchUp(ACTION_FINGER + static_cast<int>(i));
+        a.FingerDown = a.ReleasePending = false;
+    }
+}
 
 void WindowInput::SetCursorLocked(bool locked)
 {
@@ -68,9 +212,23 @@ void WindowInput::Handle(const WindowEvent& e)
         case Engine::EKeyCode::Tab:
             if (e.Down) SetCursorLocked(!m_Locked);
             break;
+        case Engine::EKeyCode::UpArrow:
+            m_Up = e.Down;
+            break;
+        case Engine::EKeyCode::DownArrow:
+            m_Down = e.Down;
+            break;
+        case Engine::EKeyCode::LeftArrow:
+            m_Left = e.Down;
+            break;
+        case Engine::EKeyCode::RightArrow:
+            m_Right = e.Down;
+            break;
         default:
             break;
         }
+        for (size_t i = 0; i < Actions().size(); ++i)
+            if (Actions()[i].Key == e.Key && e.Down != m_Actions[i].Held) PressAction(i, e.Down);
         break;
     case WindowEvent::EKind::MouseMotion:
         if (m_Locked)
@@ -83,6 +241,12 @@ void WindowInput::Handle(const WindowEvent& e)
         break;
     case WindowEvent::EKind::MouseButton:
         Input::SetMouseButton(e.Button, e.Down);
+        if (m_Locked && (e.Button == 0 || e.Button == 1))
+        {
+            const size_t action = static_cast<size_t>(m_MouseActions[e.Button]);
+            if (e.Down != m_Actions[action].Held) PressAction(action, e.Down);
+            break;
+        }
         if (m_Locked || e.Button != 0) break;
         Input::SetMousePosition(ToScreen(e.X, e.Y));
         if (e.Down && !m_MouseFingerDown)
@@ -107,7 +271,10 @@ void WindowInput::Handle(const WindowEvent& e)
 
 void WindowInput::Update()
 {
-    if (!m_Locked) return;
+    UpdateActions();
+    ++m_Frame;
+    const Vector2 arrows{(m_Right ? 1.0f : 0.0f) - (m_Left ? 1.0f : 0.0f), (m_Up ? 1.0f : 0.0f) - (m_Down ? 1.0f : 0.0f)};
+    m_PendingMotion += arrows * ARROW_LOOK;
     UpdateJoystick();
     UpdatePad();
 }
@@ -189,8 +356,11 @@ void WindowInput::UpdatePad()
     const Vector2 motion = m_PendingMotion;
     m_PendingMotion = Vector2::Zero();
     if (motion == Vector2::Zero()) return;
-    m_LockedMouse += motion;
-    Input::SetMousePosition(m_LockedMouse);
+    if (m_Locked)
+    {
+        m_LockedMouse += motion;
+        Input::SetMousePosition(m_LockedMouse);
+    }
     if (!m_PadDown)
     {
         const std::optional<Vector2> at = Landing(false);

@@ -1,4 +1,4 @@
-// nightjar: runs the game headless at a fixed 60 frames a second.
+// nightjar: runs the game headless at a fixed 60 frames a second, or in a window (--window).
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -112,19 +112,15 @@ int main(int argc, char** argv)
         return Host::EXIT_FAILED;
     }
 #ifdef NIGHTJAR_WINDOW
-    if (options.Window)
-    {
-        Host::WindowSettings windowRun{run.Load, run.SceneName, options.Frames, options.Screenshot,
-                                       &g_StopSignal};
-        const Host::WindowResult shown = Host::RunWindow(runtime, input, windowRun);
-        runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
-        const bool recorded = input.Stop();
-        Host::Info("nightjar: ran " + std::to_string(shown.Frames) + " frames");
-        return recorded ? shown.ExitCode : Host::EXIT_FAILED;
-    }
-#endif
-
+    // A person at the window with no script playing for them, or a picture at the frame limit: the run
+    // goes on after the boot.
+    run.PlayOn = options.Window && (!input.Player() || !options.Screenshot.empty());
+    const Host::RunResult result = options.Window
+                                       ? Host::RunWindow(runtime, input, run, Host::WindowSettings{options.Screenshot})
+                                       : Host::RunFrames(runtime, input, run);
+#else
     const Host::RunResult result = Host::RunFrames(runtime, input, run);
+#endif
     // A failed run still raises quitting, so a pending profile save is written.
     runtime.RaiseAppEvent(Engine::EAppEvent::Quitting);
     // A recording that could not be written whole fails the run.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr const char* FONT = "Fonts/DejaVuSans.ttf";
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 /// A wall-clock frame longer than this (a stall, a debugger) counts as this long.
 constexpr float MAX_FRAME = 0.1f;
+/// The key list shows this long at the start of a run, or until the first key or click.
+constexpr double NOTICE_SECONDS = 20;
 
 void Say(Engine::ELogLevel level, const std::string& message)
 {
@@ -92,6 +95,84 @@ int MouseButtonOf(Uint8 sdlButton)
     }
 }
 
+/// The window's key for an engine key: letters and digits share their codes.
+SDL_Keycode SdlKeyOf(Engine::EKeyCode key)
+{
+    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_DELETE, SDLK_UP,
+                          SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_RSHIFT, SDLK_LSHIFT, SDLK_RCTRL, SDLK_LCTRL,
+                          SDLK_RALT, SDLK_LALT})
+        if (KeyOf(k) == key) return k;
+    for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12; ++k)
+        if (KeyOf(k) == key) return k;
+    return static_cast<SDL_Keycode>(key);
+}
+
+/// Sends an input script's keyboard and mouse events as window events, so they take the window's own
+/// path (its keys, its mouse look) as a person's do. Mouse positions are screen pixels from the bottom
+/// left; a move's motion is its distance from the last one.
+class ScriptedWindowEvents
+{
+public:
+    /// The mouse id its mouse events carry, told apart from the real mouse's.
+    static constexpr Uint32 MOUSE_ID = 0x4E4A;
+    /// While a script plays, the real mouse's events are dropped: the pointer of a virtual display
+    /// still moves when the cursor is locked, and the script alone drives the run.
+    static bool FromRealMouse(const SDL_Event& e)
+    {
+        if (e.type == SDL_MOUSEMOTION) return e.motion.which != MOUSE_ID;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) return e.button.which != MOUSE_ID;
+        return false;
+    }
+
+    explicit ScriptedWindowEvents(Uint32 windowId) : m_WindowId(windowId) {}
+    bool Send(const Engine::InputEvent& e)
+    {
+        SDL_Event ev{};
+        using K = Engine::InputEvent::EKind;
+        const int height = Engine::UI::Display::Height();
+        switch (e.Kind)
+        {
+        case K::Key:
+            ev.type = e.Down ? SDL_KEYDOWN : SDL_KEYUP;
+            ev.key.windowID = m_WindowId;
+            ev.key.state = e.Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.sym = SdlKeyOf(e.Key);
+            break;
+        case K::MouseMove:
+        {
+            const int x = static_cast<int>(std::lround(e.Position.x));
+            const int y = height - static_cast<int>(std::lround(e.Position.y));
+            ev.type = SDL_MOUSEMOTION;
+            ev.motion.windowID = m_WindowId;
+            ev.motion.which = MOUSE_ID;
+            ev.motion.x = x;
+            ev.motion.y = y;
+            ev.motion.xrel = x - m_X;
+            ev.motion.yrel = y - m_Y;
+            m_X = x;
+            m_Y = y;
+            break;
+        }
+        case K::MouseButton:
+            ev.type = e.Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            ev.button.windowID = m_WindowId;
+            ev.button.which = MOUSE_ID;
+            ev.button.button = e.Finger == 1 ? SDL_BUTTON_RIGHT : e.Finger == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+            ev.button.state = e.Down ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.x = m_X;
+            ev.button.y = m_Y;
+            break;
+        default:
+            return false;
+        }
+        return SDL_PushEvent(&ev) == 1;
+    }
+
+private:
+    Uint32 m_WindowId;
+    int m_X = 0, m_Y = 0;
+};
+
 /// Owns SDL, the window and its context, released in reverse order.
 struct Window
 {
@@ -106,21 +187,88 @@ struct Window
     }
 };
 
+/// Feeds one window event to the input; false when it asks the run to end (the close button, Ctrl+Q).
+bool HandleEvent(const SDL_Event& e, WindowInput& windowInput, Engine::RenderOverlays& overlays, bool screenshot,
+                 bool& controlHeld)
+{
+    WindowEvent w;
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        if (e.key.repeat) break;
+        // Either Control key, as the window's own modifier state or as held keys (a script's events).
+        if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) controlHeld = e.type == SDL_KEYDOWN;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (controlHeld || (e.key.keysym.mod & KMOD_CTRL)))
+            return false;
+        const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
+        if (!key) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && *key == Engine::EKeyCode::F1) overlays.NavMesh = !overlays.NavMesh;
+        if (down && *key == Engine::EKeyCode::F2) overlays.Triggers = !overlays.Triggers;
+        if (down && *key == Engine::EKeyCode::F3) overlays.DebugLines = !overlays.DebugLines;
+        if (down && *key == Engine::EKeyCode::F4) overlays.DebugLabels = !overlays.DebugLabels;
+        w.Kind = WindowEvent::EKind::Key;
+        w.Key = *key;
+        w.Down = down;
+        windowInput.Handle(w);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        w.Kind = WindowEvent::EKind::MouseMotion;
+        w.X = static_cast<float>(e.motion.x);
+        w.Y = static_cast<float>(e.motion.y);
+        w.DeltaX = static_cast<float>(e.motion.xrel);
+        w.DeltaY = static_cast<float>(e.motion.yrel);
+        windowInput.Handle(w);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        w.Kind = WindowEvent::EKind::MouseButton;
+        w.Button = MouseButtonOf(e.button.button);
+        if (w.Button < 0) break;
+        w.Down = e.type == SDL_MOUSEBUTTONDOWN;
+        w.X = static_cast<float>(e.button.x);
+        w.Y = static_cast<float>(e.button.y);
+        windowInput.Handle(w);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot)
+        {
+            w.Kind = WindowEvent::EKind::Resize;
+            w.Width = e.window.data1;
+            w.Height = e.window.data2;
+            windowInput.Handle(w);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
-WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const WindowSettings& settings)
+RunResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, RunSettings run,
+                    const WindowSettings& settings)
 {
-    WindowResult result;
     const bool screenshot = !settings.Screenshot.empty();
+    // A picture or a played script steps the fixed frame: the same run on every machine.
+    const bool fixedFrames = screenshot || input.Player();
+    const std::optional<long long> frameLimit = run.Frames;
     const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    RunResult failed;
+    failed.ExitCode = 1;
 
     Window window;
     // Nothing is heard: only video and events.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     window.Started = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,15 +282,13 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
     if (!window.Handle)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no window: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     window.Context = SDL_GL_CreateContext(window.Handle);
     if (!window.Context)
     {
         Say(Engine::ELogLevel::Error, std::string("nightjar: no OpenGL 3.3 core context: ") + SDL_GetError());
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
     SDL_GL_SetSwapInterval(0); // paced by the host, not the display
 
@@ -154,112 +300,76 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         Say(Engine::ELogLevel::Error,
             "nightjar: the renderer cannot start: " +
                 (font.empty() ? std::string("no ") + FONT + " in the content" : error));
-        result.ExitCode = 1;
-        return result;
+        return failed;
     }
 
     Engine::RenderOverlays overlays;
+    // The key list, once at the start; a picture shows the game alone.
+    if (!screenshot)
+    {
+        overlays.Notice = WindowInput::KeyList();
+        overlays.Notice.insert(overlays.Notice.begin(), "Keys (this list goes at the first key or click):");
+        for (const std::string& line : overlays.Notice)
+            Say(Engine::ELogLevel::Info, "nightjar: " + line);
+    }
     DebugDrawing drawing;
     WindowInput windowInput;
+    ScriptedWindowEvents scripted(SDL_GetWindowID(window.Handle));
+    if (Engine::InputScriptPlayer* script = input.Player())
+        script->SetDeviceSink([&scripted](const Engine::InputEvent& e) { return scripted.Send(e); });
+    FrameStep step(runtime, input, std::move(run));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double runTime = 0;
-    bool closed = false;
-    while (!closed)
+    bool pictureFailed = false;
+    bool controlHeld = false;
+    while (step.Running())
     {
-        if (settings.Frames && result.Frames >= *settings.Frames) break;
-        if (runtime.QuitRequested() || (settings.StopSignal && *settings.StopSignal)) break;
         const Clock::time_point frameStart = Clock::now();
         float dt = FIXED_FRAME;
-        if (!screenshot)
+        if (!fixedFrames)
         {
             dt = std::chrono::duration<float>(frameStart - last).count();
             dt = dt <= 0 ? FIXED_FRAME : std::min(dt, MAX_FRAME);
         }
         last = frameStart;
 
-        input.BeforeFrame(runTime, dt);
+        step.BeforeFrame(runTime, dt);
+        bool quit = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
         {
-            WindowEvent w;
-            switch (e.type)
-            {
-            case SDL_QUIT:
-                closed = true;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-            {
-                if (e.key.repeat) break;
-                const std::optional<Engine::EKeyCode> key = KeyOf(e.key.keysym.sym);
-                if (!key) break;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && *key == Engine::EKeyCode::F1) overlays.NavMesh = !overlays.NavMesh;
-                if (down && *key == Engine::EKeyCode::F2) overlays.Triggers = !overlays.Triggers;
-                if (down && *key == Engine::EKeyCode::F3) overlays.DebugLines = !overlays.DebugLines;
-                if (down && *key == Engine::EKeyCode::F4) overlays.DebugLabels = !overlays.DebugLabels;
-                w.Kind = WindowEvent::EKind::Key;
-                w.Key = *key;
-                w.Down = down;
-                windowInput.Handle(w);
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                w.Kind = WindowEvent::EKind::MouseMotion;
-                w.X = static_cast<float>(e.motion.x);
-                w.Y = static_cast<float>(e.motion.y);
-                w.DeltaX = static_cast<float>(e.motion.xrel);
-                w.DeltaY = static_cast<float>(e.motion.yrel);
-                windowInput.Handle(w);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                w.Kind = WindowEvent::EKind::MouseButton;
-                w.Button = MouseButtonOf(e.button.button);
-                if (w.Button < 0) break;
-                w.Down = e.type == SDL_MOUSEBUTTONDOWN;
-                w.X = static_cast<float>(e.button.x);
-                w.Y = static_cast<float>(e.button.y);
-                windowInput.Handle(w);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !screenshot)
-                {
-                    w.Kind = WindowEvent::EKind::Resize;
-                    w.Width = e.window.data1;
-                    w.Height = e.window.data2;
-                    windowInput.Handle(w);
-                }
-                break;
-            default:
-                break;
-            }
+            if (input.Player() && ScriptedWindowEvents::FromRealMouse(e)) continue;
+            if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) overlays.Notice.clear();
+            if (!HandleEvent(e, windowInput, overlays, screenshot, controlHeld)) quit = true;
+        }
+        if (runTime > NOTICE_SECONDS) overlays.Notice.clear();
+        if (quit)
+        {
+            // As a stop signal: the run ends before the next frame and the profile is saved on the way out.
+            Say(Engine::ELogLevel::Info, "nightjar: the window was closed");
+            step.Stop();
+            break;
         }
         windowInput.Update();
         SDL_SetRelativeMouseMode(windowInput.CursorLocked() ? SDL_TRUE : SDL_FALSE);
 
-        runtime.Tick(dt);
+        step.Tick(dt);
         runTime += static_cast<double>(dt);
-        ++result.Frames;
-        if (settings.Load && settings.Load->Failed())
-        {
-            Say(Engine::ELogLevel::Error, "nightjar: scene '" + settings.SceneName + "' could not be loaded");
-            result.ExitCode = 1;
-            break;
-        }
+        step.AfterFrame(runTime);
 
         drawing.Collect(runtime, overlays.DebugLines, overlays.DebugLabels);
         const int w = Engine::UI::Display::Width(), h = Engine::UI::Display::Height();
         renderer.Render(runtime, w, h, overlays, drawing.List());
-        if (screenshot && settings.Frames && result.Frames == *settings.Frames)
+        if (screenshot && frameLimit && step.Frames() == *frameLimit)
         {
             int pw = 0, ph = 0;
             const std::vector<uint8_t> pixels = renderer.ReadPixels(pw, ph);
             if (!Engine::WritePng(settings.Screenshot, pw, ph, pixels, error))
             {
                 Say(Engine::ELogLevel::Error, "nightjar: " + error);
-                result.ExitCode = 1;
+                pictureFailed = true;
+                step.Stop();
                 break;
             }
             Say(Engine::ELogLevel::Info, "nightjar: wrote " + settings.Screenshot);
@@ -269,7 +379,7 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         renderer.Present(ww, wh);
         SDL_GL_SwapWindow(window.Handle);
 
-        if (!screenshot)
+        if (!fixedFrames)
         {
             // No target set (the platform's default): the headless runs' 60 frames a second.
             const int target = Engine::Screen::TargetFrameRate();
@@ -279,6 +389,9 @@ WindowResult RunWindow(Engine::Runtime& runtime, Engine::InputHost& input, const
         }
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (Engine::InputScriptPlayer* script = input.Player()) script->SetDeviceSink({});
+    RunResult result = step.Finish();
+    if (pictureFailed) result.ExitCode = 1;
     return result;
 }
 

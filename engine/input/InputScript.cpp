@@ -456,6 +456,11 @@ void InputScriptPlayer::PlayUntil(double now)
             if (!why.empty()) Report(ev, "cannot play " + what + ": " + why);
             continue;
         }
+        if (m_DeviceSink && (e.Kind == K::Key || e.Kind == K::MouseMove || e.Kind == K::MouseButton))
+        {
+            if (!m_DeviceSink(e)) Report(ev, "cannot play " + what);
+            continue;
+        }
         if (e.Kind != K::Tap && e.Kind != K::WidgetDown && e.Kind != K::WidgetUp)
         {
             if (!Input::Apply(e)) Report(ev, "cannot play " + what + ": " + RefusalReason(e));

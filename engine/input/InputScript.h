@@ -84,6 +84,10 @@ public:
     void SetWidgetLocator(WidgetLocator locator) { m_Locator = std::move(locator); }
     /// Without a handler every command is reported as not played.
     void SetCommandHandler(CommandHandler handler) { m_Commands = std::move(handler); }
+    /// Takes the script's key, mouse and mouse-button events instead of the input: a window host sends
+    /// them through its own window events. False: the event could not be sent (reported).
+    using DeviceSink = std::function<bool(const InputEvent& e)>;
+    void SetDeviceSink(DeviceSink sink) { m_DeviceSink = std::move(sink); }
 
     /// Feeds the events due by `now` (seconds since the run started); a tap's release follows one
     /// frame after its press.
@@ -106,6 +110,7 @@ private:
     std::vector<ScriptError> m_Errors;
     WidgetLocator m_Locator;
     CommandHandler m_Commands;
+    DeviceSink m_DeviceSink;
 };
 
 /// Writes every event fed to the input, with the run time, as script lines.

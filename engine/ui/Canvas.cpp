@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace Engine::UI
 NJ_REGISTER_TYPE(Canvas, "Engine.UI.Canvas", Component);
 NJ_REGISTER_TYPE(CanvasScaler, "Engine.UI.CanvasScaler", Component);
 NJ_REGISTER_TYPE(CanvasGroup, "Engine.UI.CanvasGroup", Component);
+NJ_REGISTER_TYPE(RectMask2D, "Engine.UI.RectMask2D", Component);
 
 namespace
 {
@@ -215,6 +217,30 @@ bool CanvasGroup::AllowsRaycasts(const SceneObject* object)
     bool ok = true;
     ForEachGroup(object, [&](CanvasGroup& g) { return ok = g.m_BlocksRaycasts; });
     return ok;
+}
+
+// --- RectMask2D -----------------------------------------------------------------------------------
+
+bool RectMask2D::ClipOf(const SceneObject* object, Rect& clip)
+{
+    bool found = false;
+    for (const SceneObject* o = object; o; o = o->Parent())
+    {
+        const auto* mask = o->GetComponent<RectMask2D>();
+        const auto* rect = o->GetComponent<RectTransform>();
+        if (!mask || !mask->Enabled() || !rect) continue;
+        const Rect r = rect->WorldRect();
+        if (!found)
+        {
+            clip = r;
+            found = true;
+            continue;
+        }
+        const float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        const float x1 = std::min(clip.XMax(), r.XMax()), y1 = std::min(clip.YMax(), r.YMax());
+        clip = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+    return found;
 }
 
 } // namespace Engine::UI

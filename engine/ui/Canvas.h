@@ -1,6 +1,6 @@
 #pragma once
-// Canvases (the roots of widget trees), the scaler that sizes them to the screen, and canvas groups
-// that fade and block whole branches.
+// Canvases (the roots of widget trees), the scaler that sizes them to the screen, canvas groups that
+// fade and block whole branches, and rectangle masks that clip them.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -127,6 +127,16 @@ private:
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;
     bool m_IgnoreParentGroups = false;
+};
+
+/// Clips what the widgets below its object draw to its object's rectangle (nested masks intersect).
+/// Only drawing is clipped; a widget outside the mask still takes its pointer events.
+class RectMask2D : public Component
+{
+public:
+    /// The rectangle in screen pixels that the widgets under `object` may draw in; false when no enabled
+    /// mask is on the object or above it.
+    static bool ClipOf(const SceneObject* object, Rect& clip);
 };
 
 } // namespace Engine::UI

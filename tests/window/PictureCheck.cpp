@@ -1,7 +1,9 @@
 // Checks the pictures the windowed host writes: `picture_check fixture SHOT REFERENCE` for the fixture
 // scene's screenshot against what its scene holds and its reference picture, `picture_check size SHOT
 // W H` for a picture's size, `picture_check scene SHOT W H` for a picture of a level: its size, and not
-// blank. Prints each failed check and exits 1 when any failed.
+// blank; `picture_check scene SHOT W H NAME=X0,Y0,X1,Y1 ...` also finds text in each named rectangle
+// (pixels, rows from the top): light glyph pixels next to darker ones. Prints each failed check and
+// exits 1 when any failed.
 #include <cstdio>
 #include <algorithm>
 #include <cmath>
@@ -154,6 +156,32 @@ void CheckNotBlank(const Picture& shot)
     Check(share <= 0.9, "one colour covers more than 90 % of the picture");
 }
 
+/// A rectangle that holds text: some pixels much lighter than the rectangle's darkest ones, and both
+/// kinds common enough to be glyphs rather than a stray pixel.
+void CheckTextRegion(const Picture& shot, const std::string& spec)
+{
+    const size_t eq = spec.find('=');
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (eq == std::string::npos || std::sscanf(spec.c_str() + eq + 1, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 ||
+        x0 < 0 || y0 < 0 || x1 > shot.Width || y1 > shot.Height || x0 >= x1 || y0 >= y1)
+    {
+        Check(false, "bad region '" + spec + "'");
+        return;
+    }
+    const std::string name = spec.substr(0, eq);
+    std::vector<double> luminance;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint8_t* p = shot.At(x, y);
+            luminance.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
+        }
+    std::sort(luminance.begin(), luminance.end());
+    const double dark = luminance[luminance.size() / 10], light = luminance[luminance.size() - 1 - luminance.size() / 200];
+    std::printf("%s: darkest tenth %.0f, lightest %.0f\n", name.c_str(), dark, light);
+    Check(light - dark >= 80, name + ": no text (lightest " + std::to_string(light) + ", dark " + std::to_string(dark) + ")");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,17 +193,21 @@ int main(int argc, char** argv)
         if (!Load(args[1], shot) || !Load(args[2], reference)) return 1;
         CheckFixture(shot, reference);
     }
-    else if (args.size() == 4 && (args[0] == "size" || args[0] == "scene"))
+    else if ((args.size() == 4 && args[0] == "size") || (args.size() >= 4 && args[0] == "scene"))
     {
         if (!Load(args[1], shot)) return 1;
         const int w = std::atoi(args[2].c_str()), h = std::atoi(args[3].c_str());
         Check(shot.Width == w && shot.Height == h,
               "size " + std::to_string(shot.Width) + "x" + std::to_string(shot.Height));
         if (args[0] == "scene") CheckNotBlank(shot);
+        if (shot.Width == w && shot.Height == h)
+            for (size_t i = 4; i < args.size(); ++i)
+                CheckTextRegion(shot, args[i]);
     }
     else
     {
-        std::fprintf(stderr, "usage: picture_check fixture SHOT REFERENCE | size|scene SHOT WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: picture_check fixture SHOT REFERENCE | size SHOT WIDTH HEIGHT | scene SHOT WIDTH HEIGHT "
+                             "[NAME=X0,Y0,X1,Y1 ...]\n");
         return 2;
     }
     if (g_Failures == 0) std::printf("all checks passed\n");

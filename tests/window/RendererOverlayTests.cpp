@@ -131,4 +131,34 @@ TEST_F(RendererOverlayTest, DebugLinesAndLabelsFollowTheirSwitches)
     EXPECT_EQ(plain.g, plain.r);
 }
 
+// Widgets in a 320 x 180 reference drawn at the renderer's size: a mask clips its child to its own
+// rectangle; a round sprite without a picture is a disc in its colour, any other missing picture a flat
+// rectangle in its colour.
+TEST_F(RendererOverlayTest, MasksClipAndMissingPicturesDrawAsShapes)
+{
+    Engine::SceneFiles::AddFile("Widgets", std::string(NIGHTJAR_FIXTURES) + "/window/Widgets.json");
+    auto load = m_Runtime->Scenes().LoadSceneAsync("Widgets");
+    for (int i = 0; i < 30 && !load->IsDone(); ++i)
+        m_Runtime->Tick(1.0f / 60.0f);
+    ASSERT_TRUE(load->IsDone() && !load->Failed());
+    m_Runtime->Tick(1.0f / 60.0f);
+    m_Renderer->Render(*m_Runtime, WIDTH, HEIGHT, {}, {});
+    int w = 0, h = 0;
+    const std::vector<uint8_t> pixels = m_Renderer->ReadPixels(w, h);
+    const float unit = static_cast<float>(w) / 320.0f;
+    // A point in reference units from the bottom left.
+    auto at = [&](float x, float y)
+    {
+        const int px = static_cast<int>(x * unit), row = h - 1 - static_cast<int>(y * unit);
+        const uint8_t* p = &pixels[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(40, 40).r, 255) << "inside the mask";
+    EXPECT_EQ(at(100, 40).r, 0) << "the child beyond its mask is clipped";
+    EXPECT_EQ(at(240, 60).b, 255) << "the disc's centre";
+    EXPECT_EQ(at(202, 22).b, 0) << "the disc's corner stays clear";
+    EXPECT_EQ(at(202, 122).g, 255) << "a missing picture draws its rectangle flat";
+}
+
 } // namespace
+

@@ -18,6 +18,8 @@
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Scenes/GameScene.h"
@@ -146,8 +148,11 @@ TEST_F(WindowInputTest, KeysReachTheAxesInTheStartScene)
     Frame({Key(Engine::EKeyCode::W, false), Key(Engine::EKeyCode::D, false), Key(Engine::EKeyCode::A, true)});
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
     EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
-    // The cursor is free: keys make no touches.
-    EXPECT_TRUE(m_Touches.empty());
+    // The cursor is free: the keys' joystick finger never lands on a button, and the mouse's finger
+    // stays up.
+    EXPECT_TRUE(TouchesOf(WindowInput::MOUSE_FINGER).empty());
+    for (const Engine::Touch& t : m_Touches)
+        EXPECT_FALSE(Host::OverSelectable(t.Position)) << t.Position.x << ", " << t.Position.y;
 }
 
 TEST_F(WindowInputTest, AFreeCursorClickOnOptionsOpensItsViewOnce)
@@ -306,6 +311,54 @@ TEST_F(WindowInputTest, AResizeSetsTheScreenAndTheDisplay)
     Frame({Click(100, 100, true)});
     ASSERT_FALSE(TouchesOf(WindowInput::MOUSE_FINGER).empty());
     EXPECT_EQ(TouchesOf(WindowInput::MOUSE_FINGER).front().Position, (Engine::Vector2{100, 500}));
+}
+
+// The HUD scales with the window: after each resize every widget the tutorial's HUD shows lies on the
+// screen, and the action keys still find their buttons there.
+TEST_F(WindowInputTest, AResizeKeepsEveryHUDControlOnScreen)
+{
+    Start("Tutorial", 1280, 720);
+    Engine::SceneObject* hud = nullptr;
+    for (int i = 0; i < 600 && !hud; ++i)
+    {
+        Frame({});
+        for (size_t k = 0; k < m_Runtime->Scenes().SceneCount() && !hud; ++k)
+            if (Engine::Scene* scene = m_Runtime->Scenes().GetSceneAt(k))
+                for (Engine::SceneObject* root : scene->Roots())
+                    if (Engine::SceneObject* found = root->FindDescendant("InGameScreen");
+                        found && found->GetComponent<Engine::UI::RectTransform>())
+                        hud = found;
+    }
+    ASSERT_NE(hud, nullptr) << "the HUD never came up";
+    Frames(120);
+    struct Size
+    {
+        int Width, Height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1920, 1080}, Size{2560, 1080}, Size{640, 360}, Size{1280, 720}})
+    {
+        WindowEvent e;
+        e.Kind = WindowEvent::EKind::Resize;
+        e.Width = size.Width;
+        e.Height = size.Height;
+        Frame({e});
+        Frames(2);
+        int checked = 0;
+        for (Engine::UI::Graphic* g : hud->GetComponentsInChildren<Engine::UI::Graphic>())
+        {
+            if (!g->IsActiveAndEnabled() || g->EffectiveColor().a <= 0) continue;
+            const Engine::Rect r = g->GetRectTransform()->WorldRect();
+            ++checked;
+            EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.width <= static_cast<float>(size.Width) + 1 &&
+                        r.y + r.height <= static_cast<float>(size.Height) + 1)
+                << g->GetSceneObject()->Name() << " under " << g->GetSceneObject()->Parent()->Name() << " at "
+                << r.x << ", " << r.y << " size " << r.width << " x " << r.height << " in " << size.Width << " x "
+                << size.Height;
+        }
+        EXPECT_GT(checked, 10) << size.Width << " x " << size.Height;
+        EXPECT_TRUE(WindowInput::LocateActiveWidget("InGameScreen/HUDCrouchControl/Button"));
+        EXPECT_TRUE(WindowInput::LocateActiveWidget("InGameScreen/HUDPauseControl/Button"));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Resources.h"
@@ -328,6 +329,28 @@ struct Vertex2D
     float x, y, u, v;
 };
 
+/// The side of the pictures drawn for round sprites without a file.
+constexpr int SHAPE_SIZE = 128;
+
+/// A white disc, or a ring a tenth of the size wide, with smooth edges, as RGBA rows.
+std::vector<uint8_t> ShapePicture(bool ring, int size)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
+    const float r = static_cast<float>(size) * 0.5f;
+    const float inner = ring ? r * 0.8f : -1.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float outside = std::clamp(r - d, 0.0f, 1.0f);
+            const float inside = ring ? std::clamp(d - inner, 0.0f, 1.0f) : 1.0f;
+            out[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(255.0f * outside * inside));
+        }
+    return out;
+}
+
 } // namespace
 
 struct GLRenderer::State
@@ -358,6 +381,9 @@ struct GLRenderer::State
     std::map<int, TTF_Font*> Fonts;
     std::string FontFile;
     bool TtfStarted = false;
+
+    /// The masks' clip of the widget being drawn.
+    std::optional<Rect> Clip;
 
     // Per-frame camera.
     Matrix4x4 ViewProj;
@@ -698,10 +724,18 @@ struct GLRenderer::State
         Texture& t = Sprites[path];
         std::string file = Resources::FindFile(path);
         if (file.empty() && !path.ends_with(".png")) file = Resources::FindFile(path + ".png");
-        if (file.empty() || std::filesystem::path(file).extension() != ".png") return 0;
         std::vector<uint8_t> rgba;
         std::string error;
-        if (!ReadPicture(file, t.Width, t.Height, rgba, error)) return 0;
+        if (file.empty() || std::filesystem::path(file).extension() != ".png" ||
+            !ReadPicture(file, t.Width, t.Height, rgba, error))
+        {
+            // No picture: a sprite named for a round shape is drawn as that shape, any other as a flat
+            // rectangle in its colour.
+            const std::string stem = std::filesystem::path(path).stem().string();
+            if (!stem.ends_with("Circle") && !stem.ends_with("Ring")) return 0;
+            rgba = ShapePicture(stem.ends_with("Ring"), SHAPE_SIZE);
+            t.Width = t.Height = SHAPE_SIZE;
+        }
         glGenTextures(1, &t.Id);
         glBindTexture(GL_TEXTURE_2D, t.Id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -866,10 +900,15 @@ struct GLRenderer::State
         const bool bold =
             text.FontStyle() == UI::EFontStyle::Bold || text.FontStyle() == UI::EFontStyle::BoldAndItalic;
 
-        GLint box[4] = {static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                        static_cast<GLint>(std::ceil(r.width)), static_cast<GLint>(std::ceil(r.height))};
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box[0], box[1], std::max(box[2], 0), std::max(box[3], 0));
+        // The text's own box, inside the masks above it.
+        Rect box = r;
+        if (Clip)
+        {
+            const float x0 = std::max(box.x, Clip->x), y0 = std::max(box.y, Clip->y);
+            const float x1 = std::min(box.XMax(), Clip->XMax()), y1 = std::min(box.YMax(), Clip->YMax());
+            box = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+        }
+        ApplyClip(box);
         const Color color = text.EffectiveColor();
         for (size_t i = 0; i < lines.size(); ++i)
         {
@@ -890,9 +929,37 @@ struct GLRenderer::State
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void DrawWidgets(SceneObject* o)
+    /// Limits the following draws to the clip rectangle of the masks above; none lifts the limit.
+    void ApplyClip(const std::optional<Rect>& clip)
+    {
+        if (!clip)
+        {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const GLint x0 = static_cast<GLint>(std::floor(clip->x)), y0 = static_cast<GLint>(std::floor(clip->y));
+        const GLint x1 = static_cast<GLint>(std::ceil(clip->XMax())), y1 = static_cast<GLint>(std::ceil(clip->YMax()));
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
+
+    void DrawWidgets(SceneObject* o, std::optional<Rect> clip = std::nullopt)
     {
         if (!o->ActiveInHierarchy()) return;
+        if (const auto* mask = o->GetComponent<UI::RectMask2D>(); mask && mask->Enabled())
+            if (const UI::RectTransform* rt = o->GetComponent<UI::RectTransform>())
+            {
+                const Rect r = rt->WorldRect();
+                if (!clip)
+                    clip = r;
+                else
+                {
+                    const float x0 = std::max(clip->x, r.x), y0 = std::max(clip->y, r.y);
+                    const float x1 = std::min(clip->XMax(), r.XMax()), y1 = std::min(clip->YMax(), r.YMax());
+                    clip = Rect{x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+                }
+            }
+        Clip = clip;
         if (UI::Canvas* c = o->GetComponent<UI::Canvas>();
             c && c->Enabled() && c->RenderMode() == UI::ERenderMode::WorldSpace)
             return;
@@ -901,6 +968,7 @@ struct GLRenderer::State
         for (UI::Graphic* g : graphics)
         {
             if (!g->IsActiveAndEnabled()) continue;
+            ApplyClip(clip);
             if (auto* image = dynamic_cast<UI::Image*>(g))
                 DrawImage(*image);
             else if (auto* text = dynamic_cast<UI::Text*>(g))
@@ -925,7 +993,8 @@ struct GLRenderer::State
             glUseProgram(QuadProgram);
         }
         for (size_t i = 0; i < o->ChildCount(); ++i)
-            DrawWidgets(o->Child(i));
+            DrawWidgets(o->Child(i), clip);
+        ApplyClip(std::nullopt);
     }
 
     static void FindRootCanvases(SceneObject* o, std::vector<UI::Canvas*>& out)
@@ -967,6 +1036,29 @@ struct GLRenderer::State
             if (!t) continue;
             DrawTextLine(l.Text, pixels, std::round(sx - static_cast<float>(t->Width) * 0.5f), std::round(sy),
                          static_cast<float>(t->Width), l.TextColor);
+        }
+    }
+
+    void DrawNotice(const std::vector<std::string>& lines)
+    {
+        const int pixels = std::clamp(Height / 40, 10, 28);
+        const float lineHeight = static_cast<float>(pixels) * 1.3f;
+        float widest = 0;
+        for (const std::string& line : lines)
+            if (const Texture* t = TextTexture(pixels, line)) widest = std::max(widest, static_cast<float>(t->Width));
+        const float margin = static_cast<float>(pixels);
+        const float w = widest + 2 * margin, h = lineHeight * static_cast<float>(lines.size()) + 2 * margin;
+        const float x0 = margin, y0 = static_cast<float>(Height) - margin - h;
+        DrawTriangles2D({{x0, y0, 0, 0}, {x0 + w, y0, 0, 0}, {x0 + w, y0 + h, 0, 0},
+                         {x0, y0, 0, 0}, {x0 + w, y0 + h, 0, 0}, {x0, y0 + h, 0, 0}},
+                        Color{0.02f, 0.03f, 0.05f, 0.88f}, 0);
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            const Texture* t = TextTexture(pixels, lines[i]);
+            if (!t) continue;
+            const float y = y0 + h - margin - lineHeight * static_cast<float>(i + 1);
+            DrawTextLine(lines[i], pixels, std::round(x0 + margin), std::round(y), static_cast<float>(t->Width),
+                         Color{0.95f, 0.95f, 0.97f, 1.0f});
         }
     }
 
@@ -1080,6 +1172,7 @@ void GLRenderer::Render(Runtime& runtime, int width, int height, const RenderOve
     s.BeginOverlay();
     s.DrawOverlay(runtime);
     if (overlays.DebugLabels && s.HasCamera) s.DrawLabels(debug.Labels());
+    if (!overlays.Notice.empty()) s.DrawNotice(overlays.Notice);
     glBindVertexArray(0);
 }
 

@@ -21,6 +21,8 @@ struct RenderOverlays
     bool Triggers = false;
     bool DebugLines = false;
     bool DebugLabels = false;
+    /// Lines drawn on a dark panel at the top left, over everything (the window's key list).
+    std::vector<std::string> Notice;
 };
 
 class GLRenderer

@@ -14,10 +14,39 @@ class TouchJoystick;
 namespace Game::Gameplay
 {
 class IHidingPlace;
-}
+class Player;
+} // namespace Game::Gameplay
 
 namespace Game::GUI
 {
+
+class EventButton;
+
+/// A control acting through the first event button below it: held, pressed down or clicked. The
+/// player is the director's at the moment of the press.
+class HUDEventButtonControl : public HUDControl
+{
+public:
+    EventButton* Button() const { return m_Button.Get(); }
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+
+protected:
+    /// Every frame while the button is held.
+    virtual void OnPressed(Gameplay::Player&) {}
+    virtual void OnDown(Gameplay::Player&) {}
+    virtual void OnClick(Gameplay::Player&) {}
+    Gameplay::Player* DirectorPlayer() const;
+
+private:
+    void RemoveListeners();
+    void Pressed(EventButton*);
+    void Down(EventButton*);
+    void Clicked(EventButton*);
+
+    Engine::Ref<EventButton> m_Button;
+    int m_PressedListener = -1, m_DownListener = -1, m_ClickListener = -1;
+};
 
 /// The hide button, for the hiding place the player is near or in.
 class HUDHideControl : public HUDButtonControl
@@ -28,24 +57,32 @@ public:
     void Show(Gameplay::IHidingPlace* place);
     Gameplay::IHidingPlace* HidingPlace() const;
     void SetHidingPlace(Gameplay::IHidingPlace* place);
+    /// Hides the player in the place, or lets him out when he is hidden.
+    void OnButtonClicked() override;
 
 private:
     Engine::Ref<Gameplay::IHidingPlace> m_HidingPlace;
 };
 
-/// The pause button.
+/// The pause button: asks the in-game screen for the pause menu ("hud.pausemenu.request").
 class HUDPauseControl : public HUDButtonControl
 {
+public:
+    void OnButtonClicked() override;
 };
 
-/// The attack button.
-class HUDAttackControl : public HUDControl
+/// The attack button: the player's weapon attacks every frame while it is held.
+class HUDAttackControl : public HUDEventButtonControl
 {
+protected:
+    void OnPressed(Gameplay::Player& player) override;
 };
 
-/// The sneak-attack button.
-class HUDSneakAttackControl : public HUDControl
+/// The sneak-attack button: the knock-out from behind on pointer down.
+class HUDSneakAttackControl : public HUDEventButtonControl
 {
+protected:
+    void OnDown(Gameplay::Player& player) override;
 };
 
 /// The crosshair.
@@ -68,9 +105,15 @@ class HUDBoostsControl : public HUDControl
 {
 };
 
-/// The crouch button.
-class HUDCrouchControl : public HUDControl
+/// The crouch button: crouches, or stands up when crouching; not interactable without headroom.
+class HUDCrouchControl : public HUDEventButtonControl
 {
+public:
+    void OnUpdate() override;
+    void OnShow() override;
+
+protected:
+    void OnClick(Gameplay::Player& player) override;
 };
 
 /// The snake-camera button.
@@ -88,9 +131,17 @@ public:
     InputModule::EBehaviour Behaviour() const { return m_Behaviour; }
     bool IsLeft() const { return m_IsLeft; }
     bool IsConfigured() const { return m_IsConfigured; }
+    /// Follows the joystick: at rest at its corner, thumb centred; in use under the finger's landing
+    /// point (unless Static), the thumb out by the deflection.
+    void OnUpdate() override;
 
 private:
+    /// How far inside the pivot image's edge the thumb stops.
+    static constexpr float THUMB_OFFSET = 10;
     Engine::Ref<Engine::Object> m_Joystick;
+    Engine::Ref<Engine::Object> m_ImagePivot;
+    Engine::Ref<Engine::Object> m_ImageThumb;
+    Engine::Vector2 m_DefaultPosition;
     InputModule::EBehaviour m_Behaviour = InputModule::EBehaviour::Dynamic;
     bool m_IsLeft = false;
     bool m_IsConfigured = false;
@@ -101,19 +152,30 @@ class HUDCompass : public HUDControl
 {
 };
 
-/// The weapon switch and ammunition.
+/// The weapon switch and ammunition: a press switches to the next weapon.
 class HUDWeaponControl : public HUDButtonControl
 {
+public:
+    void OnButtonClicked() override;
 };
 
-/// The objective list.
+/// The objective list: the active objectives' short descriptions, one a line, in its child text
+/// "TextObjectives".
 class HUDObjectives : public HUDControl
 {
+public:
+    void OnInitialize() override;
+    void OnUpdate() override;
+
+private:
+    Engine::Ref<Engine::Object> m_Text;
 };
 
-/// The sprint button.
-class HUDSprint : public HUDControl
+/// The sprint button: the player sprints every frame while it is held.
+class HUDSprint : public HUDEventButtonControl
 {
+protected:
+    void OnPressed(Gameplay::Player& player) override;
 };
 
 /// The stamina bar.
@@ -131,9 +193,11 @@ class HUDHintsForAds : public HUDButtonControl
 {
 };
 
-/// The lean (peek) button.
+/// The lean (peek) button: toggles the lean around the wall edge in front.
 class HUDPeakControl : public HUDButtonControl
 {
+public:
+    void OnButtonClicked() override;
 };
 
 /// The countdown.
