@@ -33,7 +33,8 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 
-# The windowed host: its packages, the window preset, and a virtual display with Mesa's software
+# The windowed host: its packages, the window preset (the release build with the window: one build serves
+# both), and a virtual display with Mesa's software
 # renderer for its tests, benchmark and reference pictures.
 XVFB = SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
 	xvfb-run -a -s "-screen 0 1280x720x24 +extension GLX"
@@ -44,19 +45,19 @@ window-build:
 	@cmake --build --preset window -j $(JOBS)
 
 play: window-build
-	./build/window/nightjar --window
+	./build/release/nightjar --window
 
 window-test: window-build
 	$(XVFB) glxinfo -B
 	$(XVFB) ctest --preset window -L window --output-on-failure
 
 window-bench: window-build
-	$(XVFB) ./build/window/bench_window_frames --benchmark_min_time=0.2
+	$(XVFB) ./build/release/bench_window_frames --benchmark_min_time=0.2
 
 # Rewrites the reference picture of the window tests' fixture scene.
 screenshots: window-build
-	$(XVFB) ./build/window/nightjar tests/fixtures/window/Screenshot.json --window --screen 640x360 \
-		--frames 10 --data build/window/screenshot-data --utc 2024-03-01T08:05:03Z \
+	$(XVFB) ./build/release/nightjar tests/fixtures/window/Screenshot.json --window --screen 640x360 \
+		--frames 10 --data build/release/screenshot-data --utc 2024-03-01T08:05:03Z \
 		--screenshot tests/fixtures/window/Screenshot.png
 
 # make levels: rewrites content/Scenes/{Scene}.json from every content/Levels/{Scene}.json.

@@ -30,7 +30,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::InteractiveObject::Activated, MessageID::Player::InteractionFailedItemRequired,
         MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
         MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
-        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected};
+        MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected,
+        // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
+        MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy};
     return ids;
 }
 

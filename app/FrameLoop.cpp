@@ -75,6 +75,7 @@ RunResult RunFrames(Engine::Runtime& runtime, Engine::InputHost& input, RunSetti
         {
             if (!Engine::Navigation::DumpObj(*settings.Load->GetScene(), settings.DumpNav))
             {
+                Error("nightjar: the navigation dump '" + settings.DumpNav + "' could not be written");
                 result.ExitCode = EXIT_FAILED;
                 break;
             }

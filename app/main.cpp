@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     }
     // A file-size limit makes a save fail as an error instead of killing the process mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
-    Game::User::User::SetReportSink([](std::string_view m) { Host::Error(m); });
+    Game::User::User::SetReportSink([](std::string_view m) { Host::Report(m); });
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(options.Content);
@@ -109,12 +109,20 @@ int main(int argc, char** argv)
     // In a window a person answers the dialogs: no bundled boot script.
     if (inputScript.empty() && run.Boot && !options.Window)
         inputScript = Engine::Resources::FindFile(BOOT_INPUT);
-    if (!inputScript.empty() && !input.PlayScript(inputScript)) return Host::EXIT_FAILED;
+    if (!inputScript.empty() && !input.PlayScript(inputScript))
+    {
+        Host::Error("nightjar: the input script '" + inputScript + "' cannot be played");
+        return Host::EXIT_FAILED;
+    }
     // The script's commands act on the mission's player (the input is destroyed before the runtime).
     if (Engine::InputScriptPlayer* script = input.Player())
         script->SetCommandHandler([&runtime](const std::string& name)
                                   { return Host::RunMissionCommand(runtime.Scenes(), name); });
-    if (!options.RecordFile.empty() && !input.Record(options.RecordFile)) return Host::EXIT_FAILED;
+    if (!options.RecordFile.empty() && !input.Record(options.RecordFile))
+    {
+        Host::Error("nightjar: cannot record the input to '" + options.RecordFile + "'");
+        return Host::EXIT_FAILED;
+    }
 #ifdef NIGHTJAR_WINDOW
     if (options.Window)
     {
@@ -134,5 +142,6 @@ int main(int argc, char** argv)
     // A recording that could not be written whole fails the run.
     const bool recorded = input.Stop();
     Host::Info("nightjar: ran " + std::to_string(result.Frames) + " frames");
+    if (!recorded) Host::Error("nightjar: the input recording '" + options.RecordFile + "' is incomplete");
     return recorded ? result.ExitCode : Host::EXIT_FAILED;
 }

@@ -59,7 +59,7 @@ void AudioCache::Initialize(Engine::SceneObject* parent, int precacheAmount, int
     m_IncreaseAmount = increaseAmount;
     if (Engine::AudioSource* audioTemplate = m_AudioTemplate.Get())
     {
-        audioTemplate->GetSceneObject()->SetName(Utils::Format("Audio_{0}", m_AudioList.size()));
+        audioTemplate->GetSceneObject()->SetName(Game::Utils::Format("Audio_{0}", m_AudioList.size()));
         m_AudioList.push_back(std::make_unique<Audio>(audioTemplate));
         AddCopies(precacheAmount);
     }
@@ -76,7 +76,7 @@ void AudioCache::AddCopies(int count)
         Engine::SceneObject* copy = Engine::Templates::Clone(*audioTemplate->GetSceneObject(), parent);
         Engine::AudioSource* source = copy ? copy->GetComponent<Engine::AudioSource>() : nullptr;
         if (!source) continue;
-        copy->SetName(Utils::Format("Audio_{0}", m_AudioList.size()));
+        copy->SetName(Game::Utils::Format("Audio_{0}", m_AudioList.size()));
         m_AudioList.push_back(std::make_unique<Audio>(source));
     }
 }

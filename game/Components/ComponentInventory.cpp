@@ -70,7 +70,7 @@ void ComponentInventory::CollectChest(const Game::Settings::LootChestSettings* l
     if (!lootChest) return;
     const Game::Settings::GameSettings* settings = Game::Settings::SettingsManager::GameSettings();
     const float rate = settings ? settings->GetRankToMoneyConversionRate(rank) : 1.0f;
-    const int value = Utils::NumericUtils::CalculatePrice(lootChest->Reward().Amount, rate);
+    const int value = Game::Utils::NumericUtils::CalculatePrice(lootChest->Reward().Amount, rate);
     m_LootValue += value;
     m_CollectedChests.push_back(lootChest);
     Messages::Send(MessageID::Chest::Collected, this, std::any(static_cast<int>(value)));

@@ -18,12 +18,12 @@ template <class... Args>
 std::string FormatWith(const char* format, const Args&... args)
 {
     if (!format) return {};
-    return Utils::Format(format, args...);
+    return Game::Utils::Format(format, args...);
 }
 template <class... Args>
 std::string FormatWith(std::string_view format, const Args&... args)
 {
-    return Utils::Format(format, args...);
+    return Game::Utils::Format(format, args...);
 }
 
 /// Replaces every backslash-n pair with a line feed followed by a carriage return.

@@ -15,8 +15,8 @@ std::string AttributeData::GetLocalizedDescription() const
     if (!settings) return {};
     std::string name = settings->GetLocalizedName();
     if (Duration > 0)
-        return Utils::Format(Localization::LocalizationManager::GetText(DURATION_TEXT_ID), Value, name, Duration);
-    return Utils::Format(Localization::LocalizationManager::GetText(NO_DURATION_TEXT_ID), Value, name);
+        return Game::Utils::Format(Localization::LocalizationManager::GetText(DURATION_TEXT_ID), Value, name, Duration);
+    return Game::Utils::Format(Localization::LocalizationManager::GetText(NO_DURATION_TEXT_ID), Value, name);
 }
 
 NJ_REGISTER_TYPE(AttributeData, "Game.RPG.AttributeData");

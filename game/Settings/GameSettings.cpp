@@ -23,7 +23,7 @@ float BonusSettings::GetTrophyBonus(int attempt) const
 
 int BonusSettings::GetLootWithTrophyBonus(int loot, int attempt) const
 {
-    return Utils::NumericUtils::CalculatePrice(loot, GetTrophyBonus(attempt) / 100.0f);
+    return Game::Utils::NumericUtils::CalculatePrice(loot, GetTrophyBonus(attempt) / 100.0f);
 }
 
 Engine::Color RaritySettings::GetColor(int rarity) const

@@ -68,8 +68,8 @@ void HealingConsumableSettings::Reflect(Engine::FieldVisitor& v)
 std::string HealingConsumableSettings::OnGetLocalizedDescription() const
 {
     std::string text = Localization::LocalizationManager::GetText(DescriptionID());
-    if (m_HealOverTime) return Utils::Format(text, m_HealPercentual, m_Duration);
-    return Utils::Format(text, m_HealPercentual);
+    if (m_HealOverTime) return Game::Utils::Format(text, m_HealPercentual, m_Duration);
+    return Game::Utils::Format(text, m_HealPercentual);
 }
 
 void GadgetSettings::Reflect(Engine::FieldVisitor& v)

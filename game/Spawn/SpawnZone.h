@@ -37,8 +37,8 @@ public:
     /// Deaths that may still be respawned; 0 or less at initialisation means unlimited.
     int EnemiesCount() const { return m_EnemiesCount; }
     void SetEnemiesCount(int count) { m_EnemiesCount = count; }
-    const Utils::FloatRange& RespawnDuration() const { return m_RespawnDuration; }
-    void SetRespawnDuration(Utils::FloatRange range) { m_RespawnDuration = range; }
+    const Game::Utils::FloatRange& RespawnDuration() const { return m_RespawnDuration; }
+    void SetRespawnDuration(Game::Utils::FloatRange range) { m_RespawnDuration = range; }
 
     /// Claims the active agent points under the zone and listens for its enemies.
     void Initialize(SpawnManager* manager);
@@ -84,7 +84,7 @@ private:
 
     bool m_IsManual = false;
     int m_EnemiesCount = 0;
-    Utils::FloatRange m_RespawnDuration;
+    Game::Utils::FloatRange m_RespawnDuration;
     std::vector<Engine::Ref<AgentSpawnPoint>> m_SpawnPoints;
     Engine::Ref<SpawnManager> m_SpawnManager;
     // A destroyed agent reads as null and is skipped.

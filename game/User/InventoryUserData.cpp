@@ -72,7 +72,7 @@ int InventoryUserData::Remove(std::string_view itemID, int amount, bool saveImme
     return removed;
 }
 
-bool InventoryUserData::BuyItem(std::string_view itemID, const Utils::Price& price)
+bool InventoryUserData::BuyItem(std::string_view itemID, const Game::Utils::Price& price)
 {
     if (!CanPay(price)) return false;
     // An owned item that does not stack would stay at one unit: the price would be lost. A worn piece is
@@ -83,13 +83,13 @@ bool InventoryUserData::BuyItem(std::string_view itemID, const Utils::Price& pri
     return true;
 }
 
-bool InventoryUserData::Pay(const Utils::Price& price)
+bool InventoryUserData::Pay(const Game::Utils::Price& price)
 {
     if (!CanPay(price)) return false;
     return Remove(price.ResourceID, price.Amount, true) > 0;
 }
 
-bool InventoryUserData::CanPay(const Utils::Price& price) const
+bool InventoryUserData::CanPay(const Game::Utils::Price& price) const
 {
     const ItemData* entry = GetItem(price.ResourceID);
     return entry && entry->Amount >= price.Amount;

@@ -46,9 +46,9 @@ public:
     int Remove(std::string_view itemID, int amount, bool saveImmediately = true);
     /// Pays the price and adds one unit; an owned item that does not stack, in the inventory or worn in
     /// a slot, is refused before paying.
-    bool BuyItem(std::string_view itemID, const Utils::Price& price);
-    bool Pay(const Utils::Price& price);
-    bool CanPay(const Utils::Price& price) const;
+    bool BuyItem(std::string_view itemID, const Game::Utils::Price& price);
+    bool Pay(const Game::Utils::Price& price);
+    bool CanPay(const Game::Utils::Price& price) const;
     bool HasItem(std::string_view itemID, int amount) const;
     int GetAmount(std::string_view itemID) const;
     void GetTools(std::vector<std::string>& tools) const;

@@ -19,6 +19,8 @@ void EmotePoint::Reflect(Engine::FieldVisitor& v)
 
 void EmotePoint::SetReuseTime() { m_ReuseTime = m_Data.ReuseTime.GetRandomValue(); }
 
+void EmotePoint::Register(Agent* agent) { m_Owner.Reset(agent); }
+
 void EmotePoint::Unregister()
 {
     m_Owner.Reset(nullptr);

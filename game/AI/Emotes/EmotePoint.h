@@ -29,7 +29,7 @@ public:
     Agent* Owner() const { return m_Owner.Get(); }
     const Game::Settings::EmoteSettings* Settings() const { return m_Settings; }
     /// The agent holds the point.
-    void Register(Agent* agent) { m_Owner.Reset(agent); }
+    void Register(Agent* agent);
     /// Frees the point and starts its rest.
     void Unregister();
 

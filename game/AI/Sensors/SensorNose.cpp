@@ -16,6 +16,8 @@ SensorNose::SensorNose(Agent* owner) : SensorBase(owner, nullptr)
         m_Range = entity->AIConfig()->Ears.HearingRange;
 }
 
+void SensorNose::OnClean() { m_Target.Reset(); }
+
 void SensorNose::OnUpdate(float frameTime)
 {
     (void)frameTime;

@@ -14,7 +14,7 @@ public:
 
 protected:
     void OnUpdate(float frameTime) override;
-    void OnClean() override { m_Target.Reset(); }
+    void OnClean() override;
 
 private:
     Engine::Ref<Agent> m_Target;

@@ -60,9 +60,9 @@ void ProgressBarControl::SetProgress(float value)
 
     if (Engine::UI::Text* label = m_TextProgress.Get())
     {
-        std::string number = Utils::Format("{0:00}", m_Progress * 100.0f);
+        std::string number = Game::Utils::Format("{0:00}", m_Progress * 100.0f);
         if (m_ShowPercentualPostfix) number += "%";
-        label->SetString(m_Text.empty() ? number : Utils::Format("{0} {1}", m_Text, number));
+        label->SetString(m_Text.empty() ? number : Game::Utils::Format("{0} {1}", m_Text, number));
     }
 }
 

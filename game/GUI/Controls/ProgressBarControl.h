@@ -20,7 +20,7 @@ class ProgressBarControl : public Engine::Component
 public:
     struct ColorMap
     {
-        Utils::FloatRange Range;
+        Game::Utils::FloatRange Range;
         Engine::Color Color = Engine::Color::White();
         void Reflect(Engine::FieldVisitor& v)
         {

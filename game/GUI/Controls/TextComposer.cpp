@@ -98,7 +98,7 @@ void TextComposer::Compose(const std::string& text)
     Clean();
     m_SettingsIDs.clear();
     const std::string composed =
-        Utils::RichTextBuilder::GetSettingsReferences(text, m_SettingsIDs, ImagePlaceHolder);
+        Game::Utils::RichTextBuilder::GetSettingsReferences(text, m_SettingsIDs, ImagePlaceHolder);
     LoadSprites();
     ComposeText(composed, m_Sprites);
 }

@@ -114,7 +114,7 @@ void LockpickingView::OnUpdate()
     const int quantity = pick->Quantity();
     if (quantity != m_LastPicklockAmount)
     {
-        if (auto* text = m_TextAmount.Get()) text->SetString(Utils::Format("{0:00}x", quantity));
+        if (auto* text = m_TextAmount.Get()) text->SetString(Game::Utils::Format("{0:00}x", quantity));
         m_LastPicklockAmount = quantity;
     }
 }
@@ -132,6 +132,11 @@ void LockpickingView::OnUnlockClicked()
 void LockpickingView::OnForceUnlockClicked()
 {
     if (auto* manager = m_LockpickManager.Get()) manager->ForceUnlock();
+}
+
+void LockpickingView::SetLockpickManager(Gameplay::LockpickManager* manager)
+{
+    m_LockpickManager.Reset(manager);
 }
 
 } // namespace Game::GUI

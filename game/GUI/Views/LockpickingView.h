@@ -32,7 +32,7 @@ public:
     void OnForceUnlockClicked();
 
     /// The mission's manager, for a frontend that cannot reach the mission's director.
-    void SetLockpickManager(Gameplay::LockpickManager* manager) { m_LockpickManager.Reset(manager); }
+    void SetLockpickManager(Gameplay::LockpickManager* manager);
     Gameplay::LockpickManager* LockpickManager() const { return m_LockpickManager.Get(); }
     float TargetHPRatio() const { return m_TargetHPRatio; }
 

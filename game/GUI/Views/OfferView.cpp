@@ -71,7 +71,7 @@ void OfferView::OnDeinitialize()
 }
 
 void OfferView::Show(Marketing::ERewardedVideoReason reason, const std::string& icon, int headerID,
-                     const std::string& text, std::optional<Utils::Price> price, bool isDisabled)
+                     const std::string& text, std::optional<Game::Utils::Price> price, bool isDisabled)
 {
     m_Price = std::move(price);
     m_Reason = reason;
@@ -91,7 +91,7 @@ void OfferView::SetupPayButton()
                 : nullptr;
     if (auto* t = m_TextCurrencyAmount.Get())
     {
-        t->SetString(currency ? Utils::NumericUtils::ToPriceText(m_Price->Amount, ".") : std::string());
+        t->SetString(currency ? Game::Utils::NumericUtils::ToPriceText(m_Price->Amount, ".") : std::string());
         t->SetColor(currency ? currency->Color() : Engine::Color::White());
     }
     if (auto* image = m_ImageCurrency.Get())

@@ -38,7 +38,7 @@ public:
 
     /// Fills the offer and opens it. `icon` is a sprite path; `price` may be none.
     void Show(Marketing::ERewardedVideoReason reason, const std::string& icon, int headerID,
-              const std::string& text, std::optional<Utils::Price> price, bool isDisabled);
+              const std::string& text, std::optional<Game::Utils::Price> price, bool isDisabled);
     using View::Show;
 
     void OnUpdate() override;
@@ -73,7 +73,7 @@ private:
     Engine::Ref<Engine::UI::Image> m_ImageDisabled;
     float m_Timer = 0;
     bool m_IsDisabled = false;
-    std::optional<Utils::Price> m_Price;
+    std::optional<Game::Utils::Price> m_Price;
     Marketing::ERewardedVideoReason m_Reason = Marketing::ERewardedVideoReason::Unknown;
     /// Raised on every opening; an advert result belongs to the opening that asked for it.
     uint32_t m_Opening = 0;

@@ -35,7 +35,7 @@ private:
     void Check();
 
     std::vector<Engine::AssetRef<Engine::AudioClip>> m_Clips;
-    Utils::FloatRange m_Delay;
+    Game::Utils::FloatRange m_Delay;
     /// 0 or less plays wherever the player is.
     float m_MaxDistance = 10;
     Engine::Ref<Engine::AudioSource> m_Audio;

@@ -342,6 +342,7 @@ void GameplayDirector::UnregisterGameplayObject(IGameplayObject* object)
     if (auto* interactive = dynamic_cast<InteractiveObject*>(object))
         std::erase_if(m_InteractiveObjects, [interactive](const Engine::Ref<InteractiveObject>& o)
                       { return o.Get() == interactive; });
+    if (auto* security = dynamic_cast<SecurityObject*>(object)) std::erase(m_SecurityObjects, security);
 }
 
 void GameplayDirector::Start(IScene* scene)
@@ -489,7 +490,7 @@ Engine::Routine GameplayDirector::FinishGameSuccessfulRoutine()
         float bonus = bonuses.GetTrophyBonus(m_MissionStatistics.Attempts);
         if (m_IsFinalAdBonusApplied) bonus += bonuses.MissionAdsBonus;
         bonus += 100;
-        const int reward = Utils::NumericUtils::CalculateLoot(loot, bonus);
+        const int reward = Game::Utils::NumericUtils::CalculateLoot(loot, bonus);
         if (user) user->Inventory().Add(Game::Settings::ResourceSettings::MoneyID, reward, true);
     }
     FinishScene(static_cast<int>(EExitGameReason::Succes));

@@ -274,4 +274,6 @@ bool HidingBox::CanInteractWith(IInteractiveObject* object) const
     return dynamic_cast<DoorInteractiveObject*>(object) || dynamic_cast<OpenableInteractiveObject*>(object);
 }
 
+void HidingBox::SetPlayer(Gameplay::Player* player) { m_Player.Reset(player); }
+
 } // namespace Game::Gameplay

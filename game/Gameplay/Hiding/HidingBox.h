@@ -56,7 +56,7 @@ public:
     /// The player is in its area and can stand up where he is.
     bool CanUse() const override;
     Gameplay::Player* Player() const override { return m_Player.Get(); }
-    void SetPlayer(Gameplay::Player* player) { m_Player.Reset(player); }
+    void SetPlayer(Gameplay::Player* player);
     /// Puts the box on.
     void Use(Gameplay::Player* player) override;
     /// Takes the box off.

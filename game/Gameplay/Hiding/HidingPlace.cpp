@@ -57,4 +57,6 @@ void HidingPlace::Leave(Gameplay::Player*)
         holder->GetTransform().SetLocalRotation(m_CameraHolderRotation);
 }
 
+void HidingPlace::SetPlayer(Gameplay::Player* player) { m_Player.Reset(player); }
+
 } // namespace Game::Gameplay

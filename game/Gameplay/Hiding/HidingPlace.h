@@ -24,7 +24,7 @@ public:
     bool CanMove() const override { return false; }
     bool CanUse() const override { return true; }
     Gameplay::Player* Player() const override { return m_Player.Get(); }
-    void SetPlayer(Gameplay::Player* player) { m_Player.Reset(player); }
+    void SetPlayer(Gameplay::Player* player);
     void Use(Gameplay::Player* player) override;
     void Leave(Gameplay::Player* player) override;
     void Invalidate() override {}

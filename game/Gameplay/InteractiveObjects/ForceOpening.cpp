@@ -52,4 +52,6 @@ void ForceOpening::Stop()
     m_AudioOwner.Reset(nullptr);
 }
 
+void ForceOpening::Forget() { m_Agent.Reset(nullptr); }
+
 } // namespace Game::Gameplay

@@ -29,7 +29,7 @@ public:
     /// Forgets the agent and stops the sound; an unfinished progress goes back to 0.
     void Stop();
     /// Forgets the agent after a break.
-    void Forget() { m_Agent.Reset(nullptr); }
+    void Forget();
     void Reset() { m_Progress = 0; }
 
     float Progress() const { return m_Progress; }

@@ -15,7 +15,7 @@ namespace
 int PriceOf(const Game::Settings::LootItem& entry, const Game::Settings::ItemSettings& settings, float rate)
 {
     if (entry.PriceOverride > 0) return entry.PriceOverride;
-    return Utils::NumericUtils::CalculatePrice(settings.BasePrice.Amount, rate);
+    return Game::Utils::NumericUtils::CalculatePrice(settings.BasePrice.Amount, rate);
 }
 } // namespace
 

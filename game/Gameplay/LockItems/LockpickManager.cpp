@@ -188,11 +188,12 @@ Engine::Routine LockpickManager::OfferLockpicksRoutine()
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     const std::string icon =
         m_LockpickTool.Get() ? m_LockpickTool->Settings::Settings::Icon().Path() : std::string();
-    const std::string text = Utils::Format(Localization::LocalizationManager::GetText(DESCRIPTION_TEXT),
-                                           m_LockpickingSettings.LockpicksPerAd);
+    const std::string text = Game::Utils::Format(Localization::LocalizationManager::GetText(DESCRIPTION_TEXT),
+                                                 m_LockpickingSettings.LockpicksPerAd);
     view->Show(Marketing::ERewardedVideoReason::FreeLockpicks, icon, HEADER_TEXT, text,
-               settings ? std::optional<Utils::Price>(settings->PremiumCurrencysettings.AdToGemConversion)
-                        : std::nullopt,
+               settings
+                   ? std::optional<Game::Utils::Price>(settings->PremiumCurrencysettings.AdToGemConversion)
+                   : std::nullopt,
                false);
     Engine::Ref<GUI::OfferView> offer(view);
     // An offer closed by anything but its buttons (another view replacing it) counts as declined.

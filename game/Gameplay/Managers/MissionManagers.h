@@ -6,6 +6,7 @@
 // analytics components and the quality-controlled objects are carried the same way.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/AttractiveObjectManager.h"
@@ -20,6 +21,7 @@
 #include "game/Gameplay/Managers/ProjectileManager.h"
 #include "game/Gameplay/Managers/TeleportManager.h"
 #include "game/Gameplay/Managers/TrapsManager.h"
+#include "game/Settings/GameSettings.h"
 
 namespace Game::Gameplay
 {
@@ -27,8 +29,39 @@ namespace Game::Gameplay
 class FragmentableObjectManager : public GameplayManager
 {
 };
+class SecurityObject;
+
+/// Guards the two actions a hacked terminal offers, the shutdown of the whole security system and the
+/// exploit of one device, each with a reuse timer that counts down in scaled time (so it stands still
+/// while the game is paused) and runs on through a lost life.
 class SecurityManager : public GameplayManager
 {
+public:
+    /// Switches every device of the mission off for the deactivation time, unless the last shutdown
+    /// is too recent; whether it did.
+    bool DeactivateSecuritySystem();
+    /// Turns the device against the guards, unless the last exploit is too recent; whether it did.
+    bool ExploitSecuritSystem(SecurityObject* object);
+
+    float DeactivationTimeMax() const { return m_Settings.DeactivationDuration; }
+    float DeactivationReuseDuration() const { return m_Settings.DeactivationReuseDuration; }
+    float DeactivationReuseTime() const { return m_DeactivationReuseTime; }
+    float ExploitReuseDuration() const { return m_Settings.ExploitReuseDuration; }
+    float ExploitReuseTime() const { return m_ExploitReuseTime; }
+    /// The director's list of the mission's devices (not a copy); empty without a director.
+    const std::vector<SecurityObject*>& SecurityObjects() const;
+
+    void OnFrame(float dt) override;
+
+protected:
+    void OnInitialize(GameplayDirector* director) override;
+
+private:
+    static float UpdateTimer(float time, float dt) { return time == 0 || time - dt < 0 ? 0 : time - dt; }
+
+    float m_DeactivationReuseTime = 0;
+    float m_ExploitReuseTime = 0;
+    Game::Settings::SecuritSettings m_Settings;
 };
 class GameplayEffect;
 class SurfaceManager : public GameplayManager

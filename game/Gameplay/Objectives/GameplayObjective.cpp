@@ -175,8 +175,8 @@ std::string GameplayObjective::BaseShortDescription() const
     std::vector<std::string> texts;
     for (int id : m_ShortDecsriptionParams)
         texts.push_back(Localization::LocalizationManager::GetText(id));
-    std::vector<Utils::FormatArg> args(texts.begin(), texts.end());
-    return Utils::FormatComposite(text, args);
+    std::vector<Game::Utils::FormatArg> args(texts.begin(), texts.end());
+    return Game::Utils::FormatComposite(text, args);
 }
 
 std::string GameplayObjective::WithOptionalPrefix(std::string text) const
@@ -192,8 +192,8 @@ std::string GameplayObjective::GetShortDescription()
     std::vector<std::string> texts;
     for (int id : m_ShortDecsriptionParams)
         texts.push_back(Localization::LocalizationManager::GetText(id));
-    std::vector<Utils::FormatArg> args(texts.begin(), texts.end());
-    return Utils::FormatComposite(text, args);
+    std::vector<Game::Utils::FormatArg> args(texts.begin(), texts.end());
+    return Game::Utils::FormatComposite(text, args);
 }
 
 void GameplayObjective::SetState(EState state)

@@ -37,7 +37,7 @@ ComponentInventory* InventoryOf(const GameplayObjective& objective)
 std::string WithReferences(std::string text, const std::vector<std::string>& items)
 {
     for (const std::string& id : items)
-        text = Utils::RichTextBuilder::AddSettingsReference(std::move(text), id);
+        text = Game::Utils::RichTextBuilder::AddSettingsReference(std::move(text), id);
     return text;
 }
 
@@ -229,7 +229,7 @@ void ObjectiveCollectItemsGroup::OnLootCollected(Engine::Object*, const std::any
 std::string ObjectiveCollectItemsGroup::GetShortDescription()
 {
     const std::string text = Localization::LocalizationManager::GetText(m_ShortDescription);
-    return WithOptionalPrefix(Utils::Format(text, CollectedAmount(), m_ToCollect));
+    return WithOptionalPrefix(Game::Utils::Format(text, CollectedAmount(), m_ToCollect));
 }
 
 } // namespace Game::Gameplay::Objectives

@@ -53,10 +53,11 @@ void ObjectiveEarnMoney::OnCollected(Engine::Object*, const std::any&)
 std::string ObjectiveEarnMoney::GetShortDescription()
 {
     const int minimum = Director() ? Director()->MinLootPrice() : 0;
-    std::string text = Utils::Format(Localization::LocalizationManager::GetText(m_ShortDescription),
-                                     Utils::NumericUtils::ToPriceText(minimum, "."));
+    std::string text = Game::Utils::Format(Localization::LocalizationManager::GetText(m_ShortDescription),
+                                           Game::Utils::NumericUtils::ToPriceText(minimum, "."));
     if (resourceID.empty()) return text;
-    return WithOptionalPrefix(Utils::RichTextBuilder::AddSettingsReference(std::move(text), resourceID));
+    return WithOptionalPrefix(
+        Game::Utils::RichTextBuilder::AddSettingsReference(std::move(text), resourceID));
 }
 
 void ObjectiveEarnMoneyTutorial::OnActivated()

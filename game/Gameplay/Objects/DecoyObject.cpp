@@ -37,4 +37,6 @@ void DecoyObject::OnFrame(float dt)
     }
 }
 
+void DecoyObject::Initialize(GameplayDirector* director) { m_Director.Reset(director); }
+
 } // namespace Game::Gameplay

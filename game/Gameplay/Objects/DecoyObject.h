@@ -30,7 +30,7 @@ public:
     // ---- IGameplayObject ----
     bool IsInitialized() const override { return m_Director.Get() != nullptr; }
     GameplayDirector* Director() const override { return m_Director.Get(); }
-    void Initialize(GameplayDirector* director) override { m_Director.Reset(director); }
+    void Initialize(GameplayDirector* director) override;
     void Deinitialize() override {}
     void Reset() override {}
 

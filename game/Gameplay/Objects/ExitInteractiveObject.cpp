@@ -2,7 +2,10 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/Agents/Player.h"
+#include "game/Components/ComponentInventory.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Utils/Format.h"
 
 namespace Game::Gameplay
 {
@@ -28,5 +31,16 @@ void ExitInteractiveObject::OnInteraction(Agent*)
 }
 
 void ExitInteractiveObject::OnInteractionFinished(Agent*) { SetIsFinished(false); }
+
+std::string ExitInteractiveObject::GetHintText() const
+{
+    if (m_ExitOnInteraction) return {};
+    const ::Game::Gameplay::GameplayDirector* director = Director();
+    const Player* player = director ? director->GetPlayer() : nullptr;
+    const ComponentInventory* inventory = player ? player->Inventory() : nullptr;
+    const int carried = inventory ? inventory->LootValue() : 0;
+    const int minimum = director ? director->MinLootPrice() : 0;
+    return Utils::Format("{0} / {1}", carried, minimum);
+}
 
 } // namespace Game::Gameplay

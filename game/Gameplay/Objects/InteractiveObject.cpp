@@ -20,6 +20,21 @@ NJ_REGISTER_TYPE(LootChestInteractiveObject, "Game.Gameplay.LootChestInteractive
                  AnimatedInteractiveObject);
 NJ_REGISTER_TYPE(SecurityObject, "Game.Gameplay.SecurityObject", GameplayObject);
 
+void SecurityObject::StartSpy(Player* player)
+{
+    if (CanSpy()) OnStartSpy(player);
+}
+
+void SecurityObject::OnDestroyed()
+{
+    if (::Game::Gameplay::GameplayDirector* director = Director()) director->UnregisterGameplayObject(this);
+}
+
+void SecurityObject::StopSpy(Player* player)
+{
+    if (CanSpy()) OnStopSpy(player);
+}
+
 void LootChestInteractiveObject::Reflect(Engine::FieldVisitor& v)
 {
     AnimatedInteractiveObject::Reflect(v);
@@ -44,6 +59,10 @@ void LootChestInteractiveObject::Spawn(const Game::Settings::LootChestSettings* 
     m_SpawnPoint.Reset(point);
     m_IsLocked = settings && settings->IsLocked();
 }
+
+ChestSpawnPoint* LootChestInteractiveObject::SpawnPoint() const { return m_SpawnPoint.Get(); }
+
+void LootChestInteractiveObject::SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
 
 bool LootChestInteractiveObject::CanLockpickOnly() const { return m_Settings && m_Settings->IsLocked(); }
 

@@ -20,6 +20,7 @@ namespace Game::Gameplay
 {
 
 class ChestSpawnPoint;
+class Player;
 
 /// A chest the chest spawner makes on a chest point. Opening it adds its reward, scaled by the mission's
 /// rank, to the loot the player carries. A locked one opens only by lock-picking (or in ghost mode); a
@@ -35,8 +36,8 @@ public:
     const Game::Settings::LootChestSettings* Settings() const { return m_Settings; }
     void SetSettings(const Game::Settings::LootChestSettings* settings) { m_Settings = settings; }
     int Rank() const { return m_Rank; }
-    ChestSpawnPoint* SpawnPoint() const { return m_SpawnPoint.Get(); }
-    void SetSpawnPoint(ChestSpawnPoint* point) { m_SpawnPoint.Reset(point); }
+    ChestSpawnPoint* SpawnPoint() const;
+    void SetSpawnPoint(ChestSpawnPoint* point);
     bool IsLocked() const { return m_IsLocked; }
 
     // ---- ILockpickInteractiveObject ----
@@ -66,17 +67,43 @@ private:
     std::shared_ptr<LockItems::LockCaseCurrentState> m_LockCaseCurrentState;
 };
 
-/// A security device (camera, alarm zone); the director switches them all off together.
+/// A security device (camera, alarm zone). The director initialises, resets and de-initialises it and
+/// lists it among the mission's devices; the control panel, the security manager and the spy view drive
+/// it through the public operations, each of which reaches one hook of the device's kind.
 class SecurityObject : public GameplayObject
 {
 public:
     /// Switches the device off for the given seconds.
-    virtual void DeactivateObject(float duration) { m_DeactivatedFor = duration; }
-    /// The last duration the device was switched off for; 0 when never.
-    float DeactivatedFor() const { return m_DeactivatedFor; }
+    void DeactivateObject(float duration) { OnObjectDeactivated(duration); }
+    /// Switches the device off until further notice.
+    void DisableObject() { OnObjectDisabled(); }
+    /// Turns the device against the guards.
+    void Exploit() { OnExploit(); }
+    /// The player starts or stops looking through the device; nothing when it cannot be spied through.
+    void StartSpy(Player* player);
+    void StopSpy(Player* player);
 
-private:
-    float m_DeactivatedFor = 0;
+    // ---- the kinds' slots, in order ----
+    virtual bool CanSpy() const { return false; }
+
+    void OnFrame(float dt) override { OnUpdate(dt); }
+    /// Leaves the director's list of devices, which holds plain pointers.
+    void OnDestroyed() override;
+
+protected:
+    virtual void OnInitialized() {}
+    virtual void OnDeinitialized() {}
+    void OnReset() override {}
+    virtual void OnObjectDeactivated(float duration) { (void)duration; }
+    virtual void OnObjectDisabled() {}
+    virtual void OnStartSpy(Player* player) { (void)player; }
+    virtual void OnStopSpy(Player* player) { (void)player; }
+    virtual void OnExploit() {}
+    /// Each frame, with the scaled frame time.
+    virtual void OnUpdate(float dt) { (void)dt; }
+
+    void OnInitialize() final { OnInitialized(); }
+    void OnDeinitialize() final { OnDeinitialized(); }
 };
 
 /// A level object that counts as a secret once discovered.

@@ -70,7 +70,7 @@ protected:
 private:
     void Play(const Engine::AssetRef<Engine::AudioClip>& clip);
 
-    Utils::FloatRange m_Duration;
+    Game::Utils::FloatRange m_Duration;
     Sounds m_Sounds;
     bool m_FinishAfterActivation = false;
     bool m_IsInitialized = false;
@@ -135,9 +135,9 @@ protected:
 private:
     void Activate();
 
-    Utils::Sounds m_Sounds;
+    Game::Utils::Sounds m_Sounds;
     bool m_FinishAfterActivation = false;
-    Utils::FloatRange m_ActivationDelay;
+    Game::Utils::FloatRange m_ActivationDelay;
     std::vector<Engine::ObjectRef<ScaryObject>> m_ObjectsToActivation;
     Engine::Ref<Engine::AudioSource> m_Audio;
     bool m_IsFinished = false;

@@ -32,4 +32,6 @@ void WeaponHolder::SetWeapon(Weapon* weapon)
     t.SetLocalRotation(Engine::Quaternion::Identity());
 }
 
+void WeaponHolder::Initialize(Agent* owner) { m_Owner.Reset(owner); }
+
 } // namespace Game::Gameplay

@@ -19,7 +19,7 @@ class WeaponHolder : public BaseBehaviour
 public:
     void Reflect(Engine::FieldVisitor& v) override;
 
-    void Initialize(Agent* owner) { m_Owner.Reset(owner); }
+    void Initialize(Agent* owner);
     /// Whether the list holds exactly this identifier ("" for the fallback holder).
     bool Contains(std::string_view weaponID) const;
     /// Hangs the weapon here, at the holder's origin with no turn of its own.

@@ -33,7 +33,7 @@ public:
     bool IsLocked = false;
     /// The item the slot was last filled with; kept when the slot is used up so it can be restocked.
     std::string LastItemID;
-    Utils::Price UnlockPrice;
+    Game::Utils::Price UnlockPrice;
     /// The item class the slot accepts; null for a bare slot.
     const Engine::TypeInfo* Type = nullptr;
 

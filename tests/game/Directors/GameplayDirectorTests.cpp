@@ -604,6 +604,14 @@ namespace
 
 class Camera : public SecurityObject
 {
+public:
+    float DeactivatedFor() const { return m_DeactivatedFor; }
+
+protected:
+    void OnObjectDeactivated(float duration) override { m_DeactivatedFor = duration; }
+
+private:
+    float m_DeactivatedFor = 0;
 };
 
 class SecretRoom : public GameplayObject, public ISecret
