@@ -50,7 +50,6 @@ public:
     };
 
 protected:
-
     explicit TutorialPlay(uint64_t seed = 1)
     {
         // A seeded run, as the host seeds one: the guards' pauses do not hang on the tests run before.
@@ -62,13 +61,7 @@ protected:
         Game::InputModule::InputController::SetControlType(m_ControlType);
     }
     void Boot() { StartAtStartScene(); }
-    void Frame() override
-    {
-        Runtime->Tick(DT);
-        if (OnFrame) OnFrame();
-    }
-    /// Called after every frame (a test's trace).
-    std::function<void()> OnFrame;
+    void Frame() override { Runtime->Tick(DT); }
     Game::GameScene* Mission() const
     {
         Engine::Scene* active = Runtime->Scenes().ActiveScene();
@@ -99,7 +92,8 @@ protected:
         ASSERT_NE(ThePlayer, nullptr);
         auto* manager = Director->GetGameplayManager<Game::Gameplay::ObjectivesManager>();
         ASSERT_NE(manager, nullptr);
-        Sequence = manager->GetSceneObject()->GetComponentInChildren<Game::Gameplay::Objectives::ObjectiveSequence>();
+        Sequence = manager->GetSceneObject()
+                       ->GetComponentInChildren<Game::Gameplay::Objectives::ObjectiveSequence>();
         ASSERT_NE(Sequence, nullptr);
         Steps.clear();
         for (Game::Gameplay::Objectives::GameplayObjective* o : manager->Objectives())
@@ -255,9 +249,9 @@ protected:
             Engine::RaycastHit wall;
             // From knee height just ahead of him, clear of his own body.
             const Engine::Vector3 origin = guard->Position() + Engine::Vector3(0, 0.5f, 0) + direction * 0.5f;
-            const bool turns = Engine::Physics::Raycast(origin, direction, &wall, speed * LookAhead + WallStop - 0.5f,
-                                                        Game::Gameplay::Utils::LayerMasks::Default,
-                                                        Engine::EQueryTriggerInteraction::Ignore);
+            const bool turns = Engine::Physics::Raycast(
+                origin, direction, &wall, speed * LookAhead + WallStop - 0.5f,
+                Game::Gameplay::Utils::LayerMasks::Default, Engine::EQueryTriggerInteraction::Ignore);
             if (turns)
             {
                 Engine::Vector3 stop = wall.Point() - direction * WallStop;
