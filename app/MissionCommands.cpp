@@ -14,6 +14,8 @@
 #include "game/Analytics/MissionStatistics.h"
 #include "game/Components/ComponentPlayerController.h"
 #include "game/Components/ComponentWeaponsPlayer.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/LoadingScreen.h"
@@ -29,9 +31,32 @@ Game::Gameplay::GameplayDirector* ActiveMission(const Engine::SceneLoader& scene
     return mission ? mission->GameplayDirector() : nullptr;
 }
 
+namespace
+{
+/// The completed view's finish button, which the view does not have yet.
+std::string FinishCompletedView(const Engine::SceneLoader& scenes)
+{
+    const Engine::Scene* active = scenes.ActiveScene();
+    auto* mission =
+        dynamic_cast<Game::GameScene*>(active ? Game::LoadingScreen::FindSceneRoot(active) : nullptr);
+    Game::GUI::Frontend* frontend = mission ? mission->Frontend() : nullptr;
+    if (!frontend) return "no mission on screen";
+    Game::GUI::CompletedViewBase* views[] = {frontend->GetView<Game::GUI::TutorialCompletedView>(),
+                                             frontend->GetView<Game::GUI::MissionCompletedView>()};
+    for (Game::GUI::CompletedViewBase* view : views)
+        if (view && view->IsOpened())
+        {
+            view->Finish();
+            return {};
+        }
+    return "no completed view open";
+}
+} // namespace
+
 std::string RunMissionCommand(const Engine::SceneLoader& scenes, const std::string& name)
 {
     using namespace Game::Gameplay;
+    if (name == "Finish") return FinishCompletedView(scenes);
     const GameplayDirector* director = ActiveMission(scenes);
     Player* player = director ? director->GetPlayer() : nullptr;
     if (!player || !player->IsSpawned()) return "no player in a running mission";
@@ -55,7 +80,7 @@ std::string RunMissionCommand(const Engine::SceneLoader& scenes, const std::stri
             weapons->SwitchWeapon();
         return {};
     }
-    return "unknown command (Crouch, StandUp, SneakAttack, SwitchWeapon)";
+    return "unknown command (Crouch, StandUp, SneakAttack, SwitchWeapon, Finish)";
 }
 
 void ReportMissionStatistics(const Engine::SceneLoader& scenes)

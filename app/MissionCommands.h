@@ -25,7 +25,8 @@ namespace Host
 Game::Gameplay::GameplayDirector* ActiveMission(const Engine::SceneLoader& scenes);
 
 /// Carries out a script command on the active mission's player: "" when done, else why not. The
-/// commands: Crouch, StandUp, SneakAttack (the crowbar's swing) and SwitchWeapon (the next slot).
+/// commands: Crouch, StandUp, SneakAttack (the crowbar's swing), SwitchWeapon (the next slot) and Finish
+/// (the open completed view's finish button).
 std::string RunMissionCommand(const Engine::SceneLoader& scenes, const std::string& name);
 
 /// Writes the active mission's statistics as one line ("SneakAttacks=1, ..."); nothing outside a mission.

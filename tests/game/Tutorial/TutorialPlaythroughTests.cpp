@@ -64,7 +64,7 @@
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
 #include "game/Utils/NumericUtils.h"
-#include "tests/game/TutorialBoot.h"
+#include "tests/game/Tutorial/TutorialPlay.h"
 
 namespace
 {
@@ -74,156 +74,14 @@ using Game::Gameplay::Player;
 using Game::Gameplay::Objectives::GameplayObjective;
 using Game::Gameplay::Objectives::ObjectiveSequence;
 
-constexpr float DT = 1.0f / 60.0f;
-// Both guards walk the whole loop of the hall's four points, half a loop apart, and pause at each point
-// for a time drawn from the generator. The crouched walk straight across below goes unseen within five
-// tries for about half of the seeds, and which half shifts whenever the level's content draws from the
-// generator before the guards do; this seed is one that passes. A test failing here after a content
-// change wants another passing seed, not a change to the guards.
-constexpr uint64_t SEED = 2;
+// The host's default seed; the watchful crossing passes whatever the seed (the guard hall's tests sweep
+// them), so this one only fixes the run.
+constexpr uint64_t SEED = 1;
 
-class TutorialPlaythrough : public TestSupport::TutorialBoot
+class TutorialPlaythrough : public TestSupport::TutorialPlay
 {
 protected:
-    TutorialPlaythrough()
-    {
-        // A seeded run, as the host seeds one: the guards' pauses do not hang on the tests run before.
-        Engine::Random::InitState(SEED);
-    }
-    ~TutorialPlaythrough() override
-    {
-        Engine::Input::Reset();
-        Game::InputModule::InputController::SetControlType(m_ControlType);
-    }
-    void Boot() { StartAtStartScene(); }
-    Game::GameScene* Mission() const
-    {
-        Engine::Scene* active = Runtime->Scenes().ActiveScene();
-        Engine::SceneObject* root =
-            active && active->Name() == "Tutorial" ? active->FindRoot("Tutorial") : nullptr;
-        return root ? root->GetComponent<Game::GameScene>() : nullptr;
-    }
-    Game::MapScene* CityMap() const
-    {
-        Engine::Scene* active = Runtime->Scenes().ActiveScene();
-        Engine::SceneObject* root =
-            active && active->Name() == "CityMap" ? active->FindRoot("CityMap") : nullptr;
-        auto* map = root ? root->GetComponent<Game::MapScene>() : nullptr;
-        return map && map->IsStarted() ? map : nullptr;
-    }
-    /// Boots and waits for the tutorial to run; the player takes the keys and the mouse.
-    void StartTutorial()
-    {
-        Boot();
-        ASSERT_TRUE(RunUntil(
-            [&]
-            {
-                Game::GameScene* mission = Mission();
-                Director = mission ? mission->GameplayDirector() : nullptr;
-                return Director && Director->IsGameRunning();
-            }));
-        ThePlayer = Director->GetPlayer();
-        ASSERT_NE(ThePlayer, nullptr);
-        auto* manager = Director->GetGameplayManager<Game::Gameplay::ObjectivesManager>();
-        ASSERT_NE(manager, nullptr);
-        Sequence = manager->GetSceneObject()->GetComponentInChildren<ObjectiveSequence>();
-        ASSERT_NE(Sequence, nullptr);
-        for (GameplayObjective* o : manager->Objectives())
-            Steps[o->GetSceneObject()->Name()] = o;
-        Game::InputModule::InputController::SetControlType(Game::InputModule::EControlType::KeyboardMouse);
-        Engine::Input::SetCursorLockState(Engine::ECursorLockMode::Locked);
-    }
-    GameplayObjective* Step(const std::string& name) const
-    {
-        auto it = Steps.find(name);
-        return it == Steps.end() ? nullptr : it->second;
-    }
-    /// Frames until the sequence has made the step its current one.
-    bool Current(const std::string& name, int maxFrames = 120)
-    {
-        GameplayObjective* step = Step(name);
-        return step && RunUntil([&] { return Sequence->CurrentObjective() == step; }, maxFrames);
-    }
-    /// The keys walk the player towards a point on the floor, as a player steering with them would.
-    /// Stops there, or when `stop` is true, or after the time; true when the point was reached.
-    bool WalkTo(float x, float z, const std::function<bool()>& stop = {}, float seconds = 30)
-    {
-        bool reached = false;
-        for (int i = 0; i < static_cast<int>(seconds / DT); ++i)
-        {
-            const Engine::Vector3 at = ThePlayer->Position();
-            const float dx = x - at.x, dz = z - at.z, d = std::sqrt(dx * dx + dz * dz);
-            if (d < 0.3f)
-            {
-                reached = true;
-                break;
-            }
-            if (stop && stop()) break;
-            const Engine::Transform& body = ThePlayer->GetSceneObject()->GetTransform();
-            const Engine::Vector3 forward = body.Forward(), right = body.Right();
-            Engine::Input::SetAxis("Horizontal", (dx * right.x + dz * right.z) / d);
-            Engine::Input::SetAxis("Vertical", (dx * forward.x + dz * forward.z) / d);
-            Runtime->Tick(DT);
-        }
-        Engine::Input::SetAxis("Horizontal", 0);
-        Engine::Input::SetAxis("Vertical", 0);
-        return reached;
-    }
-    /// Walks point after point; false when a point was not reached and `stop` did not end the walk.
-    bool WalkRoute(const std::vector<Engine::Vector3>& route, const std::function<bool()>& stop = {})
-    {
-        for (const Engine::Vector3& p : route)
-        {
-            if (stop && stop()) return true;
-            if (!WalkTo(p.x, p.z, stop) && !(stop && stop()))
-            {
-                ADD_FAILURE() << "walking to " << p.x << " " << p.z << ", stopped at "
-                              << ThePlayer->Position().x << " " << ThePlayer->Position().z;
-                return false;
-            }
-        }
-        return true;
-    }
-    /// The main row from the start room to the go-to's point, door gap by door gap, around the crate.
-    static std::vector<Engine::Vector3> MainRow()
-    {
-        return {{4, 0, 4},     {10, 0, 4},    {18, 0, 4.5f}, {30, 0, 4.5f},
-                {35, 0, 5.2f}, {37, 0, 5.2f}, {44, 0, 4},    {46, 0, 4}};
-    }
-    /// What is left of the main row ahead of the player.
-    std::vector<Engine::Vector3> RestOfRow() const
-    {
-        std::vector<Engine::Vector3> rest;
-        for (const Engine::Vector3& p : MainRow())
-            if (p.x > ThePlayer->Position().x + 0.5f) rest.push_back(p);
-        return rest;
-    }
-    /// The first three lessons: the mouse turns, the keys walk, the HUD's crouch button.
-    void PlayFirstLessons()
-    {
-        ASSERT_TRUE(Current("LookAround"));
-        EXPECT_TRUE(ThePlayer->PlayerController()->IsMoveLocked()) << "looking comes first";
-        Engine::Input::SetAxis("Mouse X", 1);
-        ASSERT_TRUE(RunUntil([&] { return Step("LookAround")->IsCompleted(); }, 600));
-        Engine::Input::SetAxis("Mouse X", 0);
-        ASSERT_TRUE(Current("WalkAbout"));
-        ASSERT_FALSE(ThePlayer->PlayerController()->IsMoveLocked());
-        GameplayObjective* walk = Step("WalkAbout");
-        const auto walked = [walk] { return walk->IsCompleted(); };
-        for (int i = 0; i < 4 && !walked(); ++i)
-            WalkTo(i % 2 == 0 ? 3.0f : 0.0f, 4, walked);
-        ASSERT_TRUE(walked()) << "at " << ThePlayer->Position().x << " " << ThePlayer->Position().z;
-        ASSERT_TRUE(Current("CrouchDown"));
-        ThePlayer->PlayerController()->Crouch(); // the HUD's crouch button
-        ASSERT_TRUE(RunUntil([&] { return Step("CrouchDown")->IsCompleted(); }, 120));
-        ASSERT_TRUE(Current("AvoidGuards"));
-    }
-
-    GameplayDirector* Director = nullptr;
-    Player* ThePlayer = nullptr;
-    ObjectiveSequence* Sequence = nullptr;
-    std::map<std::string, GameplayObjective*> Steps;
-    Game::InputModule::EControlType m_ControlType = Game::InputModule::InputController::ControlType();
+    TutorialPlaythrough() : TutorialPlay(SEED) {}
 };
 
 } // namespace
@@ -237,19 +95,14 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     const int moneyBefore = user->Inventory().GetAmount("Resource.Money");
     ASSERT_NO_FATAL_FAILURE(PlayFirstLessons());
 
-    // Through the tunnel crouched, along the row and across the guards' hall to the loot room. A player
-    // who is seen walks on from where the restarted phase puts him; the bonus below counts his attempts.
+    // Through the tunnel crouched, along the row and across the guards' hall to the loot room, watching
+    // the guards: unseen, so no attempt is lost.
+    ASSERT_TRUE(WalkRoute(RowToTheHall()));
     GameplayObjective* avoid = Step("AvoidGuards");
-    const auto over = [&] { return avoid->IsCompleted() || Director->IsRestartingTutorialPhase(); };
-    for (int run = 0; run < 5 && !avoid->IsCompleted(); ++run)
-    {
-        ASSERT_TRUE(RunUntil([&] { return !Director->IsRestartingTutorialPhase(); }, 600));
-        ASSERT_TRUE(Current("AvoidGuards"));
-        ThePlayer->PlayerController()->Crouch();
-        ASSERT_TRUE(WalkRoute(RestOfRow(), over));
-        ASSERT_TRUE(RunUntil(over, 60));
-    }
-    ASSERT_TRUE(avoid->IsCompleted()) << "at " << ThePlayer->Position().x << " " << ThePlayer->Position().z;
+    ASSERT_TRUE(CrossWatchfully(HallCrossing()))
+        << "at " << ThePlayer->Position().x << " " << ThePlayer->Position().z;
+    ASSERT_TRUE(avoid->IsCompleted());
+    EXPECT_EQ(Director->MissionStatistics().Attempts, 1);
     const int attempts = Director->MissionStatistics().Attempts;
 
     // The loot that always spawns is worth the minimum on its own: the player takes only that.
@@ -356,8 +209,9 @@ TEST_F(TutorialPlaythrough, SeenOnTheGoToTheLessonFailsAndItsPhaseStartsAgain)
     // Standing up in the hall and walking at the guards.
     ThePlayer->PlayerController()->StandUp();
     const auto failed = [&] { return Director->IsRestartingTutorialPhase(); };
-    std::vector<Engine::Vector3> route = MainRow();
-    route.resize(4);
+    std::vector<Engine::Vector3> route = RowToTheHall();
+    route.push_back({30.5f, 0, 6});
+    route.push_back({33, 0, 6});
     ASSERT_TRUE(WalkRoute(route, failed));
     if (!failed()) ThePlayer->PlayerController()->StandUp();
     for (int lap = 0; lap < 4 && !failed(); ++lap)
