@@ -9,6 +9,7 @@
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/AttractiveObjectManager.h"
+#include "game/Gameplay/Managers/FragmentableObjectManager.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
 #include "game/Gameplay/Managers/HintManager.h"
 #include "game/Gameplay/Managers/MissionMapManager.h"
@@ -24,9 +25,6 @@
 namespace Game::Gameplay
 {
 
-class FragmentableObjectManager : public GameplayManager
-{
-};
 class SecurityManager : public GameplayManager
 {
 };
