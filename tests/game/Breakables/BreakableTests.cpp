@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -388,4 +393,39 @@ TEST_F(Breakables, ThePoolHoldsTwoSetsPerTemplateAndMakesOneForAnUnregisteredTem
     Frames(1);
     DamageData record;
     EXPECT_TRUE(zone->RegisterHit(record));
+}
+
+TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPieces)
+{
+    // Scenes, levels and templates name their fragment sets as "m_FragmentableTemplate": "<path>".
+    const std::regex field(R"re("m_FragmentableTemplate"\s*:\s*"([^"]*)")re");
+    std::set<std::string> named;
+    const std::filesystem::path content = std::filesystem::path(NIGHTJAR_SOURCE_DIR) / "content";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
+    {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string s = text.str();
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator(); ++it)
+            if (!(*it)[1].str().empty()) named.insert((*it)[1].str());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(content / "Templates/Fragments"))
+        named.insert("Templates/Fragments/" + entry.path().stem().string());
+    ASSERT_GE(named.size(), 3u);
+    for (const std::string& path : named)
+    {
+        SCOPED_TRACE(path);
+        FragmentableObject* set = Pool->LoadTemplate(Engine::AssetRef<Engine::SceneTemplate>(path));
+        ASSERT_NE(set, nullptr);
+        Engine::SceneObject* o = set->GetSceneObject();
+        ASSERT_GT(o->ChildCount(), 0u);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+        {
+            const auto* renderer = o->Child(i)->GetComponent<Engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr) << o->Child(i)->Name();
+            EXPECT_TRUE(renderer->HasLocalBounds()) << o->Child(i)->Name();
+        }
+    }
 }
