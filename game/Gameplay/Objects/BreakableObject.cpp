@@ -59,8 +59,14 @@ void BreakableObject::Initialize(GameplayDirector* director)
             });
     }
     FragmentableObjectManager* pool = director ? director->GetFragmentableObjects() : nullptr;
-    m_Template.Reset(pool ? pool->LoadTemplate(m_FragmentableTemplate) : nullptr);
+    // A template file wins over a set given by code.
+    if (!m_FragmentableTemplate.IsEmpty()) m_Template.Reset(pool ? pool->LoadTemplate(m_FragmentableTemplate) : nullptr);
     if (pool) pool->Register(m_Template.Get(), 2);
+}
+
+void BreakableObject::SetFragmentableTemplate(FragmentableObject* fragmentTemplate)
+{
+    m_Template.Reset(fragmentTemplate);
 }
 
 int BreakableObject::AddBrokenListener(BrokenCallback callback)

@@ -80,6 +80,9 @@ public:
     void SetExplosionPosition(Engine::SceneObject* point) { m_ExplosionPosition.Set(point); }
     const Engine::AssetRef<Engine::SceneTemplate>& FragmentableTemplateFile() const { return m_FragmentableTemplate; }
     void SetFragmentableTemplateFile(Engine::AssetRef<Engine::SceneTemplate> file) { m_FragmentableTemplate = std::move(file); }
+    /// A fragment set of the level or made by code as the template, for objects without a template file;
+    /// set before Initialize.
+    void SetFragmentableTemplate(FragmentableObject* fragmentTemplate);
     /// The pool's template of the fragment set, once initialised; none without fragments.
     FragmentableObject* FragmentableTemplate() const { return m_Template.Get(); }
     /// The set that replaced the object at its break, while it is out.
