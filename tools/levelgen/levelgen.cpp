@@ -402,6 +402,8 @@ struct Generator
         Node o = Object(name);
         const Engine::JsonValue pos = p.Get("position");
         Transform(o, pos.IsObject() ? Vec(pos) : Vec(0, 0, 0), p.Get("yaw").AsNumber());
+        // Objects off the Default layer (breakables) stay out of the baked navigation mesh.
+        if (p.Has("layer")) o.Set("layer", Node::Num(p.Get("layer").AsNumber(), true));
         if (p.Has("template"))
         {
             const std::string path = p.Get("template").AsString();

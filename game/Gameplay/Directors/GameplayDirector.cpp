@@ -95,6 +95,14 @@ void GameplayDirector::Reflect(Engine::FieldVisitor& v)
 // ---- binding ----
 
 void GameplayDirector::SetEffectManager(EffectManager* manager) { m_EffectManager.Reset(manager); }
+void GameplayDirector::SetFragmentableObjects(FragmentableObjectManager* manager)
+{
+    m_FragmentableObjects.Reset(manager);
+}
+void GameplayDirector::SetAttractiveObjectManager(AttractiveObjectManager* manager)
+{
+    m_AttractiveObjectManager.Reset(manager);
+}
 void GameplayDirector::SetAudioManager(AudioManager* manager) { m_AudioManager.Reset(manager); }
 void GameplayDirector::SetSpawnManager(SpawnManager* manager) { m_SpawnManager.Reset(manager); }
 void GameplayDirector::SetPlayer(Player* player) { m_Player.Reset(player); }

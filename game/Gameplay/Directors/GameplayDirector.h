@@ -130,6 +130,8 @@ public:
     const Analytics::MissionStatistics& MissionStatistics() const { return m_MissionStatistics; }
 
     EffectManager* GetEffectManager() const { return m_EffectManager.Get(); }
+    FragmentableObjectManager* GetFragmentableObjects() const { return m_FragmentableObjects.Get(); }
+    AttractiveObjectManager* GetAttractiveObjectManager() const { return m_AttractiveObjectManager.Get(); }
     AudioManager* GetAudioManager() const { return m_AudioManager.Get(); }
     SpawnManager* GetSpawnManager() const { return m_SpawnManager.Get(); }
     TutorialManager* GetTutorialManager() const { return m_TutorialManager.Get(); }
@@ -148,6 +150,8 @@ public:
 
     // Bound while the director sets the mission up; also settable by code.
     void SetEffectManager(EffectManager* manager);
+    void SetFragmentableObjects(FragmentableObjectManager* manager);
+    void SetAttractiveObjectManager(AttractiveObjectManager* manager);
     void SetAudioManager(AudioManager* manager);
     void SetSpawnManager(SpawnManager* manager);
     void SetPlayer(Player* player);

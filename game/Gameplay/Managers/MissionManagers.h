@@ -10,6 +10,7 @@
 
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Gameplay/Managers/AttractiveObjectManager.h"
+#include "game/Gameplay/Managers/FragmentableObjectManager.h"
 #include "game/Gameplay/Managers/GameplayManager.h"
 #include "game/Gameplay/Managers/HintManager.h"
 #include "game/Gameplay/Managers/MissionMapManager.h"
@@ -26,9 +27,6 @@
 namespace Game::Gameplay
 {
 
-class FragmentableObjectManager : public GameplayManager
-{
-};
 class SecurityObject;
 
 /// Guards the two actions a hacked terminal offers, the shutdown of the whole security system and the
