@@ -18,7 +18,7 @@
 namespace Game::GUI
 {
 
-NJ_REGISTER_TYPE(OptionsView, "Game.GUI.OptionsView", View);
+NJ_REGISTER_TYPE(OptionsView, "Game.GUI.OptionsView", ClosableView);
 NJ_REGISTER_TYPE(TutorialView, "Game.GUI.TutorialView", View);
 NJ_REGISTER_TYPE(DebugView, "Game.GUI.DebugView", View);
 NJ_REGISTER_TYPE(MissionBriefingView, "Game.GUI.MissionBriefingView", View);
@@ -27,21 +27,6 @@ NJ_REGISTER_TYPE(SpyView, "Game.GUI.SpyView", View);
 NJ_REGISTER_TYPE(ShadeView, "Game.GUI.ShadeView", View);
 
 // ---- the pause menu ----
-
-void OptionsView::OnInitialize()
-{
-    View::OnInitialize();
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().AddListener(this, &OptionsView::OnCloseClicked);
-}
-
-void OptionsView::OnDeinitialize()
-{
-    View::OnDeinitialize();
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().RemoveListener(this, &OptionsView::OnCloseClicked);
-}
 
 void OptionsView::OnOpen()
 {

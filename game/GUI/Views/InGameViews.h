@@ -6,6 +6,7 @@
 // float).
 #include "engine/core/Object.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/Views/ClosableView.h"
 
 namespace Engine::UI
 {
@@ -25,18 +26,13 @@ namespace Game::GUI
 {
 
 /// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
-class OptionsView : public View
+class OptionsView : public ClosableView
 {
 protected:
-    void OnInitialize() override;
-    void OnDeinitialize() override;
     void OnOpen() override;
     void OnClose() override;
 
 private:
-    void OnCloseClicked() { Close(); }
-
-    Engine::Ref<Engine::UI::Button> m_ButtonClose;
     bool m_Paused = false;
 };
 
