@@ -158,17 +158,17 @@ void CheckNotBlank(const Picture& shot)
 
 /// A rectangle that holds text: some pixels much lighter than the rectangle's darkest ones, and both
 /// kinds common enough to be glyphs rather than a stray pixel.
-void CheckTextRegion(const Picture& shot, const std::string& spec)
+void CheckTextRegion(const Picture& shot, const std::string& region)
 {
-    const size_t eq = spec.find('=');
+    const size_t eq = region.find('=');
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (eq == std::string::npos || std::sscanf(spec.c_str() + eq + 1, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 ||
+    if (eq == std::string::npos || std::sscanf(region.c_str() + eq + 1, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 ||
         x0 < 0 || y0 < 0 || x1 > shot.Width || y1 > shot.Height || x0 >= x1 || y0 >= y1)
     {
-        Check(false, "bad region '" + spec + "'");
+        Check(false, "bad region '" + region + "'");
         return;
     }
-    const std::string name = spec.substr(0, eq);
+    const std::string name = region.substr(0, eq);
     std::vector<double> luminance;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
