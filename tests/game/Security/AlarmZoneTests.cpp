@@ -19,6 +19,7 @@
 #include "game/RPG/AttributeManager.h"
 #include "game/RPG/IAttributeModifier.h"
 #include "game/Settings/MissionSettings.h"
+#include "tests/game/Security/NoiseLog.h"
 #include "tests/game/TestSupport.h"
 #include "tests/game/Zones/ZoneLevel.h"
 
@@ -27,31 +28,7 @@ using namespace Game::Gameplay;
 namespace
 {
 
-/// Every "noise.appeared" with its sender's name.
-class NoiseLog : public Engine::Object
-{
-public:
-    NoiseLog() { Game::Messages::Subscribe(Game::MessageID::Noise::Appeared, this, &NoiseLog::OnNoise); }
-    ~NoiseLog() override
-    {
-        Game::Messages::Unsubscribe(Game::MessageID::Noise::Appeared, this, &NoiseLog::OnNoise);
-    }
-    int Count(const std::string& name) const
-    {
-        int n = 0;
-        for (const std::string& s : Senders)
-            n += s == name ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> Senders;
-
-private:
-    void OnNoise(Engine::Object* sender, const std::any&)
-    {
-        const auto* c = dynamic_cast<const Engine::Component*>(sender);
-        Senders.push_back(c ? c->GetSceneObject()->Name() : "-");
-    }
-};
+using TestSupport::NoiseLog;
 
 class Confusion : public Game::RPG::IAttributeModifier
 {
