@@ -35,6 +35,9 @@ public:
     Trigger* Volume() const { return m_Trigger.Get(); }
     float DisabledTime() const { return m_DisabledTime; }
     float AIDeactivationTime() const { return m_AIDeactivationTime; }
+    /// Level data, also settable by code.
+    void SetIsSilent(bool silent) { m_IsSilent = silent; }
+    void SetDuration(float seconds) { m_Duration = seconds; }
 
     /// The zone is spent for good: the alarm stops and never sounds again.
     void DestroyZone();

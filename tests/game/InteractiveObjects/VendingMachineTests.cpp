@@ -244,4 +244,55 @@ TEST_F(VendingMachines, TheGlowShowsWithinRangeInFrontOfThePlayerAndIsTestedEver
     EXPECT_GE(frames, 1);
 }
 
+TEST(BoostOfferText, TheNameIsInCapitalsOverTheWholeTextAndTheValueRoundedHalfAwayFromZero)
+{
+    struct TextCase
+    {
+        const char* Name;
+        float Value;
+        const char* Text;
+    };
+    const TextCase cases[] = {
+        {"Movement speed", 15, "MOVEMENT SPEED +15%"},
+        {"Betäubungsdauer", 12.5f, "BETÄUBUNGSDAUER +13%"},
+        {"Straße", 2.4f, "STRAßE +2%"},
+        {"élan", -2.5f, "ÉLAN +-3%"},
+        {"x", 0.5f, "X +1%"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(BoostMachineInteractiveObject::OfferText(c.Name, c.Value), c.Text) << c.Name;
+}
+
+/// "interactiveObject.activated" senders' names.
+class Activations : public Engine::Object
+{
+public:
+    Activations()
+    {
+        Game::Messages::Subscribe(Game::MessageID::InteractiveObject::Activated, this, &Activations::On);
+    }
+    ~Activations() override
+    {
+        Game::Messages::Unsubscribe(Game::MessageID::InteractiveObject::Activated, this, &Activations::On);
+    }
+    int Count = 0;
+
+private:
+    void On(Engine::Object*, const std::any&) { ++Count; }
+};
+
+TEST_F(VendingMachines, TheUseSideEffectsComeWhenTheOfferOpensBeforeThePlayerPays)
+{
+    Activations activated;
+    auto* ammo = Machine<AmmoMachineInteractiveObject>("Ammo");
+    ASSERT_TRUE(ammo->Interact(Player));
+    Frames(1);
+    EXPECT_EQ(Offer->Result(), OfferView::EResultType::Active);
+    EXPECT_EQ(activated.Count, 1) << "before any payment";
+    Offer->SetResult(OfferView::EResultType::Canceled);
+    Frames(3);
+    EXPECT_EQ(activated.Count, 1);
+    EXPECT_EQ(Director->MissionStatistics().VendingMachineAmmoUsed, 0);
+}
+
 } // namespace

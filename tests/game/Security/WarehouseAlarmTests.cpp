@@ -1,10 +1,11 @@
-// The ordinary mission's alarm zone on the hall guard's patrol: the player sets it off, the guard comes
-// and switches it off.
+// The ordinary mission's alarm zone on the hall guard's patrol (the player sets it off, the guard comes
+// and switches it off) and its ammunition machine.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/InteractiveObjects/VendingMachineInteractiveObject.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Gameplay/Triggers/Trigger.h"
 #include "game/Gameplay/Zones/AttractiveZone.h"
@@ -77,4 +78,17 @@ TEST_F(WarehouseAlarm, ThePlayerSetsTheZoneOffAndTheHallGuardSwitchesItOff)
     EXPECT_FALSE(zone->IsAlarm());
     EXPECT_GE(frames, 2 * 60 - 2);
     EXPECT_LE(frames, 4 * 60 + 2);
+}
+
+TEST_F(WarehouseAlarm, TheLoadingBayHasAPistolAmmunitionMachine)
+{
+    GameplayDirector* director = SetUpDirector();
+    ASSERT_NE(director, nullptr);
+    Engine::SceneObject* o = director->GetSceneObject()->FindChild("Interactive/AmmoMachine");
+    ASSERT_NE(o, nullptr);
+    auto* machine = o->GetComponent<AmmoMachineInteractiveObject>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(machine->AmmoSettings().size(), 1u);
+    EXPECT_EQ(machine->AmmoSettings().front()->GetFullID(), "Ammunition.PistolAmmo");
+    EXPECT_TRUE(machine->CanInteract(director->GetPlayer()));
 }
