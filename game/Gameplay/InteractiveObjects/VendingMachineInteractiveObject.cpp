@@ -216,7 +216,11 @@ bool BoostMachineInteractiveObject::MakeOffer(Agent*, Offer& offer)
 
 void BoostMachineInteractiveObject::Grant(Agent* agent)
 {
-    if (RPG::AttributeManager* attributes = agent->Attributes()) attributes->Register(this);
+    if (RPG::AttributeManager* attributes = agent->Attributes())
+    {
+        attributes->Register(this);
+        m_Buyers.emplace_back(agent);
+    }
     PlayFinishedSound();
     const Settings::AttributeSettings* attribute = FirstAttribute();
     ::Game::Gameplay::GameplayDirector* director = Director();
@@ -225,6 +229,15 @@ void BoostMachineInteractiveObject::Grant(Agent* agent)
         ++director->MissionStatistics().VendingMachineSpeedUsed;
     else if (attribute->AttributeType == RPG::EAttributeType::Stealth)
         ++director->MissionStatistics().VendingMachineStealthUsed;
+}
+
+void BoostMachineInteractiveObject::OnDestroyed()
+{
+    for (const Engine::Ref<Agent>& buyer : m_Buyers)
+        if (Agent* agent = buyer.Get())
+            if (RPG::AttributeManager* attributes = agent->Attributes()) attributes->Unregister(this);
+    m_Buyers.clear();
+    VendingMachineInteractiveObject::OnDestroyed();
 }
 
 // ---- lives ----

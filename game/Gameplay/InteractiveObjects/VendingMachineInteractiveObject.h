@@ -108,6 +108,9 @@ public:
     /// The booster's entries, from the last to the first.
     void GetModifiers(std::vector<RPG::AttributeData*>& list) override;
 
+    /// Its entries leave every buyer still holding them: they live in the machine.
+    void OnDestroyed() override;
+
     /// "{0} +{1:0}%": the attribute's name in capitals, the value rounded half away from zero.
     static std::string OfferText(const std::string& attributeName, float value);
 
@@ -122,6 +125,7 @@ private:
     std::string BoosterID;
     const Game::Settings::BoosterSettings* m_Settings = nullptr;
     std::vector<RPG::AttributeData> m_Entries;
+    std::vector<Engine::Ref<Agent>> m_Buyers;
 };
 
 /// Sells one life while the mission's lives are below the maximum; gone at full lives until the

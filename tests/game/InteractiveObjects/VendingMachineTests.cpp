@@ -295,4 +295,27 @@ TEST_F(VendingMachines, TheUseSideEffectsComeWhenTheOfferOpensBeforeThePlayerPay
     EXPECT_EQ(Director->MissionStatistics().VendingMachineAmmoUsed, 0);
 }
 
+TEST_F(VendingMachines, AMachineRemovedWhileItsOfferIsOpenGrantsNothing)
+{
+    auto* ammo = Machine<AmmoMachineInteractiveObject>("Ammo");
+    ASSERT_TRUE(ammo->Interact(Player));
+    Frames(1);
+    Engine::DestroyImmediate(ammo->GetSceneObject());
+    Offer->SetResult(OfferView::EResultType::FinishedBought);
+    Frames(3);
+    EXPECT_EQ(Director->MissionStatistics().VendingMachineAmmoUsed, 0);
+}
+
+TEST_F(VendingMachines, ABoostLeavesItsBuyerWhenTheMachineGoes)
+{
+    auto* coffee = Machine<BoostMachineInteractiveObject>("Coffee");
+    Game::RPG::Attribute* speed = Player->Attributes()->MovementSpeed();
+    const float before = speed->Value();
+    Buy(coffee, OfferView::EResultType::FinishedAdd);
+    ASSERT_FLOAT_EQ(speed->Value(), before + 15);
+    Engine::DestroyImmediate(coffee->GetSceneObject());
+    Frames(2);
+    EXPECT_FLOAT_EQ(speed->Value(), before) << "no entry of a destroyed machine stays registered";
+}
+
 } // namespace

@@ -312,4 +312,17 @@ TEST_F(AlarmZones, AZoneWithoutATriggerWatchesNothingAndSaysSo)
     EXPECT_TRUE(blind->IsActive());
 }
 
+TEST_F(AlarmZones, AZoneRemovedBeforeItsVolumeIsNotCalledAgain)
+{
+    Trigger* volume = Alarm->Volume();
+    ASSERT_NE(volume, nullptr);
+    Engine::Destroy(static_cast<Engine::Component*>(Alarm));
+    Frames(1);
+    Noises.Senders.clear();
+    Player->GetTransform().SetPosition(IN_ALARM);
+    Frames(3);
+    EXPECT_TRUE(volume->IsPlayerIn());
+    EXPECT_TRUE(Noises.Senders.empty());
+}
+
 } // namespace
