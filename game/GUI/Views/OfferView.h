@@ -52,6 +52,9 @@ public:
     void OnCancelClicked();
 
     bool IsDisabled() const { return m_IsDisabled; }
+    /// What the open offer is for and costs.
+    Marketing::ERewardedVideoReason Reason() const { return m_Reason; }
+    const std::optional<Game::Utils::Price>& OfferPrice() const { return m_Price; }
 
 private:
     void SetupPayButton();
