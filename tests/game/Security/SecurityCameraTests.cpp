@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Camera.h"
+#include "game/AI/Config/AIConfig.h"
+#include "game/AI/IAIEntity.h"
 #include "game/Camera/PlayerCamera.h"
 #include "game/Components/ComponentPlayerController.h"
 #include "game/Gameplay/Damage/DamageData.h"
@@ -90,6 +92,25 @@ public:
 
 private:
     Game::Settings::SpriteRef m_Icon;
+};
+
+/// An AI entity that records the alerts it is given.
+class AlertedAgent : public Agent, public IAIEntity
+{
+public:
+    Game::Gameplay::AIConfig* AIConfig() const override { return GetComponent<Game::Gameplay::AIConfig>(); }
+    ComponentSensors* Sensors() const override { return nullptr; }
+    Agent* Owner() override { return this; }
+    FactsManager* Facts() const override { return nullptr; }
+    TargetsManager* Targets() const override { return nullptr; }
+    Game::Gameplay::Blackboard* Blackboard() const override { return nullptr; }
+    void SetAlert(float seconds) override { Alerts.push_back(seconds); }
+    std::vector<float> Alerts;
+};
+
+/// An agent that is no AI entity.
+class PlainAgent : public Agent
+{
 };
 
 class SecurityCameraTest : public TestSupport::SecurityLevel
@@ -519,6 +540,27 @@ TEST_F(SecurityCameraTest, SpyingPutsThePlayersViewOnTheHolderAndExitRestoresIt)
     EXPECT_TRUE(Shows(camera->SensorPassive())) << "the look of a camera that is off";
     EXPECT_NE(eye->Parent(), camera->CameraHolder()->GetSceneObject()) << "back on the player";
     EXPECT_FLOAT_EQ(view->FOV(), view->DefaultFOV);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SecurityCameraTest, InspectAlertsAnAIEntityForADurationOfItsAlertRange)
+{
+    SecurityCamera* camera = MakeCamera("Camera");
+    Start(camera);
+    Engine::SceneObject* guard = Scene->CreateObject("Guard");
+    guard->AddComponent<AIConfig>()->AlertState.Duration = {4, 6};
+    auto* entity = guard->AddComponent<AlertedAgent>();
+    for (int i = 0; i < 20; ++i)
+        camera->Inspect(entity);
+    ASSERT_EQ(entity->Alerts.size(), 20u);
+    for (float seconds : entity->Alerts)
+        EXPECT_TRUE(FloatRange(4, 6).IsInRange(seconds)) << seconds;
+    camera->Inspect(Scene->CreateObject("Walker")->AddComponent<PlainAgent>());
+    camera->Inspect(nullptr);
 }
 
 } // namespace
