@@ -1,6 +1,8 @@
 #include "game/GUI/Views/InGameViews.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -112,6 +114,36 @@ void TutorialView::OnUpdate()
     const float target = objective->Progress();
     if (fill != target)
         progress->SetFillAmount(fill + (target - fill) * std::clamp(Engine::Time::DeltaTime() * 10.0f, 0.0f, 1.0f));
+}
+
+HackingScreenView::TimeTexts HackingScreenView::FormatTime(float seconds)
+{
+    const auto twoDigits = [](int value) {
+        std::string text = std::to_string(value);
+        return text.size() < 2 ? std::string(2 - text.size(), '0') + text : text;
+    };
+    const float t = std::max(seconds, 0.0f);
+    const int minutes = std::max(0, static_cast<int>(std::floor(t / 60)));
+    const int whole = std::max(0, static_cast<int>(std::floor(t - 60.0f * minutes)));
+    // Rounding the last hundredth up would read "100".
+    const int hundredths =
+        std::clamp(static_cast<int>(std::lround((t - 60.0f * minutes - whole) * 100)), 0, 99);
+    return {twoDigits(minutes), twoDigits(whole), twoDigits(hundredths)};
+}
+
+const HackingScreenView::Indication& HackingScreenView::IndicationFor(float ratio, const Indication& critical,
+                                                                      const Indication& warning,
+                                                                      const Indication& normal)
+{
+    if (ratio < critical.Value) return critical;
+    if (ratio < warning.Value) return warning;
+    return normal;
+}
+
+float HackingScreenView::TimeRatio(float timeLeft, float maxTime)
+{
+    if (!(maxTime > 0)) return 0;
+    return std::clamp(timeLeft / maxTime, 0.0f, 1.0f);
 }
 
 } // namespace Game::GUI

@@ -4,7 +4,11 @@
 // briefing (context: the boxed page index), the hacking screen (context: the terminal as
 // IHackingContext), the spy view (context: the terminal as ISpyable) and the shade (context: a boxed
 // float).
+#include <string>
+
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "game/GUI/BaseLogic/View.h"
 
 namespace Engine::UI
@@ -67,8 +71,38 @@ class MissionBriefingView : public View
 {
 };
 
+/// The hacking screen: the symbol puzzle against the clock for a terminal. Its countdown and time bar
+/// are worked out by the helpers below.
 class HackingScreenView : public View
 {
+public:
+    /// A time threshold, as a fraction of the full time, with its colour.
+    struct Indication
+    {
+        float Value = 0;
+        Engine::Color Color;
+        void Reflect(Engine::FieldVisitor& v)
+        {
+            NJ_FIELD(v, Value);
+            NJ_FIELD(v, Color);
+        }
+    };
+    /// The countdown's three texts.
+    struct TimeTexts
+    {
+        std::string Minutes;
+        std::string Seconds;
+        std::string Hundredths;
+    };
+
+    /// Minutes, seconds and hundredths of the time left, two digits at least; the hundredths never show
+    /// "100" (5.996 s reads "00", "05", "99") and a time below 0 reads "00", "00", "00".
+    static TimeTexts FormatTime(float seconds);
+    /// Critical below its value, else warning below its value, else normal.
+    static const Indication& IndicationFor(float ratio, const Indication& critical, const Indication& warning,
+                                           const Indication& normal);
+    /// The time left over the full time, in 0..1; 0 without a full time.
+    static float TimeRatio(float timeLeft, float maxTime);
 };
 
 class SpyView : public View
