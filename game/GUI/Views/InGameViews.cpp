@@ -146,4 +146,36 @@ float HackingScreenView::TimeRatio(float timeLeft, float maxTime)
     return std::clamp(timeLeft / maxTime, 0.0f, 1.0f);
 }
 
+void HackingScreenView::Signals::Clear()
+{
+    m_IsWarning = false;
+    m_IsError = false;
+    m_ErrorTimer = 0;
+    m_WarningTimer = 0;
+}
+
+void HackingScreenView::Signals::Step(float realDt, bool critical)
+{
+    if (critical)
+    {
+        m_WarningTimer -= realDt;
+        if (m_WarningTimer <= 0)
+        {
+            m_WarningTimer = m_BlinkInterval;
+            m_IsWarning = !m_IsWarning;
+        }
+    }
+    else
+        m_IsWarning = false;
+    if (m_IsError)
+    {
+        m_ErrorTimer -= realDt;
+        if (m_ErrorTimer <= 0)
+        {
+            m_ErrorTimer = 0;
+            m_IsError = false;
+        }
+    }
+}
+
 } // namespace Game::GUI

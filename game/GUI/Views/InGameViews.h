@@ -103,6 +103,35 @@ public:
                                            const Indication& normal);
     /// The time left over the full time, in 0..1; 0 without a full time.
     static float TimeRatio(float timeLeft, float maxTime);
+
+    /// The warning lights and the error colour of the puzzle row, both timed in real seconds.
+    class Signals
+    {
+    public:
+        static constexpr float ERROR_DURATION = 0.25f;
+
+        explicit Signals(float blinkInterval = 0.5f) : m_BlinkInterval(blinkInterval) {}
+        /// Lights off, error colour off; at each opening.
+        void Clear();
+        /// One frame: while critical the lights switch each blink interval, the first switch showing them;
+        /// otherwise they are off. The error colour runs out.
+        void Step(float realDt, bool critical);
+        /// A wrong pick: the error colour for a quarter of a second.
+        void Flash()
+        {
+            m_ErrorTimer = ERROR_DURATION;
+            m_IsError = true;
+        }
+        bool LightsOn() const { return m_IsWarning; }
+        bool ErrorShowing() const { return m_IsError; }
+
+    private:
+        float m_BlinkInterval = 0.5f;
+        float m_WarningTimer = 0;
+        float m_ErrorTimer = 0;
+        bool m_IsWarning = false;
+        bool m_IsError = false;
+    };
 };
 
 class SpyView : public View

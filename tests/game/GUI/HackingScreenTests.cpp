@@ -1,5 +1,7 @@
-// The hacking screen's countdown texts, time ratio and indicator choice.
+// The hacking screen's countdown texts, time ratio, indicator choice, warning lights and error colour.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "game/GUI/Views/InGameViews.h"
 
@@ -53,6 +55,34 @@ TEST(HackingScreenTime, TheRatioPicksTheIndicatorAndTheBarWidth)
         EXPECT_NEAR(ratio * 300, c.Width, 1e-3f);
         EXPECT_EQ(&HackingScreenView::IndicationFor(ratio, critical, warning, normal), c.Expected);
     }
+}
+
+TEST(HackingScreenSignals, TheLightsBlinkOnceCriticalAndAWrongPickFlashesForAQuarterSecond)
+{
+    constexpr float FRAME = 0.125f;
+    HackingScreenView::Signals signals;
+    signals.Step(FRAME, false);
+    EXPECT_FALSE(signals.LightsOn());
+    std::string pattern;
+    for (int i = 0; i < 12; ++i)
+    {
+        signals.Step(FRAME, true);
+        pattern += signals.LightsOn() ? '#' : '.';
+    }
+    EXPECT_EQ(pattern, "####....####") << "the first switch shows them, then every 0.5 s";
+    signals.Step(FRAME, false);
+    EXPECT_FALSE(signals.LightsOn()) << "off once no longer critical";
+
+    signals.Flash();
+    EXPECT_TRUE(signals.ErrorShowing());
+    signals.Step(FRAME, false);
+    EXPECT_TRUE(signals.ErrorShowing());
+    signals.Step(FRAME, false);
+    EXPECT_FALSE(signals.ErrorShowing()) << "0.25 s";
+    signals.Flash();
+    signals.Clear();
+    EXPECT_FALSE(signals.ErrorShowing());
+    EXPECT_FALSE(signals.LightsOn());
 }
 
 } // namespace
