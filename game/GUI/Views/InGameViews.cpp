@@ -11,11 +11,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Extensions/BehaviourExtensions.h"
+#include "game/Extensions/CollectionExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Objectives/Tutorial/TutorialObjective.h"
 #include "game/Localization/LocalizedText.h"
+#include "game/Misc/GameLog.h"
 
 namespace Game::GUI
 {
@@ -176,6 +178,29 @@ void HackingScreenView::Signals::Step(float realDt, bool critical)
             m_IsError = false;
         }
     }
+}
+
+std::map<int, std::string> HackingScreenView::MapPictures(std::vector<std::string>& pictures,
+                                                          const std::vector<int>& solutions)
+{
+    CollectionExtensions::Shuffle(pictures);
+    std::map<int, std::string> map;
+    map[0] = std::string();
+    size_t missing = 0;
+    for (size_t i = 0; i < solutions.size(); ++i)
+    {
+        if (i < pictures.size())
+            map[solutions[i]] = pictures[i];
+        else
+        {
+            map[solutions[i]] = std::string();
+            ++missing;
+        }
+    }
+    if (missing > 0)
+        GameLog::Error("hacking screen: " + std::to_string(solutions.size()) + " numbers but only " +
+                       std::to_string(pictures.size()) + " pictures");
+    return map;
 }
 
 } // namespace Game::GUI

@@ -4,7 +4,9 @@
 // briefing (context: the boxed page index), the hacking screen (context: the terminal as
 // IHackingContext), the spy view (context: the terminal as ISpyable) and the shade (context: a boxed
 // float).
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -103,6 +105,10 @@ public:
                                            const Indication& normal);
     /// The time left over the full time, in 0..1; 0 without a full time.
     static float TimeRatio(float timeLeft, float maxTime);
+    /// The number-to-picture map of one game: the pictures shuffled in place, 0 without a picture, the
+    /// i-th offered number the i-th picture. A number beyond the pictures gets none (one error logged).
+    static std::map<int, std::string> MapPictures(std::vector<std::string>& pictures,
+                                                  const std::vector<int>& solutions);
 
     /// The warning lights and the error colour of the puzzle row, both timed in real seconds.
     class Signals

@@ -1,7 +1,13 @@
 // The hacking screen's countdown texts, time ratio, indicator choice, warning lights and error colour.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 #include "game/GUI/Views/InGameViews.h"
 
@@ -9,6 +15,19 @@ using Game::GUI::HackingScreenView;
 
 namespace
 {
+
+/// Collects the warnings and errors logged while it lives.
+struct Complaints
+{
+    Complaints()
+    {
+        Engine::Log::SetSink([this](Engine::ELogLevel level, std::string_view m) {
+            if (level >= Engine::ELogLevel::Warning) Lines.emplace_back(m);
+        });
+    }
+    ~Complaints() { Engine::Log::SetSink({}); }
+    std::vector<std::string> Lines;
+};
 
 struct TimeCase
 {
@@ -55,6 +74,40 @@ TEST(HackingScreenTime, TheRatioPicksTheIndicatorAndTheBarWidth)
         EXPECT_NEAR(ratio * 300, c.Width, 1e-3f);
         EXPECT_EQ(&HackingScreenView::IndicationFor(ratio, critical, warning, normal), c.Expected);
     }
+}
+
+TEST(HackingScreenPictures, EachOfferedNumberGetsItsOwnPictureDrawnAnewEachOpening)
+{
+    Engine::Random::InitState(3);
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 16; ++i)
+        pictures.push_back("Sprites/Hacking/Symbol" + std::to_string(i));
+    const std::vector<int> numbers = {4, 9, 1, 7, 12, 3};
+    std::set<std::string> firstOfEach;
+    bool redrawn = false;
+    std::map<int, std::string> previous;
+    for (int opening = 0; opening < 5; ++opening)
+    {
+        const std::map<int, std::string> map = HackingScreenView::MapPictures(pictures, numbers);
+        EXPECT_EQ(map.at(0), "") << "0 has no picture";
+        std::set<std::string> used;
+        for (int n : numbers)
+        {
+            ASSERT_TRUE(map.count(n));
+            EXPECT_FALSE(map.at(n).empty());
+            used.insert(map.at(n));
+        }
+        EXPECT_EQ(used.size(), numbers.size()) << "each its own";
+        if (opening > 0 && map != previous) redrawn = true;
+        previous = map;
+    }
+    EXPECT_TRUE(redrawn);
+
+    Complaints complaints;
+    std::vector<std::string> few = {"A", "B"};
+    const std::map<int, std::string> map = HackingScreenView::MapPictures(few, {5, 6, 8});
+    EXPECT_EQ(map.at(8), "") << "no picture left";
+    EXPECT_EQ(complaints.Lines.size(), 1u);
 }
 
 TEST(HackingScreenSignals, TheLightsBlinkOnceCriticalAndAWrongPickFlashesForAQuarterSecond)
