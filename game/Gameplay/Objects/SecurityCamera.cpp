@@ -70,7 +70,10 @@ Engine::Transform* SecurityCamera::RotatorTransform() const
     return &(rotator ? rotator : GetSceneObject())->GetTransform();
 }
 
-float SecurityCamera::Yaw() const { return Engine::Mathf::DeltaAngle(0, RotatorTransform()->LocalEulerAngles().y); }
+float SecurityCamera::Yaw() const
+{
+    return Engine::Mathf::DeltaAngle(0, RotatorTransform()->LocalEulerAngles().y);
+}
 
 void SecurityCamera::SetLocalYaw(float yaw)
 {
@@ -92,11 +95,13 @@ void SecurityCamera::OnInitialized()
     {
         zone->Initialize(
             this,
-            [self](const DamageData& record) {
+            [self](const DamageData& record)
+            {
                 const SecurityCamera* camera = self.Get();
                 return camera && camera->IsValidHit(record);
             },
-            [self](HitZone* z, DamageData& record) {
+            [self](HitZone* z, DamageData& record)
+            {
                 if (SecurityCamera* camera = self.Get()) camera->OnHit(z, record);
             });
         m_Hitzones.emplace_back(zone);
@@ -135,7 +140,8 @@ void SecurityCamera::SetActiveState(bool active)
 {
     m_IsActive = active;
     if (Engine::SceneObject* sensor = m_SensorActive.Get()) sensor->SetActive(active && !m_IsPlayerSpying);
-    if (Engine::SceneObject* passive = m_SensorPassive.Get()) passive->SetActive(!active && !m_IsPlayerSpying);
+    if (Engine::SceneObject* passive = m_SensorPassive.Get())
+        passive->SetActive(!active && !m_IsPlayerSpying);
     if (Engine::Collider* collider = m_SensorCollider.Get()) collider->SetEnabled(true);
     if (active) return;
     m_AlarmEndTime = 0;
@@ -236,8 +242,10 @@ void SecurityCamera::FollowStep(float dt)
     const float length = to.Magnitude();
     const Engine::Vector3 direction = length < 1e-5f ? Engine::Vector3::Zero() : to / length;
     if (direction != Engine::Vector3::Zero() &&
-        Engine::Quaternion::Angle(rotator->Rotation(), Engine::Quaternion::LookRotation(direction)) > ANGLE_TOLERANCE)
-        rotator->SetForward(Engine::Vector3::RotateTowards(rotator->Forward(), direction, TURN_SPEED * dt, 0));
+        Engine::Quaternion::Angle(rotator->Rotation(), Engine::Quaternion::LookRotation(direction)) >
+            ANGLE_TOLERANCE)
+        rotator->SetForward(
+            Engine::Vector3::RotateTowards(rotator->Forward(), direction, TURN_SPEED * dt, 0));
     SetLocalYaw(std::clamp(Yaw(), m_AngleRange.Min, std::max(m_AngleRange.Min, m_AngleRange.Max)));
 }
 
@@ -329,8 +337,9 @@ void SecurityCamera::OnExploit()
     Engine::Transform* holder = CameraHolder();
     const Engine::Transform& from = holder ? *holder : GetSceneObject()->GetTransform();
     Utils::RaycastUtils::HitBuffer& hits = Utils::RaycastUtils::RaycastHits();
-    const int count = Engine::Physics::RaycastAll(from.Position(), from.Forward(), hits, EXPLOIT_DISTANCE,
-                                                  Utils::LayerMasks::Default, Engine::EQueryTriggerInteraction::Ignore);
+    const int count =
+        Engine::Physics::RaycastAll(from.Position(), from.Forward(), hits, EXPLOIT_DISTANCE,
+                                    Utils::LayerMasks::Default, Engine::EQueryTriggerInteraction::Ignore);
     // The nearest hit: the cast does not sort, and the first entry may lie behind the surface in view.
     const Engine::Vector3 at = count > 0 ? Utils::RaycastUtils::GetFirstHitInfo(hits, count).m_Point
                                          : GetSceneObject()->GetTransform().Position();
@@ -419,10 +428,12 @@ void SecurityCamera::OnDebugDraw()
     const Engine::Vector3 from = rotator->Position();
     const Engine::Vector3 initial = IsInitialized() ? m_InitialDirection : rotator->Forward();
     GizmoUtils::DrawLine(from, from + initial * 3, Engine::Color::Green());
-    GizmoUtils::DrawLine(from, from + Engine::Quaternion::AngleAxis(m_AngleRange.Min, Engine::Vector3::Up()) * initial * 3,
-                                Engine::Color::Yellow());
-    GizmoUtils::DrawLine(from, from + Engine::Quaternion::AngleAxis(m_AngleRange.Max, Engine::Vector3::Up()) * initial * 3,
-                                Engine::Color::Yellow());
+    GizmoUtils::DrawLine(
+        from, from + Engine::Quaternion::AngleAxis(m_AngleRange.Min, Engine::Vector3::Up()) * initial * 3,
+        Engine::Color::Yellow());
+    GizmoUtils::DrawLine(
+        from, from + Engine::Quaternion::AngleAxis(m_AngleRange.Max, Engine::Vector3::Up()) * initial * 3,
+        Engine::Color::Yellow());
 }
 
 } // namespace Game::Gameplay

@@ -33,7 +33,10 @@ class DamageData;
 class HitZone;
 class Trigger;
 
-class SecurityCamera : public SecurityObject, public IAttractiveObject, public IEnterableObject, public IAttackableObject
+class SecurityCamera : public SecurityObject,
+                       public IAttractiveObject,
+                       public IEnterableObject,
+                       public IAttackableObject
 {
 public:
     /// An energy hit switches the camera off for this long.

@@ -21,9 +21,11 @@ struct Complaints
 {
     Complaints()
     {
-        Engine::Log::SetSink([this](Engine::ELogLevel level, std::string_view m) {
-            if (level >= Engine::ELogLevel::Warning) Lines.emplace_back(m);
-        });
+        Engine::Log::SetSink(
+            [this](Engine::ELogLevel level, std::string_view m)
+            {
+                if (level >= Engine::ELogLevel::Warning) Lines.emplace_back(m);
+            });
     }
     ~Complaints() { Engine::Log::SetSink({}); }
     std::vector<std::string> Lines;
@@ -40,8 +42,8 @@ struct TimeCase
 TEST(HackingScreenTime, TheCountdownShowsMinutesSecondsAndHundredths)
 {
     const TimeCase cases[] = {
-        {75.3f, "01", "15", "30"},  {5.5f, "00", "05", "50"}, {5.996f, "00", "05", "99"},
-        {-2, "00", "00", "00"},     {0, "00", "00", "00"},    {600.25f, "10", "00", "25"},
+        {75.3f, "01", "15", "30"},   {5.5f, "00", "05", "50"},  {5.996f, "00", "05", "99"},
+        {-2, "00", "00", "00"},      {0, "00", "00", "00"},     {600.25f, "10", "00", "25"},
         {59.999f, "00", "59", "99"}, {6000, "100", "00", "00"},
     };
     for (const TimeCase& c : cases)
@@ -64,8 +66,9 @@ TEST(HackingScreenTime, TheRatioPicksTheIndicatorAndTheBarWidth)
         float Left, Max, Width;
         const HackingScreenView::Indication* Expected;
     } cases[] = {
-        {9, 36, 75, &warning},     {7, 36, 7.0f / 36 * 300, &critical}, {18, 36, 150, &normal},
-        {17.9f, 36, 17.9f / 36 * 300, &warning}, {-1, 36, 0, &critical}, {5, 0, 0, &critical},
+        {9, 36, 75, &warning},  {7, 36, 7.0f / 36 * 300, &critical},
+        {18, 36, 150, &normal}, {17.9f, 36, 17.9f / 36 * 300, &warning},
+        {-1, 36, 0, &critical}, {5, 0, 0, &critical},
     };
     for (const auto& c : cases)
     {

@@ -53,11 +53,13 @@ public:
     }
     void Watch(SecurityCamera* camera)
     {
-        camera->AlarmActivated().AddListener([this, camera] {
-            const Engine::AudioSource* audio = camera->GetComponent<Engine::AudioSource>();
-            if (audio && audio->IsPlaying()) Lines.push_back("siren");
-            Lines.push_back("AlarmActivated");
-        });
+        camera->AlarmActivated().AddListener(
+            [this, camera]
+            {
+                const Engine::AudioSource* audio = camera->GetComponent<Engine::AudioSource>();
+                if (audio && audio->IsPlaying()) Lines.push_back("siren");
+                Lines.push_back("AlarmActivated");
+            });
     }
     std::vector<std::string> Lines;
     Engine::Vector3 LastPosition;
@@ -226,8 +228,9 @@ TEST_F(SecurityCameraTest, OnlyAVisiblePlayerEnteringTheVolumeRaisesTheAlarmInOr
         Volume->InvokeAgentEnter(ThePlayer);
         if (c.Alarm)
         {
-            EXPECT_EQ(Alarms.Lines, (std::vector<std::string>{"siren", "AlarmActivated", "noise.appeared Camera",
-                                                               "security.alarmed Camera position"}));
+            EXPECT_EQ(Alarms.Lines,
+                      (std::vector<std::string>{"siren", "AlarmActivated", "noise.appeared Camera",
+                                                "security.alarmed Camera position"}));
             EXPECT_EQ(Alarms.LastPosition, ThePlayer->GetSceneObject()->GetTransform().Position());
             EXPECT_EQ(camera->Position(), Alarms.LastPosition) << "guards come to the alarm";
             EXPECT_EQ(Director->MissionStatistics().CameraAlarmsTriggered, before + 1);
@@ -281,7 +284,8 @@ TEST_F(SecurityCameraTest, TheFollowedPlayerIsTrackedWithinTheLimitsAndTheSirenS
     for (int i = 0; i < 40; ++i)
     {
         Frames(1, FRAME);
-        EXPECT_LE(std::abs(camera->Yaw() - previous), FRAME * Engine::Mathf::Rad2Deg + 1e-2f) << "frame " << i;
+        EXPECT_LE(std::abs(camera->Yaw() - previous), FRAME * Engine::Mathf::Rad2Deg + 1e-2f)
+            << "frame " << i;
         EXPECT_LE(std::abs(camera->Yaw()), 20 + 1e-3f) << "clamped to the limits";
         previous = camera->Yaw();
     }
@@ -486,7 +490,8 @@ TEST_F(SecurityCameraTest, TheExploitRaisesTheAlarmAtTheNearestSurfaceInViewOrAt
     Engine::Transform* holder = camera->CameraHolder();
     Security->ExploitSecuritSystem(camera);
     EXPECT_EQ(Alarms.Alarms, 1);
-    EXPECT_EQ(Alarms.LastPosition, camera->GetSceneObject()->GetTransform().Position()) << "nothing within 20";
+    EXPECT_EQ(Alarms.LastPosition, camera->GetSceneObject()->GetTransform().Position())
+        << "nothing within 20";
     EXPECT_EQ(Director->MissionStatistics().CameraAlarmsTriggered, 0) << "no statistic";
 
     // Made far one first, so that the cast lists it first.
