@@ -27,6 +27,7 @@
 #include "game/RPG/AttributeManager.h"
 #include "game/RPG/IAttributeModifier.h"
 #include "tests/game/Security/SecurityLevel.h"
+#include "tests/game/Zones/ZoneLevel.h"
 
 using namespace Game::Gameplay;
 using Game::Utils::FloatRange;
@@ -566,6 +567,32 @@ TEST_F(SecurityCameraTest, InspectAlertsAnAIEntityForADurationOfItsAlertRange)
         EXPECT_TRUE(FloatRange(4, 6).IsInRange(seconds)) << seconds;
     camera->Inspect(Scene->CreateObject("Walker")->AddComponent<PlainAgent>());
     camera->Inspect(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+class SecurityCameraLevel : public TestSupport::ZoneLevel
+{
+};
+
+TEST_F(SecurityCameraLevel, APlayerWalkingIntoTheCamerasVolumeIsSeenThroughThePhysicsStep)
+{
+    AlarmLog alarms;
+    ASSERT_TRUE(LoadAndSpawn("SecurityCamera.json"));
+    auto* camera = Get<SecurityCamera>("Director/CorridorCamera");
+    ASSERT_TRUE(camera->IsInitialized());
+    EXPECT_TRUE(camera->CanSpy());
+    WalkTo({0, 0, 5}, 0.5f);
+    EXPECT_EQ(alarms.Alarms, 0) << "outside the volume";
+    WalkTo({0, 0, 12}, 0.5f);
+    EXPECT_EQ(alarms.Alarms, 1);
+    EXPECT_EQ(camera->Target(), Player);
+    EXPECT_EQ(Director->MissionStatistics().CameraAlarmsTriggered, 1);
+    WalkTo({0, 0, 5}, 0.5f);
+    EXPECT_EQ(camera->Target(), nullptr) << "left the volume";
 }
 
 } // namespace
