@@ -9,6 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/GUI/Views/HackingItemControl.h"
 #include "game/GUI/Views/InGameViews.h"
 
 using Game::GUI::HackingScreenView;
@@ -111,6 +116,47 @@ TEST(HackingScreenPictures, EachOfferedNumberGetsItsOwnPictureDrawnAnewEachOpeni
     const std::map<int, std::string> map = HackingScreenView::MapPictures(few, {5, 6, 8});
     EXPECT_EQ(map.at(8), "") << "no picture left";
     EXPECT_EQ(complaints.Lines.size(), 1u);
+}
+
+TEST(HackingItem, AClickableSymbolReportsItsClicksAndAReadOnlyCellNeither)
+{
+    Engine::Runtime runtime;
+    Engine::Scene* scene = runtime.Scenes().CreateScene("UI");
+    const auto make = [scene](const std::string& name)
+    {
+        Engine::SceneObject* o = scene->CreateObject(name);
+        o->GetTransform().SetLocalScale({2, 2, 2});
+        Engine::SceneObject* button = o->CreateChild("Button");
+        button->AddComponent<Engine::UI::Button>();
+        button->CreateChild("Image")->AddComponent<Engine::UI::Image>();
+        button->CreateChild("BG")->AddComponent<Engine::UI::Image>();
+        return o->AddComponent<Game::GUI::HackingItemControl>();
+    };
+    Game::GUI::HackingItemControl* symbol = make("Symbol");
+    Game::GUI::HackingItemControl* cell = make("Cell");
+    symbol->Initialize(false);
+    cell->Initialize(true);
+    std::vector<Game::GUI::HackingItemControl*> clicks;
+    for (auto* c : {symbol, cell})
+        c->Click().AddListener([&clicks](Game::GUI::HackingItemControl* control)
+                               { clicks.push_back(control); });
+    symbol->Button()->Press();
+    cell->Button()->Press();
+    EXPECT_EQ(clicks, std::vector<Game::GUI::HackingItemControl*>{symbol});
+    EXPECT_EQ(symbol->GetSceneObject()->GetTransform().LocalScale(), Engine::Vector3::One());
+    Engine::SceneObject* cellButton = cell->GetSceneObject()->Child(0);
+    EXPECT_FALSE(cellButton->Child(1)->ActiveSelf()) << "a read-only cell has no background";
+    EXPECT_TRUE(symbol->GetSceneObject()->Child(0)->Child(1)->ActiveSelf());
+
+    symbol->SetSprite("");
+    EXPECT_FALSE(symbol->GetSceneObject()->Child(0)->Child(0)->ActiveSelf()) << "no picture, no image";
+    symbol->SetSprite("Sprites/Hacking/Symbol3");
+    EXPECT_TRUE(symbol->GetSceneObject()->Child(0)->Child(0)->ActiveSelf());
+    EXPECT_EQ(symbol->Sprite(), "Sprites/Hacking/Symbol3");
+    cell->SetImageColor(Engine::Color::Black());
+    EXPECT_EQ(cell->ImageColor(), Engine::Color::Black());
+    cell->ShowBackground(true);
+    EXPECT_TRUE(cellButton->Child(1)->ActiveSelf()) << "a solved cell";
 }
 
 TEST(HackingScreenSignals, TheLightsBlinkOnceCriticalAndAWrongPickFlashesForAQuarterSecond)
