@@ -13,6 +13,7 @@
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/Extensions/CollectionExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/HackingItemControl.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Objectives/Tutorial/TutorialObjective.h"
@@ -201,6 +202,45 @@ std::map<int, std::string> HackingScreenView::MapPictures(std::vector<std::strin
         GameLog::Error("hacking screen: " + std::to_string(solutions.size()) + " numbers but only " +
                        std::to_string(pictures.size()) + " pictures");
     return map;
+}
+
+namespace
+{
+int ValueAt(const std::vector<int>& values, size_t i) { return i < values.size() ? values[i] : -1; }
+void SetPicture(HackingItemControl* control, const std::map<int, std::string>& pictures, int value)
+{
+    if (value <= 0) return;
+    const auto found = pictures.find(value);
+    control->SetSprite(found != pictures.end() ? found->second : std::string());
+}
+} // namespace
+
+void HackingScreenView::RefreshPuzzle(const std::vector<HackingItemControl*>& cells, const std::vector<int>& values,
+                                      const std::map<int, std::string>& pictures)
+{
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        HackingItemControl* cell = cells[i];
+        if (!cell) continue;
+        const int value = ValueAt(values, i);
+        SetPicture(cell, pictures, value);
+        const bool solved = value <= 0;
+        cell->SetImageColor(solved ? Engine::Color::White() : Engine::Color::Black());
+        cell->ShowBackground(solved);
+    }
+}
+
+void HackingScreenView::RefreshSolutions(const std::vector<HackingItemControl*>& buttons,
+                                         const std::vector<int>& values, const std::map<int, std::string>& pictures)
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        HackingItemControl* button = buttons[i];
+        if (!button) continue;
+        const int value = ValueAt(values, i);
+        SetPicture(button, pictures, value);
+        if (button->GetSceneObject()->ActiveSelf() != (value > 0)) button->GetSceneObject()->SetActive(value > 0);
+    }
 }
 
 } // namespace Game::GUI

@@ -30,6 +30,8 @@ class TutorialObjective;
 namespace Game::GUI
 {
 
+class HackingItemControl;
+
 /// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
 class OptionsView : public View
 {
@@ -109,6 +111,16 @@ public:
     /// i-th offered number the i-th picture. A number beyond the pictures gets none (one error logged).
     static std::map<int, std::string> MapPictures(std::vector<std::string>& pictures,
                                                   const std::vector<int>& solutions);
+
+    /// Puzzle cells: value i of the list, -1 beyond its end; a value above 0 takes its picture from the map
+    /// and shows as a black silhouette without background, a solved one (0 or less) white on its
+    /// background. Cells left from a longer earlier game therefore look solved.
+    static void RefreshPuzzle(const std::vector<HackingItemControl*>& cells, const std::vector<int>& values,
+                              const std::map<int, std::string>& pictures);
+    /// Symbol buttons: shown with their picture when their value is above 0, hidden otherwise (those left
+    /// from a larger earlier game).
+    static void RefreshSolutions(const std::vector<HackingItemControl*>& buttons, const std::vector<int>& values,
+                                 const std::map<int, std::string>& pictures);
 
     /// The warning lights and the error colour of the puzzle row, both timed in real seconds.
     class Signals

@@ -159,6 +159,60 @@ TEST(HackingItem, AClickableSymbolReportsItsClicksAndAReadOnlyCellNeither)
     EXPECT_TRUE(cellButton->Child(1)->ActiveSelf()) << "a solved cell";
 }
 
+TEST(HackingItem, ASmallerGameAfterALargerOneHidesTheExtraSymbolsAndSolvesTheExtraCells)
+{
+    Engine::Runtime runtime;
+    Engine::Scene* scene = runtime.Scenes().CreateScene("UI");
+    const auto make = [scene](const std::string& name, bool readOnly)
+    {
+        Engine::SceneObject* o = scene->CreateObject(name);
+        Engine::SceneObject* button = o->CreateChild("Button");
+        button->AddComponent<Engine::UI::Button>();
+        button->CreateChild("Image")->AddComponent<Engine::UI::Image>();
+        button->CreateChild("BG")->AddComponent<Engine::UI::Image>();
+        auto* control = o->AddComponent<Game::GUI::HackingItemControl>();
+        control->Initialize(readOnly);
+        return control;
+    };
+    std::vector<Game::GUI::HackingItemControl*> symbols, cells;
+    for (int i = 0; i < 9; ++i)
+        symbols.push_back(make("Symbol" + std::to_string(i), false));
+    for (int i = 0; i < 4; ++i)
+        cells.push_back(make("Cell" + std::to_string(i), true));
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 16; ++i)
+        pictures.push_back("P" + std::to_string(i));
+
+    const std::vector<int> nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::map<int, std::string> map = HackingScreenView::MapPictures(pictures, nine);
+    HackingScreenView::RefreshSolutions(symbols, nine, map);
+    HackingScreenView::RefreshPuzzle(cells, {3, 0, 7, 9}, map);
+    for (auto* s : symbols)
+        EXPECT_TRUE(s->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(cells[0]->ImageColor(), Engine::Color::Black()) << "a silhouette";
+    EXPECT_EQ(cells[0]->Sprite(), map.at(3));
+    EXPECT_EQ(cells[1]->ImageColor(), Engine::Color::White()) << "solved";
+
+    const std::vector<int> six = {11, 12, 13, 14, 15, 16};
+    map = HackingScreenView::MapPictures(pictures, six);
+    HackingScreenView::RefreshSolutions(symbols, six, map);
+    HackingScreenView::RefreshPuzzle(cells, {12, 15}, map);
+    int shown = 0;
+    for (size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i]->GetSceneObject()->ActiveSelf())
+        {
+            ++shown;
+            EXPECT_EQ(symbols[i]->Sprite(), map.at(six[i]));
+        }
+    EXPECT_EQ(shown, 6) << "3 symbol buttons hidden";
+    for (size_t i = 2; i < cells.size(); ++i)
+    {
+        EXPECT_EQ(cells[i]->ImageColor(), Engine::Color::White()) << "extra cells look solved";
+        EXPECT_TRUE(cells[i]->GetSceneObject()->Child(0)->Child(1)->ActiveSelf());
+    }
+    EXPECT_EQ(cells[1]->Sprite(), map.at(15));
+}
+
 TEST(HackingScreenSignals, TheLightsBlinkOnceCriticalAndAWrongPickFlashesForAQuarterSecond)
 {
     constexpr float FRAME = 0.125f;
