@@ -1,8 +1,11 @@
 // The security system's shutdown from a hacked terminal over the level's devices, at the expected load
-// of 16 devices, 10x and 100x, and the start of a hacking puzzle of 8 numbers from 16.
+// of 16 devices, 10x and 100x, the start of a hacking puzzle of 8 numbers from 16, and a frame of 10,
+// 100 and 1,000 security cameras, half of them sweeping and half following a player.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -12,7 +15,10 @@
 #include "engine/device/Preferences.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
+#include "game/Agents/Player.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Gameplay/Objects/SecurityCamera.h"
+#include "game/Gameplay/Triggers/Trigger.h"
 #include "game/Messages/Messages.h"
 #include "game/Minigames/HackingMinigame.h"
 #include "game/Settings/SettingsManager.h"
@@ -80,6 +86,47 @@ void BM_HackingStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HackingStart);
+
+void BM_SecurityCameraFrame(benchmark::State& state)
+{
+    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+    Engine::Preferences::Close();
+    Engine::Device::Reset();
+    Game::Settings::SettingsManager::Initialize();
+    Game::Messages::Initialize();
+    {
+        Engine::Runtime runtime;
+        Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
+        runtime.Scenes().SetActiveScene(scene);
+        Engine::SceneObject* root = scene->CreateObject("Director");
+        auto* director = root->AddComponent<GameplayDirector>();
+        auto* player = scene->CreateObject("Player")->AddComponent<Player>();
+        const int count = static_cast<int>(state.range(0));
+        std::vector<std::pair<SecurityCamera*, Trigger*>> cameras;
+        for (int i = 0; i < count; ++i)
+        {
+            Engine::SceneObject* o = root->CreateChild("Camera" + std::to_string(i));
+            o->GetTransform().SetPosition({static_cast<float>(i), 3, 10});
+            auto* camera = o->AddComponent<SecurityCamera>();
+            Engine::SceneObject* rotator = o->CreateChild("Rotator");
+            Engine::SceneObject* sensor = rotator->CreateChild("Sensor");
+            auto* trigger = sensor->AddComponent<Trigger>();
+            camera->SetRotator(rotator);
+            camera->SetSensorActive(sensor);
+            camera->SetAngleRange({-40, 40});
+            cameras.emplace_back(camera, trigger);
+        }
+        director->Initialize(nullptr);
+        for (size_t i = 0; i < cameras.size(); i += 2)
+            cameras[i].second->InvokeAgentEnter(player);
+        for (auto _ : state)
+            runtime.Tick(1.0f / 30);
+        state.SetItemsProcessed(state.iterations() * count);
+    }
+    Game::Messages::Deinitialize();
+    Game::Settings::SettingsManager::Shutdown();
+}
+BENCHMARK(BM_SecurityCameraFrame)->Arg(10)->Arg(100)->Arg(1000);
 
 } // namespace
 
