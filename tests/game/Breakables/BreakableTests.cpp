@@ -449,7 +449,7 @@ TEST_F(Breakables, ThePoolHoldsTwoSetsPerTemplateAndMakesOneForAnUnregisteredTem
     EXPECT_TRUE(zone->RegisterHit(record));
 }
 
-TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPieces)
+TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPiecesAndTheirMeshes)
 {
     // Scenes, levels and templates name their fragment sets as "m_FragmentableTemplate": "<path>".
     const std::regex field(R"re("m_FragmentableTemplate"\s*:\s*"([^"]*)")re");
@@ -480,6 +480,10 @@ TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPieces)
             const auto* renderer = o->Child(i)->GetComponent<Engine::MeshRenderer>();
             ASSERT_NE(renderer, nullptr) << o->Child(i)->Name();
             EXPECT_TRUE(renderer->HasLocalBounds()) << o->Child(i)->Name();
+            if (!renderer->MeshPath().empty())
+            {
+                EXPECT_NE(renderer->GetMesh(), nullptr) << o->Child(i)->Name() << ": " << renderer->MeshPath();
+            }
         }
     }
 }
