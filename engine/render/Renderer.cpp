@@ -34,6 +34,7 @@ void MeshRenderer::SetLocalBounds(const Bounds& bounds)
 void MeshRenderer::Reflect(FieldVisitor& v)
 {
     Renderer::Reflect(v);
+    NJ_FIELD(v, m_Mesh);
     NJ_FIELD(v, m_LocalBoundsCenter);
     NJ_FIELD(v, m_LocalBoundsSize);
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace Engine
 {
@@ -74,9 +76,16 @@ public:
     void SetLocalBounds(const Bounds& bounds);
     bool HasLocalBounds() const { return m_LocalBoundsSize.SqrMagnitude() > 0; }
 
+    /// The mesh by resource path; empty for none.
+    const std::string& MeshPath() const { return m_Mesh.Path(); }
+    void SetMeshPath(std::string path) { m_Mesh.SetPath(std::move(path)); }
+    /// The mesh, loaded on first use; null without one or when its file is missing or faulty.
+    const Mesh* GetMesh() const { return m_Mesh.Get(); }
+
     void Reflect(FieldVisitor& v) override;
 
 private:
+    AssetRef<Mesh> m_Mesh;
     Vector3 m_LocalBoundsCenter;
     Vector3 m_LocalBoundsSize;
 };

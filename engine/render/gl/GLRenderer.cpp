@@ -160,7 +160,7 @@ GLuint Link(const char* vs, const char* fs, std::string& error)
     return program;
 }
 
-struct Mesh
+struct GpuMesh
 {
     GLuint Vao = 0;
     GLuint Vbo = 0;
@@ -358,7 +358,7 @@ struct GLRenderer::State
     GLuint ShapeProgram = 0, LineProgram = 0, QuadProgram = 0;
     /// Uniform locations of the shape and quad programs, looked up once.
     GLint UModel = -1, UColor = -1, ULit = -1, UQuadColor = -1, UTextured = -1;
-    Mesh Cube, Sphere, Cylinder, NavMesh;
+    GpuMesh Cube, Sphere, Cylinder, NavMesh;
     int NavGeneration = -1;
     const NavMeshSurface* NavSurface = nullptr;
     GLuint LineVao = 0, LineVbo = 0, QuadVao = 0, QuadVbo = 0;
@@ -366,7 +366,7 @@ struct GLRenderer::State
     int Width = 0, Height = 0;
     struct CachedMesh
     {
-        Mesh Triangles;
+        GpuMesh Triangles;
         size_t Vertices = 0, Indices = 0;
         bool Seen = false;
     };
@@ -395,7 +395,7 @@ struct GLRenderer::State
     {
         for (auto& [id, m] : Meshes)
             m.Triangles.Release();
-        for (Mesh* m : {&Cube, &Sphere, &Cylinder, &NavMesh})
+        for (GpuMesh* m : {&Cube, &Sphere, &Cylinder, &NavMesh})
             m->Release();
         for (auto& [p, t] : Sprites)
             glDeleteTextures(1, &t.Id);
@@ -487,7 +487,7 @@ struct GLRenderer::State
         glUniformMatrix4fv(glGetUniformLocation(ShapeProgram, "uViewProj"), 1, GL_FALSE, ViewProj.m);
     }
 
-    void Draw(const Mesh& mesh, const Matrix4x4& model, Color color, bool lit)
+    void Draw(const GpuMesh& mesh, const Matrix4x4& model, Color color, bool lit)
     {
         glUniformMatrix4fv(UModel, 1, GL_FALSE, model.m);
         glUniform4f(UColor, color.r, color.g, color.b, color.a);

@@ -19,10 +19,17 @@ NJ_REGISTER_TYPE(FragmentableObject, "Game.Gameplay.FragmentableObject", BaseBeh
 namespace
 {
 
-/// The corners of the renderer's bounds as a convex hull, for pieces whose triangles are not loaded.
-void SetBoundsMesh(Engine::MeshCollider& collider, const Engine::MeshRenderer* renderer)
+/// The piece's own triangles when its renderer names a mesh; otherwise the corners of the renderer's
+/// bounds as a convex hull.
+void SetPieceMesh(Engine::MeshCollider& collider, const Engine::MeshRenderer* renderer)
 {
-    if (!renderer || !renderer->HasLocalBounds()) return;
+    if (!renderer) return;
+    if (const Engine::Mesh* mesh = renderer->GetMesh())
+    {
+        collider.SetMesh(mesh->Vertices(), mesh->Triangles());
+        return;
+    }
+    if (!renderer->HasLocalBounds()) return;
     const Engine::Bounds b = renderer->LocalBounds();
     const Engine::Vector3 c = b.center;
     const Engine::Vector3 e = b.extents;
@@ -71,7 +78,7 @@ void FragmentableObject::LoadFragments()
         {
             auto* mesh = child->AddComponent<Engine::MeshCollider>();
             mesh->SetConvex(true);
-            SetBoundsMesh(*mesh, renderer);
+            SetPieceMesh(*mesh, renderer);
             collider = mesh;
         }
         else if (!collider)

@@ -297,6 +297,60 @@ TEST_F(Breakables, PiecesTakeTheirShareOfTheMassAColliderAndGoBackToTheirAuthore
     EXPECT_FALSE(piece.Rigidbody->UseGravity());
 }
 
+TEST_F(Breakables, UnderMeshCollidersAPieceTakesItsMeshsTrianglesAndElseItsBounds)
+{
+    // The glass pane's shards, as a break in the level gives them: each collider is its own mesh.
+    BreakableObject* pane = MakeBreakable({0, 5, 0}, R"({"m_FragmentableTemplate": "Templates/Fragments/GlassFragments"})");
+    pane->Break(Vector3::Zero());
+    ASSERT_NE(pane->Fragments(), nullptr);
+    ASSERT_EQ(pane->Fragments()->Fragments().size(), 8u);
+    for (const FragmentableObject::Fragment& f : pane->Fragments()->Fragments())
+    {
+        SCOPED_TRACE(f.WorldObject->Name());
+        const auto* collider = dynamic_cast<const Engine::MeshCollider*>(f.Collider.Get());
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->Convex());
+        const Engine::Mesh* mesh = f.Renderer->GetMesh();
+        ASSERT_NE(mesh, nullptr) << f.Renderer->MeshPath();
+        EXPECT_EQ(collider->Vertices(), mesh->Vertices());
+        EXPECT_EQ(collider->Indices(), mesh->Triangles());
+        EXPECT_GT(mesh->TriangleCount(), 12u) << "a shard, not the box around it";
+    }
+
+    // A renderer without a usable mesh falls back to its bounds' corners, or to nothing without bounds.
+    struct Case
+    {
+        const char* Mesh;
+        bool Bounds;
+        size_t Vertices;
+    };
+    const Case cases[] = {{"", true, 8}, {"Meshes/Nowhere", true, 8}, {"", false, 0}};
+    Engine::SceneObject* t = Scene->CreateObject("Template");
+    auto* set = t->AddComponent<FragmentableObject>();
+    ASSERT_TRUE(Engine::Json::Read(R"({"m_UseMeshColliders": true})", *set));
+    for (const Case& c : cases)
+    {
+        auto* renderer = t->CreateChild("Piece")->AddComponent<Engine::MeshRenderer>();
+        renderer->SetMeshPath(c.Mesh);
+        if (c.Bounds) renderer->SetLocalBounds({{0, 0, 0}, {0.1f, 0.2f, 0.3f}});
+    }
+    t->SetActive(false);
+    FragmentableObject* copy = Pool->Get(set);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->Fragments().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* collider = dynamic_cast<const Engine::MeshCollider*>(copy->Fragments()[i].Collider.Get());
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->Vertices().size(), cases[i].Vertices);
+        if (cases[i].Vertices)
+        {
+            EXPECT_EQ(collider->Vertices()[7], (Vector3{0.1f, 0.2f, 0.3f}));
+        }
+    }
+}
+
 TEST_F(Breakables, AfterTheCleanTimeThePiecesPassThroughSinkAndShrink)
 {
     Eye({0, 1.6f, -3}, {0, 0, 1});
@@ -395,7 +449,7 @@ TEST_F(Breakables, ThePoolHoldsTwoSetsPerTemplateAndMakesOneForAnUnregisteredTem
     EXPECT_TRUE(zone->RegisterHit(record));
 }
 
-TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPieces)
+TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPiecesAndTheirMeshes)
 {
     // Scenes, levels and templates name their fragment sets as "m_FragmentableTemplate": "<path>".
     const std::regex field(R"re("m_FragmentableTemplate"\s*:\s*"([^"]*)")re");
@@ -426,6 +480,10 @@ TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPieces)
             const auto* renderer = o->Child(i)->GetComponent<Engine::MeshRenderer>();
             ASSERT_NE(renderer, nullptr) << o->Child(i)->Name();
             EXPECT_TRUE(renderer->HasLocalBounds()) << o->Child(i)->Name();
+            if (!renderer->MeshPath().empty())
+            {
+                EXPECT_NE(renderer->GetMesh(), nullptr) << o->Child(i)->Name() << ": " << renderer->MeshPath();
+            }
         }
     }
 }
