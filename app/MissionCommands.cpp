@@ -33,7 +33,7 @@ Game::Gameplay::GameplayDirector* ActiveMission(const Engine::SceneLoader& scene
 
 namespace
 {
-/// The completed view's finish button, which the view does not have yet.
+/// The completed view's finish, as its finish button gives it.
 std::string FinishCompletedView(const Engine::SceneLoader& scenes)
 {
     const Engine::Scene* active = scenes.ActiveScene();

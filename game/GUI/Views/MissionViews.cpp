@@ -407,6 +407,27 @@ void MissionCompletedView::OnButtonFinishClicked()
     Close();
 }
 
+void TutorialCompletedView::OnInitialize()
+{
+    CompletedViewBase::OnInitialize();
+    m_ButtonFinish.Reset(Child<Engine::UI::Button>(this, "ButtonFinish"));
+    if (auto* b = m_ButtonFinish.Get())
+        b->OnClick().AddListener(this, &TutorialCompletedView::OnButtonFinishClicked);
+}
+
+void TutorialCompletedView::OnDeinitialize()
+{
+    CompletedViewBase::OnDeinitialize();
+    if (auto* b = m_ButtonFinish.Get())
+        b->OnClick().RemoveListener(this, &TutorialCompletedView::OnButtonFinishClicked);
+}
+
+void TutorialCompletedView::OnButtonFinishClicked()
+{
+    Finish();
+    Close();
+}
+
 void MissionCompletedView::OnButtonReturnClicked()
 {
     ReturnToGame();

@@ -204,9 +204,16 @@ private:
     uint32_t m_Opening = 0;
 };
 
-/// Shown instead on the first completion of the tutorial.
+/// Shown instead on the first completion of the tutorial: it offers only the finish button.
 class TutorialCompletedView : public CompletedViewBase
 {
+public:
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnButtonFinishClicked();
+
+private:
+    Engine::Ref<Engine::UI::Button> m_ButtonFinish;
 };
 
 /// Pushed when no life is left: shows the run's records and offers a revive for a rewarded video or for
