@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -452,7 +451,6 @@ TEST_F(Breakables, ThePoolHoldsTwoSetsPerTemplateAndMakesOneForAnUnregisteredTem
 TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPiecesAndTheirMeshes)
 {
     // Scenes, levels and templates name their fragment sets as "m_FragmentableTemplate": "<path>".
-    const std::regex field(R"re("m_FragmentableTemplate"\s*:\s*"([^"]*)")re");
     std::set<std::string> named;
     const std::filesystem::path content = std::filesystem::path(NIGHTJAR_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
@@ -462,8 +460,16 @@ TEST_F(Breakables, EveryBreakableInTheContentNamesAFragmentTemplateWithPiecesAnd
         std::stringstream text;
         text << file.rdbuf();
         const std::string s = text.str();
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator(); ++it)
-            if (!(*it)[1].str().empty()) named.insert((*it)[1].str());
+        const std::string key = "\"m_FragmentableTemplate\"";
+        for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size()))
+        {
+            size_t i = s.find_first_not_of(" \t\r\n", at + key.size());
+            if (i == std::string::npos || s[i] != ':') continue;
+            i = s.find_first_not_of(" \t\r\n", i + 1);
+            if (i == std::string::npos || s[i] != '"') continue;
+            const size_t end = s.find('"', i + 1);
+            if (end != std::string::npos && end > i + 1) named.insert(s.substr(i + 1, end - i - 1));
+        }
     }
     for (const auto& entry : std::filesystem::directory_iterator(content / "Templates/Fragments"))
         named.insert("Templates/Fragments/" + entry.path().stem().string());
