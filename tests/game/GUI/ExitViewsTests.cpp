@@ -420,9 +420,15 @@ protected:
         FadingLabel = fading->CreateChild("Text")->AddComponent<Engine::UI::Text>();
         FadingLabel->SetColor({1, 1, 1, 1});
 
+        Engine::SceneObject* unstuck = root->CreateChild("Unstuck");
+        Unstuck = unstuck->AddComponent<UnstuckView>();
+        unstuck->CreateChild("TextCountdown")->AddComponent<Engine::UI::Text>();
+
+        Game::Messages::Initialize();
         UI = root->AddComponent<Frontend>();
         UI->Initialize(&fakeScene);
     }
+    ~SmallViews() override { Game::Messages::Deinitialize(); }
     /// Frames of 1/64 s until the view closes; the count, or -1.
     int FramesUntilClosed(const Game::GUI::View* view, int limit = 1000)
     {
@@ -452,6 +458,7 @@ protected:
     RespawnView* BareRespawn = nullptr;
     FadingTextView* Fading = nullptr;
     Engine::UI::Text* FadingLabel = nullptr;
+    UnstuckView* Unstuck = nullptr;
 };
 
 bool Active(const Engine::Component* c) { return c->GetSceneObject()->ActiveSelf(); }
@@ -591,4 +598,15 @@ TEST_F(SmallViews, TheFadingTextFadesOutFiveSecondsOfLevelTimeAfterOpeningWithIt
     EXPECT_LT(Fading->Background()->GetColor().a, 0.8f);
     EXPECT_NEAR(FadingLabel->GetColor().a, Fading->Background()->GetColor().a, 1e-5f) << "fading out";
     EXPECT_NEAR(FramesUntilClosed(Fading), 64 - 16, 2) << "closed when the 1 s fade-out ends";
+}
+
+TEST_F(SmallViews, AnUnstuckViewDestroyedOpenLeavesNoSubscriptionBehind)
+{
+    const std::string_view damage = Game::MessageID::Player::DamageReceived;
+    UI->Show<UnstuckView>();
+    EXPECT_EQ(Game::Messages::SubscriberCount(damage), 1u);
+    Engine::DestroyImmediate(Unstuck->GetSceneObject());
+    EXPECT_EQ(Game::Messages::SubscriberCount(damage), 0u);
+    Game::Messages::Send(damage, nullptr);
+    GUITest::Step(runtime);
 }
