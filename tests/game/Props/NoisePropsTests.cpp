@@ -37,7 +37,7 @@ protected:
     {
         Get<NoiseMakingItem>("Director/Can")->Reset();
         WalkTo({0, 0, 0}, after - 0.2f);
-        WalkTo({0, 0, 6}, 0.2f);
+        WalkTo({0, 0, 5.3f}, 0.2f);
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(NoiseProps, BumpingTheCanPushesItEveryTimeButMakesANoiseAtMostEveryTwoSec
     auto* can = Get<NoiseMakingItem>("Director/Can");
     TestSupport::NoiseLog noises;
     Player->GetTransform().SetForward({0, 0, 1});
-    WalkTo({0, 0, 6}, 0.2f);
+    WalkTo({0, 0, 5.3f}, 0.2f);
     EXPECT_EQ(noises.Count("Can"), 1);
     EXPECT_GT(can->Position().z, 6.05f) << "pushed along the player's facing";
     EXPECT_NEAR(can->Position().x, 0, 1e-3f);
