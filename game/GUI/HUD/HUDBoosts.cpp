@@ -40,14 +40,7 @@ void HUDBoostItemControl::OnInitialize()
     GetSceneObject()->SetActive(false);
 }
 
-const ExpirableData* HUDBoostItemControl::Data() const
-{
-    const RPG::AttributeManager* manager = m_Manager.Get();
-    if (!m_Data || !manager) return nullptr;
-    for (const ExpirableData* listed : manager->Expirables())
-        if (listed == m_Data) return m_Data;
-    return nullptr;
-}
+const ExpirableData* HUDBoostItemControl::Data() const { return m_Tracked.expired() ? nullptr : m_Data; }
 
 std::string HUDBoostItemControl::AttributeID() const
 {
@@ -58,7 +51,7 @@ std::string HUDBoostItemControl::AttributeID() const
 void HUDBoostItemControl::Show(const ExpirableData* data, RPG::AttributeManager* manager)
 {
     m_Data = data;
-    m_Manager.Reset(manager);
+    m_Tracked = manager && data ? manager->Track(data) : std::weak_ptr<const ExpirableData>();
     std::string icon;
     if (data && data->Owner) icon = data->Owner->Icon().Path();
     if (icon.empty() && data && data->Data)
@@ -98,7 +91,7 @@ void HUDBoostItemControl::OnHide()
     HUDControl::OnHide();
     GetSceneObject()->SetActive(false);
     m_Data = nullptr;
-    m_Manager.Reset(nullptr);
+    m_Tracked.reset();
 }
 
 // ---- the column ----

@@ -2,6 +2,7 @@
 // The column of running timed boosts: one entry per timed attribute contribution, with its source's
 // icon (else the attribute's) and its time left, rewritten once a second of game time. Entries come and
 // go on "booster.added" and "booster.removed"; hidden entries wait in a cache for the next boost.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,10 @@ private:
     Engine::Ref<Engine::UI::Image> m_Image;
     Engine::Ref<Engine::UI::Text> m_TextDuration;
     Engine::Ref<Engine::UI::Text> m_TextValue;
-    /// Not owned: the attribute manager keeps the entry; it is read only while the manager lists it.
+    /// Not owned: the attribute manager keeps the entry; it is read only while the manager lists it
+    /// (the tracked handle has not expired).
     const RPG::AttributeManager::ExpirableData* m_Data = nullptr;
-    Engine::Ref<RPG::AttributeManager> m_Manager;
+    std::weak_ptr<const RPG::AttributeManager::ExpirableData> m_Tracked;
     float m_RefreshTime = 0;
 };
 
