@@ -10,6 +10,8 @@
 #include "engine/ui/Layout.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDBoosts.h"
+#include "game/GUI/HUD/InGameScreen.h"
+#include "game/Agents/Player.h"
 #include "game/Messages/Messages.h"
 #include "game/RPG/AttributeData.h"
 #include "game/RPG/AttributeManager.h"
@@ -17,6 +19,7 @@
 #include "game/Settings/ItemSettings.h"
 #include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/TestSupport.h"
+#include "tests/game/TutorialBoot.h"
 
 using namespace Game::GUI;
 using Game::RPG::AttributeData;
@@ -153,4 +156,35 @@ TEST_F(BoostsColumn, AnEntryWhoseManagerWentHidesItselfAndAColumnDestroyedFirstH
     Engine::DestroyImmediate(Column->GetSceneObject());
     Manager->AddExpirabledata(&Coffee, &fast);
     Manager->Update(31);
+}
+
+namespace
+{
+class BoostsInTheTutorial : public TestSupport::TutorialBoot
+{
+};
+} // namespace
+
+TEST_F(BoostsInTheTutorial, TheHUDSceneListsThePlayersTimedBoostWithItsTimeUntilItEnds)
+{
+    StartAtStartScene();
+    Game::Gameplay::GameplayDirector* director = RunningDirector();
+    ASSERT_NE(director, nullptr);
+    AttributeManager* attributes = director->GetPlayer()->Attributes();
+    ASSERT_NE(attributes, nullptr);
+    auto* screen = dynamic_cast<Game::GUI::InGameScreen*>(Mission()->Frontend()->ScreenController());
+    ASSERT_NE(screen, nullptr);
+    auto* column = screen->GetHUDControl<HUDBoostsControl>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->CacheSize(), 1u) << "the scene's entry template made the first cached entry";
+
+    Source coffee;
+    AttributeData fast{"Attribute.MovementSpeed", 15, 30};
+    attributes->AddExpirabledata(&coffee, &fast);
+    ASSERT_EQ(column->Items().size(), 1u);
+    HUDBoostItemControl* entry = column->Items()[0];
+    EXPECT_TRUE(entry->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_EQ(entry->TextDuration()->String(), "30");
+    ASSERT_TRUE(RunUntil([&] { return column->Items().empty(); }, 31 * 60)) << "gone once the boost ends";
+    EXPECT_FALSE(entry->GetSceneObject()->ActiveSelf());
 }
