@@ -108,7 +108,7 @@ protected:
     Engine::Rigidbody* Body() const { return m_Rigidbody.Get(); }
 
 private:
-    Utils::Sounds m_Sounds;
+    ::Game::Utils::Sounds m_Sounds;
     float m_ReactivationDelay = 2;
     float m_Force = 5;
     Engine::Ref<Engine::Rigidbody> m_Rigidbody;
