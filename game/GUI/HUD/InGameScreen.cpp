@@ -11,6 +11,7 @@
 #include "game/Components/PeekSensor.h"
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/HUDBoosts.h"
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"
