@@ -9,9 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
+#include "game/RPG/AttributeData.h"
+#include "game/RPG/AttributeManager.h"
 #include "game/Settings/ItemSettings.h"
 
 const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
@@ -34,7 +37,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
         MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
-        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest};
+        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
+        // A noise that draws guards (its source is the sender), a timed boost taken and the lives changed.
+        MessageID::Noise::Appeared, MessageID::Booster::Added, MessageID::Player::LivesChanged};
     return ids;
 }
 
@@ -54,6 +59,16 @@ std::string Detail(const std::any& data)
         std::snprintf(text, sizeof text, " (%g s)", static_cast<double>(*seconds));
         return text;
     }
+    // A boost: its attribute, value and seconds.
+    using Boost = Game::RPG::AttributeManager::ExpirableData;
+    if (Boost* const* boost = std::any_cast<Boost*>(&data); boost && *boost && (*boost)->Data)
+    {
+        const Game::RPG::AttributeData& entry = *(*boost)->Data;
+        char text[160];
+        std::snprintf(text, sizeof text, " (%s %g for %g s)", entry.AttributeID.c_str(),
+                      static_cast<double>(entry.Value), static_cast<double>((*boost)->Expiration));
+        return text;
+    }
     return {};
 }
 } // namespace
@@ -69,6 +84,10 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
     if (const int* amount = std::any_cast<int>(&data)) line += " (" + std::to_string(*amount) + ")";
     if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
         line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
+    if (Ids()[I] == Game::MessageID::Player::LivesChanged)
+        if (const auto* director = dynamic_cast<const Game::Gameplay::GameplayDirector*>(sender))
+            line += " (lives " + std::to_string(director->Lives()) + " of " + std::to_string(director->MaxLives()) +
+                    ")";
     line += Detail(data);
     // Where the player stands when a message names him (climbing out of a hiding place, say).
     if (Engine::Object* const* object = std::any_cast<Engine::Object*>(&data))

@@ -2,6 +2,7 @@
 // exit's hint at the start, and a hack answered as the hacking screen answers it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/Gameplay/InteractiveObjects/HackingInteractiveObject.h"
 #include "game/Gameplay/InteractiveObjects/SecurityControlInteractiveObject.h"
 #include "game/Gameplay/Objects/ExitInteractiveObject.h"
+#include "game/Gameplay/Zones/AttractiveZone.h"
 #include "tests/game/Security/SecurityLevel.h"
 #include "tests/game/TutorialBoot.h"
 
@@ -52,7 +54,12 @@ TEST_F(TutorialSecurity, TheAlcovesTerminalIsHackedThroughItsContext)
     EXPECT_EQ(config->MaxSolutionsLegth, 9);
     EXPECT_EQ(terminal->MaxAtempts(), 2);
     EXPECT_TRUE(terminal->CanExploit());
-    EXPECT_TRUE(terminal->SecurityObjects().empty()) << "the level has no device yet";
+    const std::vector<Game::Gameplay::SecurityObject*> devices = terminal->SecurityObjects();
+    Engine::SceneObject* zone = director->GetSceneObject()->FindChild("Interactive/AlarmZone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_NE(std::find(devices.begin(), devices.end(), zone->GetComponent<Game::Gameplay::AttractiveZone>()),
+              devices.end())
+        << "the guard hall's alarm zone is one of the devices it can shut down";
 
     TestSupport::SecurityMessages sent;
     ASSERT_TRUE(terminal->Interact(player));
