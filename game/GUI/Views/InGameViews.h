@@ -9,34 +9,28 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/HUD/HUDAnimatedButton.h"
 #include "game/GUI/Views/ClosableView.h"
+#include "game/GUI/Views/HackingItemControl.h"
+#include "game/Gameplay/InteractiveObjects/IHackingContext.h"
+#include "game/Gameplay/InteractiveObjects/ISpyable.h"
+#include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Minigames/HackingMinigame.h"
 
-namespace Engine
-{
-class AudioSource;
-}
-namespace Engine::UI
-{
-class Button;
-class GridLayoutGroup;
-class HorizontalLayoutGroup;
-class Image;
-class RectTransform;
-class Text;
-} // namespace Engine::UI
 namespace Game::Gameplay
 {
-class IHackingContext;
-class ISpyable;
 class SecurityManager;
-class SecurityObject;
 } // namespace Game::Gameplay
 namespace Game::Localization
 {
@@ -54,8 +48,6 @@ class GameplayDirector;
 namespace Game::GUI
 {
 
-class HackingItemControl;
-class HUDAnimatedButton;
 
 /// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
 class OptionsView : public ClosableView
@@ -120,6 +112,8 @@ public:
     std::vector<HackingItemControl*> SolutionControls() const;
     std::vector<HackingItemControl*> PuzzleControls() const;
     const std::map<int, std::string>& PictureMap() const { return m_Map; }
+    /// The symbol pictures, as sprite paths.
+    const std::vector<std::string>& Graphics() const { return m_Graphics; }
     bool IsWarningIndicator() const { return m_Signals.LightsOn(); }
     bool IsErrorIndicator() const { return m_Signals.ErrorShowing(); }
 
