@@ -62,6 +62,12 @@ protected:
         Terminal->Settings.MaxPuzzleLength = 4;
         Terminal->Settings.MaxSolutionsLegth = 9;
         Terminal->Settings.TimePenalty = 3;
+        // A view first shown between two frames runs its frames only from its next opening on, so the
+        // screen is opened and closed once over a few frames first.
+        Open();
+        Frames(2);
+        Screen->Close();
+        Frames(1);
     }
     void Open() { Front->Show<HackingScreenView>(std::any(static_cast<Game::Gameplay::IHackingContext*>(Terminal))); }
     static bool Shown(const Engine::Component* c) { return c && c->GetSceneObject()->ActiveInHierarchy(); }

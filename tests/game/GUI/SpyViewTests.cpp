@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -55,6 +56,8 @@ class SpyViewBoot : public TestSupport::TutorialBoot
 protected:
     void SetUp() override
     {
+        // Clips an earlier test of the process looked up before their manifest was read stay missing.
+        Engine::AssetCache::Instance().Clear();
         StartAtStartScene();
         Director = RunningDirector();
         ASSERT_NE(Director, nullptr);
@@ -64,6 +67,12 @@ protected:
         ASSERT_NE(Spy, nullptr);
         Manager = Director->GetGameplayManager<Game::Gameplay::SecurityManager>();
         ASSERT_NE(Manager, nullptr);
+        // A view first shown between two frames runs its frames only from its next opening on, so the
+        // view is opened and closed once over a few frames first.
+        Front->Show<SpyView>(std::any(static_cast<Game::Gameplay::ISpyable*>(nullptr)));
+        Frames(2);
+        Spy->Close();
+        Frames(1);
     }
     TestSupport::LoggedDevice* Device(const std::string& name, bool spyable)
     {
