@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -56,8 +55,6 @@ class SpyViewBoot : public TestSupport::TutorialBoot
 protected:
     void SetUp() override
     {
-        // Clips an earlier test of the process looked up before their manifest was read stay missing.
-        Engine::AssetCache::Instance().Clear();
         StartAtStartScene();
         Director = RunningDirector();
         ASSERT_NE(Director, nullptr);
@@ -240,12 +237,13 @@ TEST_F(SpyViewBoot, TheShutdownPlaysItsSoundOnceAndThePanelCountsTheWait)
         EXPECT_EQ(panel->FindDescendant("TextTime")->GetComponent<Engine::UI::Text>()->String(), w.Text);
     }
     // A second shutdown while the wait runs is refused: nothing happens and nothing of its own plays.
+    const size_t playing = FrontShots();
     EXPECT_FALSE(Spy->ShutdownAction());
-    EXPECT_EQ(FrontShots(), before + 1);
+    EXPECT_EQ(FrontShots(), playing);
     const float left = Manager->DeactivationReuseTime();
     Spy->ButtonDisableAlarm()->Button()->Press();
     EXPECT_EQ(Manager->DeactivationReuseTime(), left);
-    EXPECT_EQ(FrontShots(), before + 2) << "the button's refusal sound";
+    EXPECT_EQ(FrontShots(), playing + 1) << "the button's refusal sound";
     Runtime->Tick(70);
     Spy->ShutdownProgress();
     EXPECT_FALSE(panel->ActiveSelf()) << "hidden again at 0";

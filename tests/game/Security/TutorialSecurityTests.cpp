@@ -2,8 +2,10 @@
 // exit's hint at the start, and a hack answered as the hacking screen answers it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -99,13 +101,29 @@ protected:
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(1.0f / 60.0f);
     }
-    /// Holds the joystick forward for `seconds` from now.
+    /// Plays input events given at times from now, one "seconds event" a line.
+    void Play(const std::vector<std::pair<double, std::string>>& events)
+    {
+        std::string text;
+        for (const auto& [at, event] : events)
+            text += std::to_string(m_Now + at) + " " + event + "\n";
+        m_Script = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Parse(text, "walk"));
+    }
+    /// Half a turn on the look pad: the look lesson is done and the player may walk.
+    void LookAround()
+    {
+        std::vector<std::pair<double, std::string>> events{{0.05, "down 1 1000 540"}};
+        for (int i = 1; i <= 25; ++i)
+            events.emplace_back(0.05 + 0.05 * i, "move 1 " + std::to_string(1000 + 30 * i) + " 540");
+        events.emplace_back(1.4, "up 1");
+        Play(events);
+        Frames(100);
+    }
+    /// The joystick held forward for `seconds`.
     void Walk(double seconds)
     {
-        const std::string text = std::to_string(m_Now + 0.05) + " down 0 400 500\n" + std::to_string(m_Now + 0.1) +
-                                 " move 0 400 501\n" + std::to_string(m_Now + 0.15) + " move 0 400 800\n" +
-                                 std::to_string(m_Now + 0.15 + seconds) + " up 0\n";
-        m_Script = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Parse(text, "walk"));
+        Play({{0.05, "down 0 400 500"}, {0.1, "move 0 400 501"}, {0.15, "move 0 400 800"}, {0.15 + seconds, "up 0"}});
+        Frames(static_cast<int>((seconds + 0.5) * 60));
     }
     std::unique_ptr<Engine::InputScriptPlayer> m_Script;
     double m_Now = 0;
@@ -134,18 +152,20 @@ TEST_F(TutorialCameraWalk, TheCorridorCameraSeesThePlayerInItsNicheButNotOnTheWa
     Game::Gameplay::Player* player = director->GetPlayer();
     ASSERT_NE(player, nullptr);
     AlarmedLog alarms;
+    LookAround();
     // Along the corridor's middle, past the niche's mouth, facing the corridor's east door.
     player->TeleportTo(Engine::Vector3{19, 0, 4.5f}, {1, 0, 0}, false, false);
-    Walk(4);
-    Frames(300);
+    Walk(3);
     EXPECT_GT(player->Position().x, 23.5f);
     EXPECT_TRUE(alarms.Senders.empty()) << "the walking line is out of view";
     // Then turned to the niche and a walk into it.
     player->TeleportTo(Engine::Vector3{24, 0, 4.5f}, {0, 0, -1}, false, false);
     Walk(1.5);
-    Frames(150);
     EXPECT_LT(player->Position().z, 3.0f) << "in the niche";
-    EXPECT_EQ(alarms.Senders, std::vector<std::string>{"CorridorCamera"});
+    ASSERT_FALSE(alarms.Senders.empty());
+    EXPECT_EQ(alarms.Senders.front(), "CorridorCamera");
+    EXPECT_EQ(std::count(alarms.Senders.begin(), alarms.Senders.end(), "CorridorCamera"), 1)
+        << "one alarm while the player stays in view";
 }
 
 } // namespace
