@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -37,8 +39,11 @@ struct Screen
         // Beyond the content's 16 pictures the numbers go without one; that is reported once an opening.
         Game::GameLog::SetEnabled(false);
         Engine::Random::InitState(7);
-        Engine::Scene* scene = Runtime.Scenes().CreateScene("InGameScreen");
-        Runtime.Scenes().SetActiveScene(scene);
+        // Each runtime reads the clip manifest afresh.
+        Engine::AudioClips::Clear();
+        Runtime = std::make_unique<Engine::Runtime>();
+        Engine::Scene* scene = Runtime->Scenes().CreateScene("InGameScreen");
+        Runtime->Scenes().SetActiveScene(scene);
         std::vector<std::string> problems;
         if (!Engine::SceneFiles::Build("InGameScreen", *scene, &problems)) return;
         for (Engine::SceneObject* root : scene->Roots())
@@ -53,7 +58,7 @@ struct Screen
     ~Screen() { Game::GameLog::SetEnabled(true); }
     void Open() { View->Show(std::any(static_cast<Game::Gameplay::IHackingContext*>(Context))); }
 
-    Engine::Runtime Runtime;
+    std::unique_ptr<Engine::Runtime> Runtime;
     Game::GUI::HackingScreenView* View = nullptr;
     Terminal* Context = nullptr;
 };
@@ -68,7 +73,7 @@ void BM_HackingScreenFrame(benchmark::State& state)
     }
     screen.Open();
     for (auto _ : state)
-        screen.Runtime.Tick(1.0f / 60.0f);
+        screen.Runtime->Tick(1.0f / 60.0f);
     if (!screen.View->IsOpened() || screen.View->SolutionControls().size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("the game did not run with its buttons");
 }
