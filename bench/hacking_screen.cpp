@@ -74,7 +74,8 @@ void BM_HackingScreenFrame(benchmark::State& state)
     screen.Open();
     for (auto _ : state)
         screen.Runtime->Tick(1.0f / 60.0f);
-    if (!screen.View->IsOpened() || screen.View->SolutionControls().size() != static_cast<size_t>(state.range(0)))
+    if (!screen.View->IsOpened() ||
+        screen.View->SolutionControls().size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("the game did not run with its buttons");
 }
 BENCHMARK(BM_HackingScreenFrame)->Arg(16)->Arg(160)->Arg(1600)->Unit(benchmark::kMicrosecond);

@@ -25,9 +25,9 @@
 #include "game/Gameplay/InteractiveObjects/IHackingContext.h"
 #include "game/Gameplay/InteractiveObjects/ISpyable.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
-#include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Objectives/Tutorial/TutorialObjective.h"
+#include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -248,7 +248,8 @@ namespace
 {
 void ShowObject(const Engine::Component* c, bool show)
 {
-    if (Engine::SceneObject* o = c ? c->GetSceneObject() : nullptr; o && o->ActiveSelf() != show) o->SetActive(show);
+    if (Engine::SceneObject* o = c ? c->GetSceneObject() : nullptr; o && o->ActiveSelf() != show)
+        o->SetActive(show);
 }
 } // namespace
 
@@ -288,8 +289,9 @@ void HackingScreenView::OnInitialize()
     m_AlarmControl.Reset(
         BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(this, "AlarmControl", true));
     Engine::UI::HorizontalLayoutGroup* puzzle = m_PuzzleList.Get();
-    m_ImagePuzzleBG.Reset(puzzle ? BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(puzzle, "BG", true)
-                                 : nullptr);
+    m_ImagePuzzleBG.Reset(
+        puzzle ? BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(puzzle, "BG", true)
+               : nullptr);
     m_AudioSource.Reset(GetComponent<Engine::AudioSource>());
     if (const Engine::UI::Image* bg = m_ImagePuzzleBG.Get()) m_ColorPuzzleBG = bg->GetColor();
     const Engine::UI::Image* bar = m_ProgressIndicator.Get();
@@ -335,7 +337,8 @@ void HackingScreenView::MakeItems(std::vector<Engine::Ref<HackingItemControl>>& 
     if (!source || !holder) return;
     while (list.size() < count)
     {
-        Engine::SceneObject* copy = Engine::Templates::Clone(*source->GetSceneObject(), holder->GetSceneObject());
+        Engine::SceneObject* copy =
+            Engine::Templates::Clone(*source->GetSceneObject(), holder->GetSceneObject());
         HackingItemControl* item = copy ? copy->GetComponent<HackingItemControl>() : nullptr;
         if (!item) return;
         // Named by place, so that a script can tap a symbol by its path.
@@ -395,7 +398,8 @@ void HackingScreenView::Refresh()
 void HackingScreenView::ShowTime()
 {
     const float ratio = TimeRatio(m_Game.TimeLimit(), m_Game.MaxTimeLimit());
-    const Indication& indication = IndicationFor(ratio, m_CriticalIndicator, m_WarningIndicator, m_NormalIndicator);
+    const Indication& indication =
+        IndicationFor(ratio, m_CriticalIndicator, m_WarningIndicator, m_NormalIndicator);
     const TimeTexts texts = FormatTime(m_Game.TimeLimit());
     if (Engine::UI::Text* t = m_TextMinutes.Get()) t->SetString(texts.Minutes);
     if (Engine::UI::Text* t = m_TextSeconds.Get()) t->SetString(texts.Seconds);
@@ -523,7 +527,8 @@ void SpyView::OnInitialize()
     m_InfoSystemDeactivated.Reset(
         GetComponentInChildren<Engine::UI::RectTransform>(this, "InfoSystemDeactivated", true));
     const Engine::UI::RectTransform* info = m_InfoSystemDeactivated.Get();
-    m_TextDeactivationTime.Reset(info ? GetComponentInChildren<Engine::UI::Text>(info, "TextTime", true) : nullptr);
+    m_TextDeactivationTime.Reset(info ? GetComponentInChildren<Engine::UI::Text>(info, "TextTime", true)
+                                      : nullptr);
     m_AlarmControl.Reset(GetComponentInChildren<Engine::UI::RectTransform>(this, "AlarmControl", true));
 
     // The buttons may outlive the view on screen: their callbacks hold it weakly.
@@ -543,9 +548,12 @@ void SpyView::OnInitialize()
 
 void SpyView::OnDeinitialize()
 {
-    if (Engine::UI::Button* b = m_ButtonNext.Get()) b->OnClick().RemoveListener(this, &SpyView::OnNextClicked);
-    if (Engine::UI::Button* b = m_ButtonPrev.Get()) b->OnClick().RemoveListener(this, &SpyView::OnPrevClicked);
-    if (Engine::UI::Button* b = m_ButtonBack.Get()) b->OnClick().RemoveListener(this, &SpyView::OnBackClicked);
+    if (Engine::UI::Button* b = m_ButtonNext.Get())
+        b->OnClick().RemoveListener(this, &SpyView::OnNextClicked);
+    if (Engine::UI::Button* b = m_ButtonPrev.Get())
+        b->OnClick().RemoveListener(this, &SpyView::OnPrevClicked);
+    if (Engine::UI::Button* b = m_ButtonBack.Get())
+        b->OnClick().RemoveListener(this, &SpyView::OnBackClicked);
     View::OnDeinitialize();
 }
 
@@ -682,7 +690,8 @@ float SpyView::ShutdownProgress()
     const Gameplay::SecurityManager* manager = Manager();
     const float left = manager ? manager->DeactivationReuseTime() : 0;
     ShowObject(m_InfoSystemDeactivated.Get(), left > 0);
-    if (Engine::UI::Text* text = m_TextDeactivationTime.Get()) text->SetString(Utils::NumericUtils::ToTimeText(left));
+    if (Engine::UI::Text* text = m_TextDeactivationTime.Get())
+        text->SetString(Utils::NumericUtils::ToTimeText(left));
     if (left == 0 || !manager || !(manager->DeactivationReuseDuration() > 0)) return 0;
     return left / manager->DeactivationReuseDuration();
 }

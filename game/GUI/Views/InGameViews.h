@@ -48,7 +48,6 @@ class GameplayDirector;
 namespace Game::GUI
 {
 
-
 /// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
 class OptionsView : public ClosableView
 {
@@ -190,8 +189,8 @@ public:
 
 private:
     /// Makes buttons from the template until the list holds `count`.
-    void MakeItems(std::vector<Engine::Ref<HackingItemControl>>& list, size_t count, Engine::Component* holder,
-                   bool readOnly, const char* prefix);
+    void MakeItems(std::vector<Engine::Ref<HackingItemControl>>& list, size_t count,
+                   Engine::Component* holder, bool readOnly, const char* prefix);
     void Refresh();
     void ShowTime();
     /// Shows the lights and the puzzle background as the signals stand.

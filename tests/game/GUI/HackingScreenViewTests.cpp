@@ -57,7 +57,8 @@ protected:
         ASSERT_NE(Front, nullptr);
         Screen = Front->GetView<HackingScreenView>();
         ASSERT_NE(Screen, nullptr);
-        Terminal = Runtime->Scenes().ActiveScene()->CreateObject("TestTerminal")->AddComponent<TestTerminal>();
+        Terminal =
+            Runtime->Scenes().ActiveScene()->CreateObject("TestTerminal")->AddComponent<TestTerminal>();
         Terminal->Settings.TimeLimit = 36;
         Terminal->Settings.MaxPuzzleLength = 4;
         Terminal->Settings.MaxSolutionsLegth = 9;
@@ -69,10 +70,16 @@ protected:
         Screen->Close();
         Frames(1);
     }
-    void Open() { Front->Show<HackingScreenView>(std::any(static_cast<Game::Gameplay::IHackingContext*>(Terminal))); }
+    void Open()
+    {
+        Front->Show<HackingScreenView>(std::any(static_cast<Game::Gameplay::IHackingContext*>(Terminal)));
+    }
     static bool Shown(const Engine::Component* c) { return c && c->GetSceneObject()->ActiveInHierarchy(); }
     static bool Shown(const Engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
-    Engine::SceneObject* Part(const std::string& name) const { return Screen->GetSceneObject()->FindDescendant(name); }
+    Engine::SceneObject* Part(const std::string& name) const
+    {
+        return Screen->GetSceneObject()->FindDescendant(name);
+    }
     /// The symbol button showing a number.
     HackingItemControl* ButtonFor(int number) const
     {

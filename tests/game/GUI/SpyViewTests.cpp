@@ -20,8 +20,8 @@
 #include "tests/game/Security/SecurityLevel.h"
 #include "tests/game/TutorialBoot.h"
 
-using Game::GUI::SpyView;
 using Game::Gameplay::SecurityObject;
+using Game::GUI::SpyView;
 
 namespace
 {
@@ -43,7 +43,10 @@ class StopSpyLog : public Engine::Object
 {
 public:
     StopSpyLog() { Game::Messages::Subscribe(Game::MessageID::Security::StopSpy, this, &StopSpyLog::On); }
-    ~StopSpyLog() override { Game::Messages::Unsubscribe(Game::MessageID::Security::StopSpy, this, &StopSpyLog::On); }
+    ~StopSpyLog() override
+    {
+        Game::Messages::Unsubscribe(Game::MessageID::Security::StopSpy, this, &StopSpyLog::On);
+    }
     std::vector<Engine::Object*> Senders;
 
 private:
@@ -73,7 +76,8 @@ protected:
     }
     TestSupport::LoggedDevice* Device(const std::string& name, bool spyable)
     {
-        auto* d = Runtime->Scenes().ActiveScene()->CreateObject(name)->AddComponent<TestSupport::LoggedDevice>();
+        auto* d =
+            Runtime->Scenes().ActiveScene()->CreateObject(name)->AddComponent<TestSupport::LoggedDevice>();
         d->Log = &Calls;
         d->Spyable = spyable;
         return d;
@@ -97,7 +101,10 @@ protected:
     }
     static bool Shown(const Engine::Component* c) { return c && c->GetSceneObject()->ActiveInHierarchy(); }
     static bool Shown(const Engine::SceneObject* o) { return o && o->ActiveInHierarchy(); }
-    Engine::SceneObject* Part(const std::string& name) const { return Spy->GetSceneObject()->FindDescendant(name); }
+    Engine::SceneObject* Part(const std::string& name) const
+    {
+        return Spy->GetSceneObject()->FindDescendant(name);
+    }
     size_t FrontShots() const { return Front->AudioSource()->OneShotCount(); }
 
     Game::Gameplay::GameplayDirector* Director = nullptr;
@@ -109,7 +116,8 @@ protected:
 
 TEST_F(SpyViewBoot, NextAndPrevWrapThroughTheSpyableCamerasStoppingTheOldOneFirst)
 {
-    TestSpyable* terminal = Terminal("Terminal", {Device("A", true), Device("Plain", false), Device("B", true)});
+    TestSpyable* terminal =
+        Terminal("Terminal", {Device("A", true), Device("Plain", false), Device("B", true)});
     Open(terminal);
     ASSERT_TRUE(Spy->IsOpened());
     EXPECT_EQ(Calls, std::vector<std::string>{"A OnStartSpy player"}) << "spying starts through the first";
@@ -137,7 +145,8 @@ TEST_F(SpyViewBoot, NextAndPrevWrapThroughTheSpyableCamerasStoppingTheOldOneFirs
     {
         Calls.clear();
         Press(button);
-        EXPECT_EQ(Calls, (std::vector<std::string>{"Only OnStopSpy player", "Only OnStartSpy player"})) << button;
+        EXPECT_EQ(Calls, (std::vector<std::string>{"Only OnStopSpy player", "Only OnStartSpy player"}))
+            << button;
     }
 }
 

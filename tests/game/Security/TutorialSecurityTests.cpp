@@ -77,7 +77,7 @@ TEST_F(TutorialSecurity, TheAlcovesTerminalIsHackedThroughItsContext)
     Game::Gameplay::IHackingContext* context = terminal;
     context->Completed();
     EXPECT_EQ(sent.Lines, (std::vector<std::string>{"interactiveObject.activated HackingTerminal",
-                                                     "security.start.spy HackingTerminal"}));
+                                                    "security.start.spy HackingTerminal"}));
     EXPECT_EQ(director->MissionStatistics().TerminalsHacked, 1);
     EXPECT_TRUE(terminal->IsHacked());
     auto* spy = frontend->GetView<Game::GUI::SpyView>();
@@ -122,7 +122,10 @@ protected:
     /// The joystick held forward for `seconds`.
     void Walk(double seconds)
     {
-        Play({{0.05, "down 0 400 500"}, {0.1, "move 0 400 501"}, {0.15, "move 0 400 800"}, {0.15 + seconds, "up 0"}});
+        Play({{0.05, "down 0 400 500"},
+              {0.1, "move 0 400 501"},
+              {0.15, "move 0 400 800"},
+              {0.15 + seconds, "up 0"}});
         Frames(static_cast<int>((seconds + 0.5) * 60));
     }
     std::unique_ptr<Engine::InputScriptPlayer> m_Script;
@@ -133,7 +136,10 @@ class AlarmedLog : public Engine::Object
 {
 public:
     AlarmedLog() { Game::Messages::Subscribe(Game::MessageID::Security::Alarmed, this, &AlarmedLog::On); }
-    ~AlarmedLog() override { Game::Messages::Unsubscribe(Game::MessageID::Security::Alarmed, this, &AlarmedLog::On); }
+    ~AlarmedLog() override
+    {
+        Game::Messages::Unsubscribe(Game::MessageID::Security::Alarmed, this, &AlarmedLog::On);
+    }
     std::vector<std::string> Senders;
 
 private:
