@@ -232,6 +232,18 @@ TEST_F(HackingScreenBoot, AGameTheConfigurationRefusesEndsAtTheFirstFrameAsAFail
     EXPECT_EQ(Terminal->Failures, 1);
 }
 
+TEST_F(HackingScreenBoot, ATerminalGoneWhileTheScreenIsOpenIsToldNothing)
+{
+    Open();
+    const std::vector<int> row = Screen->Game().Puzzle();
+    Engine::Destroy(Terminal->GetSceneObject());
+    Frames(1);
+    for (int n : row)
+        Click(n);
+    EXPECT_FALSE(Screen->IsOpened()) << "the game still ends and the screen closes";
+    EXPECT_EQ(Screen->HackingContext(), nullptr);
+}
+
 TEST_F(HackingScreenBoot, TheAlarmSignFollowsThePursuit)
 {
     Open();

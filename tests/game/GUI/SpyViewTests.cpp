@@ -259,6 +259,21 @@ TEST_F(SpyViewBoot, TheShutdownPlaysItsSoundOnceAndThePanelCountsTheWait)
     EXPECT_EQ(Spy->ShutdownProgress(), 0);
 }
 
+TEST_F(SpyViewBoot, TheActionButtonsOutliveTheViewWithoutReachingIt)
+{
+    Open(Terminal("Terminal", {Device("A", true)}));
+    Game::GUI::HUDAnimatedButton* exploit = Spy->ButtonExploit();
+    Game::GUI::HUDAnimatedButton* shutdown = Spy->ButtonDisableAlarm();
+    Engine::Destroy(Spy);
+    Frames(1);
+    Calls.clear();
+    exploit->Button()->Press();
+    shutdown->Button()->Press();
+    Frames(1);
+    EXPECT_TRUE(Calls.empty());
+    EXPECT_EQ(Manager->DeactivationReuseTime(), 0) << "a press of a gone view's button acts on nothing";
+}
+
 TEST_F(SpyViewBoot, TheAlarmSignFollowsThePursuit)
 {
     Open(Terminal("Terminal", {Device("A", true)}));
