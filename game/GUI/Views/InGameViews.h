@@ -294,8 +294,4 @@ private:
     bool m_IsSpying = false;
 };
 
-class ShadeView : public View
-{
-};
-
 } // namespace Game::GUI
