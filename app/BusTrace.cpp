@@ -34,12 +34,14 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
         MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
         MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected,
-        // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
+        // Security: the system switched off (for how long), a hack asked for, the spy view asked for and
+        // left, an alarm (where) and the noise it makes.
         MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
+        MessageID::Security::StopSpy, MessageID::Security::Alarmed, MessageID::Noise::Appeared,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
-        // A noise that draws guards (its source is the sender), a timed boost taken and the lives changed.
-        MessageID::Noise::Appeared, MessageID::Booster::Added, MessageID::Player::LivesChanged};
+        // A timed boost taken and the lives changed (noises are listed with the security messages).
+        MessageID::Booster::Added, MessageID::Player::LivesChanged};
     return ids;
 }
 
@@ -53,6 +55,13 @@ std::string Detail(const std::any& data)
         return " (" + weapon->ID() + ")";
     if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
         return " ('" + agent->GetSceneObject()->Name() + "')";
+    if (const auto* at = std::any_cast<Engine::Vector3>(&data))
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, " (at %.2f %.2f %.2f)", static_cast<double>(at->x),
+                      static_cast<double>(at->y), static_cast<double>(at->z));
+        return text;
+    }
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];
