@@ -7,7 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/Agents/Player.h"
+#include "engine/physics/Collider.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
 
 namespace Game::Gameplay
 {
@@ -48,6 +51,22 @@ void BearTrap::Spawn()
 void BearTrap::OnFrame(float)
 {
     if (Engine::Time::TimeSinceLevelLoad() >= m_EndTime) Despawn();
+}
+
+void BearTrap::OnTriggerEnter(Engine::Collider* other)
+{
+    if (!other || !other->GetSceneObject()->CompareTag("Player")) return;
+    m_Player.Reset(other->GetComponentInParent<Player>());
+    const Player* victim = m_Player.Get();
+    if (victim && victim->IsHidden()) return;
+    if (Engine::Animator* animator = m_Animator.Get(); animator && animator->HasParameter("activate"))
+        animator->SetBool("activate", true);
+    Engine::Ref<BearTrap> self(this);
+    Messages::Send(MessageID::Trap::Triggered, this);
+    if (!self) return;
+    Messages::Send(MessageID::Noise::Appeared, this);
+    if (!self) return;
+    Play(m_Sounds.Triggered);
 }
 
 void BearTrap::Deactivate()
