@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/Agents/Player.h"
 #include "engine/physics/Collider.h"
+#include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -71,7 +72,15 @@ void BearTrap::OnTriggerEnter(Engine::Collider* other)
 
 void BearTrap::Deactivate()
 {
-    Play(m_Sounds.Despawned);
+    // The trap's own source goes quiet with the object at once, so the despawn sound is the mission's
+    // audio at the trap's place when there is one.
+    GameplayDirector* director = m_Drirector.Get();
+    AudioManager* audio = director ? director->GetAudioManager() : nullptr;
+    std::shared_ptr<Engine::AudioClip> clip = m_Sounds.Despawned.IsEmpty() ? nullptr : m_Sounds.Despawned.Shared();
+    if (audio && clip)
+        audio->Play(clip, BaseBehaviour::Position(), clip->m_Length, 1, 10);
+    else
+        Play(m_Sounds.Despawned);
     Despawn();
 }
 
