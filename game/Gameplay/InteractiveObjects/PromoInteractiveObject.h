@@ -1,5 +1,6 @@
 #pragma once
-// A promotional point: it is never used, and the HUD radar marks it, only as a Promo item, with its text.
+// A promotional point: it is never used, and the HUD radar marks it, only as a Promo item, with its text
+// (a text identifier of the text tables, or the text itself).
 #include <string>
 
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
@@ -11,7 +12,7 @@ class PromoInteractiveObject : public InteractiveObject
 {
 public:
     void Reflect(Engine::FieldVisitor& v) override;
-    const std::string& PromoText() const { return m_PromoText; }
+    std::string PromoText() const;
     void SetPromoText(std::string text) { m_PromoText = std::move(text); }
     GUI::ERadarItemType PrefferedRadarItemType() const override { return GUI::ERadarItemType::Promo; }
 
