@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/serialization/SceneFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -344,6 +345,26 @@ TEST_F(Workshop, TheConsoleHandsOverItsPickupSixPointEightSecondsAfterItsLaunch)
     ASSERT_EQ(Heard.size(), 1u);
     EXPECT_EQ(Heard[0].second, "Audio/Devices/LaunchVoice");
     EXPECT_EQ(Player->Inventory()->GetGameplayInventoryItemsCount("InventoryItem.Keycard"), 1);
+}
+
+TEST_F(Workshop, NoBenchInTheContentDeactivatesItselfWhileItStillHasACraftingTimeToRun)
+{
+    // Such a bench would stop being stepped before its timer ran out and never make its items.
+    int benches = 0;
+    for (const std::string& name : Engine::SceneFiles::List())
+    {
+        SCOPED_TRACE(name);
+        Engine::Scene* scene = Runtime.Scenes().CreateScene("Check" + name);
+        ASSERT_TRUE(Engine::SceneFiles::Build(name, *scene));
+        for (Engine::SceneObject* root : scene->Roots())
+            for (auto* bench : root->GetComponentsInChildren<CraftingStationInteractiveObject>(true))
+            {
+                ++benches;
+                EXPECT_FALSE(bench->DeactivateWhenCrafted() && bench->CraftingTime() > 0)
+                    << bench->GetSceneObject()->Name();
+            }
+    }
+    EXPECT_GE(benches, 1) << "the tutorial's workbench";
 }
 
 } // namespace
