@@ -276,4 +276,26 @@ TEST_F(LevelDevices, TheCarRideSeatsThePlayerLetsHimOutAndPutsHimOutWhenTheRideE
     EXPECT_EQ(car->State(), EState::Active) << "it can start again";
 }
 
+TEST_F(LevelDevices, DevicesDestroyedMidwayLeaveNoCallbackBehind)
+{
+    // The toilet's effect runs on, the bear's roar state is still to be left, the car holds the player.
+    auto* toilet = Device<ToiletTeleportInteractiveObject>("Toilet");
+    ASSERT_TRUE(toilet->StartInteraction(Player));
+    GameplayEffect* effect = toilet->ParticleEffect();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(Device<BearInteractiveObject>("Bear")->Interact(Player));
+    auto* car = Device<CarRideInteractiveObject>("Car");
+    ASSERT_TRUE(car->Interact(Player));
+    ASSERT_TRUE(car->Interact(Player));
+    ASSERT_EQ(Player->InObject(), car);
+    TestSupport::BusLog gadgets({std::string(MessageID::Player::GadgetCollected)});
+    for (const char* name : {"Director/Toilet", "Director/Bear", "Director/Car"})
+        Engine::Destroy(Find(name));
+    Frames(1);
+    effect->Deactivate();
+    Run(3.0f, DT);
+    EXPECT_TRUE(gadgets.Senders.empty());
+    EXPECT_EQ(Player->InObject(), nullptr);
+}
+
 } // namespace

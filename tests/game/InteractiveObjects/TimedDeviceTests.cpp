@@ -347,6 +347,26 @@ TEST_F(Workshop, TheConsoleHandsOverItsPickupSixPointEightSecondsAfterItsLaunch)
     EXPECT_EQ(Player->Inventory()->GetGameplayInventoryItemsCount("InventoryItem.Keycard"), 1);
 }
 
+TEST_F(Workshop, DevicesDestroyedMidwayStopTheirRoutinesAndCallNoOneGone)
+{
+    GiveCoin();
+    auto* bench = Device<CraftingStationInteractiveObject>("SlowBench");
+    auto* listener = Scene->CreateObject("Listener")->AddComponent<CraftComponent>();
+    bench->AddItemCrafted(listener, &CraftComponent::OnCrafted);
+    ASSERT_TRUE(bench->Interact(Player));
+    ASSERT_TRUE(Device<PlaceExplosiveInteractiveObject>("Charge")->Interact(Player));
+    ASSERT_TRUE(Device<PlankWallInteractiveObject>("Planks")->Interact(Player));
+    Run(1.0f, DT);
+    Engine::Destroy(listener->GetSceneObject());
+    for (const char* name : {"Director/Charge", "Director/Planks"})
+        Engine::Destroy(Find(name));
+    Run(4.0f, DT);
+    EXPECT_EQ(Kits().size(), 1u) << "the bench crafts for nobody";
+    EXPECT_TRUE(Find("Director/Crate")->ActiveSelf()) << "the charge never went off";
+    Engine::Destroy(bench->GetSceneObject());
+    Run(1.0f, DT);
+}
+
 TEST_F(Workshop, NoBenchInTheContentDeactivatesItselfWhileItStillHasACraftingTimeToRun)
 {
     // Such a bench would stop being stepped before its timer ran out and never make its items.
