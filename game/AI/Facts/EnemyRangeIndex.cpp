@@ -39,8 +39,9 @@ uint64_t CellOf(Engine::Vector3 p)
 // Every index alive, for the one transform watcher.
 std::vector<EnemyRangeIndex*>& Live()
 {
-    static std::vector<EnemyRangeIndex*> live;
-    return live;
+    // Never destroyed: a transform may still change while the process shuts down.
+    static auto* live = new std::vector<EnemyRangeIndex*>();
+    return *live;
 }
 
 } // namespace

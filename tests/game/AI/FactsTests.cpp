@@ -264,6 +264,11 @@ TEST_F(FactsTest, SharingPicksExactlyTheEnemiesInReachInListOrderAsTheyMoveAndTh
         {"moved with its parent", [&] { holder->GetTransform().SetPosition({-40, 0, 30}); }},
         {"list reordered", [&] { std::swap(Spawns->SpawnedEnemies()[0], Spawns->SpawnedEnemies()[20]); }},
         {"one leaves the list", [&] { Spawns->SpawnedEnemies().erase(Spawns->SpawnedEnemies().begin() + 5); }},
+        {"one left the list and is gone", [&] {
+             Engine::DestroyImmediate(guards[5]->GetSceneObject());
+             guards[5] = nullptr;
+             guards[6]->GetTransform().SetPosition({149, 0, 59});
+         }},
         {"a null in the list", [&] { Spawns->SpawnedEnemies().push_back(nullptr); }},
         {"one stands nowhere", [&] { guards[9]->GetTransform().SetPosition({nan, 0, 10}); }},
         {"one listed twice", [&] { Spawns->SpawnedEnemies().push_back(guards[3]); }},
@@ -292,7 +297,7 @@ TEST_F(FactsTest, SharingPicksExactlyTheEnemiesInReachInListOrderAsTheyMoveAndTh
         const std::vector<Enemy*> reached = expected(sender->GetTransform().Position(), 45 * 45);
         for (Enemy* g : guards)
         {
-            if (g == sender) continue;
+            if (!g || g == sender) continue;
             const Fact* f = g->Facts()->GetFact(EFactType::TargetLost);
             const bool got = f && f->Sender.Get() == static_cast<IAIEntity*>(sender) &&
                              f->Position.x == static_cast<float>(marker);
