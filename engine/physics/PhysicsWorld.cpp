@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/PhysicsHelpers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -106,7 +107,8 @@ PhysicsWorld::PhysicsWorld()
 {
     m_Config = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
-    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_PairCache = std::make_unique<PairCache>();
+    m_Broadphase = std::make_unique<btDbvtBroadphase>(m_PairCache.get());
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World =
         std::make_unique<StepWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());

@@ -212,6 +212,8 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    // The broad phase's pairs, with each proxy's partners listed (outlives the broad phase using it).
+    std::unique_ptr<btOverlappingPairCache> m_PairCache;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
