@@ -187,7 +187,9 @@ Engine::Routine MissionSelectionView::StartPracticeModeRoutine(Settings::Mission
     dialog->Configure(Localization::LocalizationManager::GetText(PRACTICE_TITLE_ID),
                       Localization::LocalizationManager::GetText(PRACTICE_DESCRIPTION_ID));
     Engine::Ref<YesNoView> yesNo(dialog);
-    co_await Engine::WaitUntil{[yesNo] { return !yesNo || yesNo->Decision() != YesNoView::EDecision::None; }};
+    // A named wait: its condition holds a reference, which a temporary of the co_await would lose twice.
+    Engine::WaitUntil answered{[yesNo] { return !yesNo || yesNo->Decision() != YesNoView::EDecision::None; }};
+    co_await answered;
     if (!yesNo || yesNo->Decision() != YesNoView::EDecision::Accept) co_return;
     if (GUI::Frontend* f = Frontend()) f->PlayClickSound();
     StartMission(mission, true);
