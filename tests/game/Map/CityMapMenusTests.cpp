@@ -57,6 +57,7 @@
 #include "game/User/User.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/TestSupport.h"
 
 namespace
 {
@@ -540,7 +541,9 @@ TEST_F(CityMapMenusTest, TheUnlockDialogOffersTheRequiredMissionOrThePrice)
             EXPECT_EQ(pay->TextDescription()->TextID(), 1020);
             EXPECT_EQ(pay->TextAmount()->String(), "10");
             EXPECT_EQ(pay->TextAmount()->GetColor(), Engine::Color::Red());
+            TestSupport::LogCapture log;
             Press(pay, "ButtonPay");
+            EXPECT_TRUE(log.Contains("Unable to Unlock mission Mission.Gallery"));
             EXPECT_EQ(Gems(), 9);
             EXPECT_FALSE(Profile->Missions().IsMissionFinished("Mission.Museum"));
             EXPECT_TRUE(Shown(Row(1)->ButtonUnlock()));
