@@ -91,15 +91,11 @@ void MissionSelectionView::GenerateItem()
     m_Controls.emplace_back(row);
 }
 
-Gameplay::MapItem* MissionSelectionView::Place() const
-{
-    if (auto* const* place = std::any_cast<Gameplay::MapItem*>(&Context())) return *place;
-    return nullptr;
-}
-
 void MissionSelectionView::OnOpen()
 {
     View::OnOpen();
+    auto* const* context = std::any_cast<Gameplay::MapItem*>(&Context());
+    m_Place.Reset(context ? *context : nullptr);
     Gameplay::MapItem* place = Place();
     if (auto* title = m_TextTitle.Get(); title && place && place->Settings()) title->SetTextID(place->Settings()->NameID());
     ShowItems(place);
@@ -200,7 +196,7 @@ void MissionSelectionView::OnPayForUnlockClicked(MissionListItem* row)
 {
     GUI::Frontend* frontend = Frontend();
     if (frontend) frontend->PlayClickSound();
-    Gameplay::MissionInfo* info = row ? row->MissionInfo() : nullptr;
+    Gameplay::MissionInfo* info = row && Place() ? row->MissionInfo() : nullptr;
     if (!info || !info->IsLocked) return;
     const std::vector<std::string>& required = info->MissionData.RequiredMissions;
     m_MissionToFinish =
@@ -211,12 +207,12 @@ void MissionSelectionView::OnPayForUnlockClicked(MissionListItem* row)
 
 Settings::MissionSettings* MissionSelectionView::MissionToUnlock() const
 {
-    return m_MissionToUnlock ? m_MissionToUnlock->Settings : nullptr;
+    return m_MissionToUnlock && Place() ? m_MissionToUnlock->Settings : nullptr;
 }
 
 Game::Utils::Price MissionSelectionView::UnlockPrice() const
 {
-    return m_MissionToUnlock ? m_MissionToUnlock->UnlockPrice : Game::Utils::Price{};
+    return m_MissionToUnlock && Place() ? m_MissionToUnlock->UnlockPrice : Game::Utils::Price{};
 }
 
 void MissionSelectionView::PlayMission(Settings::MissionSettings* mission)
@@ -241,7 +237,7 @@ void MissionSelectionView::Buy()
 {
     GUI::Frontend* frontend = Frontend();
     User::User* user = frontend ? frontend->User() : nullptr;
-    Gameplay::MissionInfo* info = m_MissionToUnlock;
+    Gameplay::MissionInfo* info = Place() ? m_MissionToUnlock : nullptr;
     if (!user || !info)
     {
         GameLog::Error("Unable to Unlock mission " + (info ? info->MissionData.MissionID : std::string("(none)")));

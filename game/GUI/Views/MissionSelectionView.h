@@ -14,6 +14,7 @@
 #include "game/GUI/Controls/MissionListItem.h"
 #include "game/GUI/Views/IPayContext.h"
 #include "game/GUI/Views/IUnlockMissionContext.h"
+#include "game/Map/MapItem.h"
 
 namespace Engine
 {
@@ -27,11 +28,6 @@ namespace Game::Localization
 {
 class LocalizedText;
 }
-namespace Game::Gameplay
-{
-class MapItem;
-class MissionInfo;
-} // namespace Game::Gameplay
 
 namespace Game::GUI
 {
@@ -71,8 +67,8 @@ public:
     void Cancel() override;
     void Buy() override;
 
-    /// The place shown, from the context.
-    Gameplay::MapItem* Place() const;
+    /// The place shown, taken from the context on opening; null once it is gone.
+    Gameplay::MapItem* Place() const { return m_Place.Get(); }
     const std::vector<Engine::Ref<MissionListItem>>& Controls() const { return m_Controls; }
     bool IsPracticeRoutineRunning() const { return m_PracticeRoutine.IsRunning(); }
     void SetTemplate(MissionListItem* row) { m_Template.Set(row); }
@@ -96,6 +92,8 @@ private:
     Settings::MissionSettings* m_MissionToFinish = nullptr;
     std::vector<Engine::Ref<HUDUserItemCounter>> m_Counters;
     std::vector<Engine::Ref<MissionListItem>> m_Controls;
+    // The rows and the unlock state point into the place's mission list: nothing is read once it is gone.
+    Engine::Ref<Gameplay::MapItem> m_Place;
 };
 
 } // namespace Game::GUI

@@ -650,4 +650,27 @@ TEST_F(CityMapMenusTest, TheRequiredMissionsAreTheFirstMissionsUnfinishedRequire
     EXPECT_FALSE(Shown(view->Controls()[0].Get()));
 }
 
+TEST_F(CityMapMenusTest, CallbacksOutliveNeitherTheLayerNorThePlace)
+{
+    ASSERT_TRUE(LoadMap());
+    // The marker layer goes first: it takes its markers' listeners along, so a tap does nothing.
+    MapItemControl* social = Marker("Social");
+    Engine::Destroy(static_cast<Engine::Component*>(Markers));
+    Step();
+    social->Button()->Press();
+    EXPECT_EQ(Open<SocialView>(), nullptr);
+    EXPECT_EQ(Game::UserSettings::GetVersionOfLastSocialMediaVisit(), "");
+
+    // The old town goes while its list is open: its rows ask nothing of it.
+    auto* list = UI->Show<MissionSelectionView>(std::any(Map->MapController()->Items()[2].Get()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Shown(Row(1)->ButtonUnlock()));
+    Engine::Destroy(static_cast<Engine::Component*>(Map->MapController()->Items()[2].Get()));
+    Step();
+    Press(Row(1), "ButtonUnlock");
+    EXPECT_EQ(Open<UnlockMissionView>(), nullptr);
+    list->Buy();
+    EXPECT_EQ(Gems(), 12);
+}
+
 } // namespace
