@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -57,6 +58,7 @@
 #include "game/User/User.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
+#include "tests/game/Gameplay/GameplayTestSupport.h"
 #include "tests/game/TestSupport.h"
 
 namespace
@@ -97,6 +99,9 @@ protected:
     {
         m_PreviousRoot = Engine::Resources::ContentRoot();
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        // The clips the host loads at start-up (the buy sound among them).
+        Engine::AudioClips::Clear();
+        TestSupport::LoadAudioManifest();
         Engine::Device::SetDataPath(Data.Path.string());
         Engine::Clock::SetUtcNow(Engine::DateTime::FromUtc(2024, 3, 1, 8, 5, 3));
         SettingsManager::Shutdown();
@@ -416,6 +421,12 @@ TEST_F(CityMapMenusTest, TheOldTownListsThePlayableMuseumAndOffersTheGallerysUnl
         EXPECT_EQ(c.Row->TextRewardAmount()->GetColor() == c.Row->LockedColor(), !c.Playable);
         EXPECT_EQ(Shown(c.Row->ImageUnfinished()), c.Playable) << "neither finished nor locked";
     }
+    for (const auto& [name, amount] : {std::pair{"CounterMoney", "0"}, std::pair{"CounterGems", "12"}})
+    {
+        auto* counter = list->GetSceneObject()->FindDescendant(name)->GetComponent<HUDUserItemCounter>();
+        EXPECT_TRUE(Shown(counter)) << name;
+        EXPECT_EQ(counter->Text()->String(), amount) << name;
+    }
     EXPECT_EQ(list->GetSceneObject()->FindDescendant("TextTitle")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
               2204);
 }
@@ -427,15 +438,19 @@ TEST_F(CityMapMenusTest, RowsGrowPastThoseMadeInAdvanceAndAMissionWithoutPractic
     ASSERT_NE(harbour, nullptr);
     Game::Settings::MapItemSettings::MissionData locked{"Mission.Museum", {"Mission.Bank"}, {"Resource.Gems", 5}};
     harbour->m_MissionData.push_back({"Mission.Bank", {}, {}});
+    harbour->m_MissionData.push_back({"Mission.Nowhere", {}, {}});
     for (int i = 0; i < 3; ++i)
         harbour->m_MissionData.push_back(locked);
     ASSERT_TRUE(LoadMap());
     Tap("Harbour");
     auto* list = Open<MissionSelectionView>();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->Controls().size(), 5u);
+    ASSERT_EQ(list->Controls().size(), 5u) << "a mission without settings gets no row";
     for (size_t i = 0; i < 5; ++i)
         EXPECT_TRUE(Shown(Row(i))) << i;
+    EXPECT_EQ(Row(0)->TextRewardAmount()->String(), "400+  (x2)");
+    EXPECT_EQ(Row(0)->Image()->Sprite(), "UI/Missions/Easy") << "the docks are easy";
+    EXPECT_EQ(Row(1)->Image()->Sprite(), "UI/Missions/Hard") << "the bank is hard";
     EXPECT_FALSE(Shown(Row(1)->ButtonPractice())) << "the bank has no practice mode";
     EXPECT_TRUE(Shown(Row(2)->ButtonUnlock())) << "behind the unlocked bank";
     EXPECT_FALSE(Shown(Row(3)->ButtonUnlock())) << "behind a locked mission: the padlock";
@@ -642,6 +657,15 @@ TEST_F(CityMapMenusTest, TheRequiredMissionsAreTheFirstMissionsUnfinishedRequire
     Tap("Downtown");
     for (const auto& tween : view->Controls()[0]->Effects())
         EXPECT_FLOAT_EQ(tween->Progress(), 0) << "restarted on each show";
+
+    // With the docks unwon both requirements are listed, in the settings' order.
+    Profile->Missions().Clear();
+    UI->CloseAllViews();
+    UI->Show<RequiredMissionsView>(std::any(Marker("Downtown")->MapItem()));
+    ASSERT_TRUE(Shown(view->Controls()[1].Get()));
+    EXPECT_EQ(view->Controls()[0]->Settings()->GetFullID(), "Mission.Docks");
+    EXPECT_EQ(view->Controls()[1]->Settings()->GetFullID(), "Mission.Museum");
+    Profile->Missions().FinishMission("Mission.Docks", true);
 
     // Won behind the place's back: the stale place shows nothing left to do.
     Profile->Missions().FinishMission("Mission.Museum", true);
