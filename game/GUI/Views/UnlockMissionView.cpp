@@ -37,12 +37,6 @@ int LabelOf(Settings::EDifficulty difficulty)
 }
 } // namespace
 
-/// A price nothing needs to be paid for: no resource, or nothing to pay.
-static bool IsFree(const Game::Utils::Price& price)
-{
-    return Game::Utils::PriceExtensions::IsEmpty(price) || price.Amount <= 0;
-}
-
 void UnlockMissionView::Reflect(Engine::FieldVisitor& v)
 {
     NJ_FIELD(v, m_ImageEasy);
@@ -116,7 +110,7 @@ void UnlockMissionView::Fill()
     const Game::Utils::Price price = context->UnlockPrice();
     const GUI::Frontend* frontend = Frontend();
     const User::User* user = frontend ? frontend->User() : nullptr;
-    const bool free = IsFree(price);
+    const bool free = Game::Utils::PriceExtensions::IsEmpty(price) || price.Amount <= 0;
     const bool canPay = free || (user && user->Inventory().CanPay(price));
     auto* resource = Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(price.ResourceID);
     if (ResourcesControl* c = m_UnlockResourcesControl.Get())
