@@ -46,6 +46,8 @@ void HUDLifeItem::OnInitialize()
     m_ImageEmpty.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageEmpty", true));
 }
 
+void HUDLifeItem::SetAnimation(Engine::UI::TransformTween* tween) { m_Animation.Set(tween); }
+
 float HUDLifeItem::ShownFill() const
 {
     const Engine::UI::Image* filled = m_ImageFilled.Get();

@@ -49,6 +49,7 @@ public:
     /// Moves the shown fill a tenth of a second's worth towards the target.
     void UpdateControl(float deltaTime);
     Engine::UI::TransformTween* Animation() const { return m_Animation.Get(); }
+    void SetAnimation(Engine::UI::TransformTween* tween);
 
 private:
     Engine::ObjectRef<Engine::UI::TransformTween> m_Animation;
@@ -127,6 +128,19 @@ public:
     void OnHide() override { m_TargetAlpha = 0; }
 
     Engine::UI::Text* Text() const { return m_Text.Get(); }
+    /// The text identifiers of the three looks, localised at initialisation.
+    void SetTextIDs(int hidden, int caution, int danger)
+    {
+        m_HiddenTextID = hidden;
+        m_CautionTextID = caution;
+        m_DangerTextID = danger;
+    }
+    void SetColors(Engine::Color hidden, Engine::Color caution, Engine::Color danger)
+    {
+        m_ColorHidden = hidden;
+        m_ColorCaution = caution;
+        m_ColorDanger = danger;
+    }
 
 private:
     void OnPlayerSpawned(Engine::Object*, const std::any& param);
