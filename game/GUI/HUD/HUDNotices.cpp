@@ -181,8 +181,9 @@ void HUDSimpleInfo::OnUpdate()
     }
     if (m_DisplayTimer > 0)
     {
+        // Run down to exactly 0 the hold is over too: else the next frame would start it again.
         m_DisplayTimer -= dt;
-        if (m_DisplayTimer < 0)
+        if (m_DisplayTimer <= 0)
         {
             m_TargetAlpha = MIN_ALPHA;
             m_DisplayTimer = 0;
