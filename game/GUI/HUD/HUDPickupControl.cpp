@@ -90,8 +90,12 @@ void HUDItemInfo::Show(const std::string& name, const std::string& description, 
     }
     else
         SetActive(true);
-    if (Engine::UI::CanvasGroup* group = m_CanvasGroup.Get()) group->SetAlpha(0);
-    Engine::Transform& transform = GetTransform();
+    // The show animation brings up the panel it moves: its own object (the sequence's) when it has one.
+    Engine::SceneObject* panel = m_TwenInfoShow.Get() ? m_TwenInfoShow->GetSceneObject() : GetSceneObject();
+    Engine::UI::CanvasGroup* group = panel->GetComponent<Engine::UI::CanvasGroup>();
+    if (!group) group = m_CanvasGroup.Get();
+    if (group) group->SetAlpha(0);
+    Engine::Transform& transform = panel->GetTransform();
     Engine::Vector3 scale = transform.LocalScale();
     scale.x = 0;
     transform.SetLocalScale(scale);
