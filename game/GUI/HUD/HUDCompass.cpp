@@ -191,6 +191,8 @@ CompassItem* HUDCompass::GetOrCreateCompactItem(ECompassType type)
 void HUDCompass::ReturnToCache(CompassItem* pointer)
 {
     if (!pointer) return;
+    if (const auto it = m_ByTarget.find(pointer->Target()); it != m_ByTarget.end() && it->second.Get() == pointer)
+        m_ByTarget.erase(it);
     pointer->SetTarget(nullptr);
     pointer->GetSceneObject()->SetActive(false);
     m_UsedItems.erase(std::remove_if(m_UsedItems.begin(), m_UsedItems.end(),
@@ -201,9 +203,10 @@ void HUDCompass::ReturnToCache(CompassItem* pointer)
 
 CompassItem* HUDCompass::GetActiveCompassItem(const ICompassTarget* target) const
 {
-    for (const Engine::Ref<CompassItem>& r : m_UsedItems)
-        if (CompassItem* pointer = r.Get(); pointer && pointer->Target() == target) return pointer;
-    return nullptr;
+    if (!target) return nullptr;
+    const auto it = m_ByTarget.find(target);
+    CompassItem* pointer = it != m_ByTarget.end() ? it->second.Get() : nullptr;
+    return pointer && pointer->Target() == target ? pointer : nullptr;
 }
 
 CompassItem* HUDCompass::GetCachedItem(ECompassType type) const
@@ -247,6 +250,7 @@ void HUDCompass::ProcessCompassTraget(ICompassTarget* target)
         if (!pointer) return;
         pointer->SetTarget(target);
         m_UsedItems.emplace_back(pointer);
+        m_ByTarget[target] = Engine::Ref<CompassItem>(pointer);
     }
     pointer->GetSceneObject()->SetActive(true);
 }
@@ -279,6 +283,12 @@ void HUDCompass::OnUpdate()
                 if (Engine::IsAlive(enemy)) ProcessCompassTraget(enemy);
         }
         m_ScanTimer = SCAN_INTERVAL;
+        std::erase_if(m_ByTarget,
+                      [](const auto& entry)
+                      {
+                          const CompassItem* pointer = entry.second.Get();
+                          return !pointer || pointer->Target() != entry.first;
+                      });
     }
     PlacePointers();
 }

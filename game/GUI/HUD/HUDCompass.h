@@ -5,6 +5,7 @@
 // fainter towards the sides. Targets are rescanned every half second.
 #include <any>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -103,6 +104,9 @@ private:
     float m_ScanTimer = 0;
     float m_TargetScale = 0;
     Engine::Ref<Gameplay::GadgetBase> m_Gadget;
+    /// The used pointers by target, so that a scan over many targets stays linear; an entry whose
+    /// pointer no longer holds that target is stale.
+    std::unordered_map<const ICompassTarget*, Engine::Ref<CompassItem>> m_ByTarget;
     bool m_IsSubscribed = false;
 };
 

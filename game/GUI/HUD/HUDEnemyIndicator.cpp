@@ -123,14 +123,24 @@ HUDEnemyIndicatorItem* HUDEnemyIndicator::GetOrCreateIndicator()
 
 HUDEnemyIndicatorItem* HUDEnemyIndicator::GetActiveIndicator(const Gameplay::Enemy* enemy) const
 {
-    for (const Engine::Ref<HUDEnemyIndicatorItem>& r : m_ActiveIndicators)
-        if (HUDEnemyIndicatorItem* arrow = r.Get(); arrow && arrow->Target.Get() == enemy) return arrow;
-    return nullptr;
+    if (!enemy) return nullptr;
+    const auto it = m_ByEnemy.find(enemy);
+    HUDEnemyIndicatorItem* arrow = it != m_ByEnemy.end() ? it->second.Get() : nullptr;
+    return arrow && arrow->Target.Get() == enemy ? arrow : nullptr;
+}
+
+void HUDEnemyIndicator::Assign(HUDEnemyIndicatorItem* arrow, Gameplay::Enemy* enemy)
+{
+    arrow->Target.Reset(enemy);
+    m_ActiveIndicators.emplace_back(arrow);
+    m_ByEnemy[enemy] = Engine::Ref<HUDEnemyIndicatorItem>(arrow);
 }
 
 void HUDEnemyIndicator::ReturnToCache(HUDEnemyIndicatorItem* arrow)
 {
     if (!arrow) return;
+    if (const auto it = m_ByEnemy.find(arrow->Target.Get()); it != m_ByEnemy.end() && it->second.Get() == arrow)
+        m_ByEnemy.erase(it);
     arrow->Target.Reset(nullptr);
     arrow->HitTime = 0;
     arrow->IsHit = false;
@@ -162,8 +172,7 @@ void HUDEnemyIndicator::OnDamageReceived(Engine::Object*, const std::any& param)
     {
         arrow = GetOrCreateIndicator();
         if (!arrow) return;
-        arrow->Target.Reset(enemy);
-        m_ActiveIndicators.emplace_back(arrow);
+        Assign(arrow, enemy);
     }
     arrow->HitTime = Engine::Time::TimeSinceLevelLoad();
     arrow->IsHit = true;
@@ -190,6 +199,12 @@ void HUDEnemyIndicator::OnUpdate()
         else if (!target || !target->IsAlive() || !target->IsSpawned())
             ReturnToCache(arrow);
     }
+    std::erase_if(m_ByEnemy,
+                  [](const auto& entry)
+                  {
+                      const HUDEnemyIndicatorItem* arrow = entry.second.Get();
+                      return !arrow || arrow->Target.Get() != entry.first;
+                  });
 
     const std::vector<Gameplay::Enemy*>& enemies = director->Enemies();
     for (size_t i = enemies.size(); i-- > 0;)
@@ -203,8 +218,7 @@ void HUDEnemyIndicator::OnUpdate()
             if (c <= 0) continue;
             arrow = GetOrCreateIndicator();
             if (!arrow) continue;
-            arrow->Target.Reset(enemy);
-            m_ActiveIndicators.emplace_back(arrow);
+            Assign(arrow, enemy);
         }
         // An arrow that was never hit has the proximity look, whatever the level time.
         const bool recentHit = arrow->IsHit && arrow->HitTime + HIT_INDICATION_DURATION > now;

@@ -4,6 +4,7 @@
 // every enemy that has just hurt the player, wherever it is, in the hit colour for a second and then
 // fading within two more to the proximity look. Arrows are pooled.
 #include <any>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,11 +86,16 @@ public:
 
 private:
     void OnDamageReceived(Engine::Object*, const std::any& param);
+    /// Gives the arrow the enemy and lists it as active.
+    void Assign(HUDEnemyIndicatorItem* arrow, Gameplay::Enemy* enemy);
 
     Engine::Color m_HitColor = Engine::Color::Red();
     Engine::ObjectRef<HUDEnemyIndicatorItem> m_Template;
     std::vector<Engine::Ref<HUDEnemyIndicatorItem>> m_ActiveIndicators;
     std::vector<Engine::Ref<HUDEnemyIndicatorItem>> m_Cache;
+    /// The active arrows by target, so that a frame over many enemies stays linear; an entry whose arrow
+    /// no longer holds that enemy is stale.
+    std::unordered_map<const Gameplay::Enemy*, Engine::Ref<HUDEnemyIndicatorItem>> m_ByEnemy;
     bool m_IsSubscribed = false;
 };
 

@@ -2,6 +2,7 @@
 // the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -142,6 +143,18 @@ TEST_F(Indicator, ADeadEnemyLosesItsArrowThatFrameAndOtherAttackersShowNone)
     guard->Kill();
     Frames(1);
     EXPECT_EQ(Control->GetActiveIndicator(guard), nullptr);
+
+    // A guard destroyed with its arrow shown: the arrow is pooled that frame and serves the next guard.
+    TestSupport::StubEnemy* gone = MakeEnemy(Around(30, 5));
+    Frames(1);
+    ASSERT_NE(ArrowOf(gone), nullptr);
+    Spawns->SpawnedEnemies().erase(std::find(Spawns->SpawnedEnemies().begin(), Spawns->SpawnedEnemies().end(), gone));
+    Engine::Destroy(gone->GetSceneObject());
+    Frames(1);
+    EXPECT_TRUE(Control->ActiveIndicators().empty());
+    TestSupport::StubEnemy* next = MakeEnemy(Around(-60, 5));
+    Frames(1);
+    EXPECT_NE(ArrowOf(next), nullptr);
 
     Game::Gameplay::DamageData* trap = Game::Gameplay::DamageData::GetCachedDamageData();
     Messages::Send(MessageID::Player::DamageReceived, Player, trap);
