@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
+#include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -34,7 +35,10 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
         MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
-        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest};
+        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
+        // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
+        MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
+        MessageID::Game::ShowMessage};
     return ids;
 }
 
@@ -48,6 +52,8 @@ std::string Detail(const std::any& data)
         return " (" + weapon->ID() + ")";
     if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
         return " ('" + agent->GetSceneObject()->Name() + "')";
+    if (const auto* kind = std::any_cast<Game::GUI::ERadarItemType>(&data))
+        return " (kind " + std::to_string(static_cast<int>(*kind)) + ")";
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];
