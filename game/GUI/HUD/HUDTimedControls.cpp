@@ -123,7 +123,9 @@ void HUDCountdown::OnShow()
 
 void HUDCountdown::SetTime(float t)
 {
-    const int seconds = std::max(0, static_cast<int>(std::ceil(t)));
+    // Kept within what an int holds: a level may ask for any number of seconds.
+    const double whole = std::clamp(std::ceil(static_cast<double>(t)), 0.0, 2147483647.0);
+    const int seconds = std::isnan(whole) ? 0 : static_cast<int>(whole);
     std::string digits = std::to_string(seconds);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     if (Engine::UI::Text* text = m_Text.Get()) text->SetString(digits);

@@ -197,7 +197,7 @@ TEST_F(Notices, TheCountdownCountsWholeSecondsDownAndHidesPastZero)
     {
         std::any Context;
         const char* Text;
-    } starts[] = {{4.2f, "05"}, {120.0f, "120"}, {7, "07"}, {std::string("x"), "00"}, {-3.0f, "00"}};
+    } starts[] = {{4.2f, "05"}, {120.0f, "120"}, {7, "07"}, {std::string("x"), "00"}, {1e12f, "2147483647"}, {-3.0f, "00"}};
     for (const Start& s : starts)
     {
         countdown->Show(s.Context);
