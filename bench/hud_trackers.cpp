@@ -72,7 +72,8 @@ struct Mission
         for (int i = 0; i < guards; ++i)
         {
             Engine::SceneObject* o = Scene->CreateObject("Guard");
-            o->GetTransform().SetPosition({Engine::Random::Range(-30.0f, 30.0f), 0, Engine::Random::Range(-30.0f, 30.0f)});
+            o->GetTransform().SetPosition(
+                {Engine::Random::Range(-30.0f, 30.0f), 0, Engine::Random::Range(-30.0f, 30.0f)});
             auto* enemy = o->AddComponent<Enemy>();
             enemy->Initialize(Director, &GuardSettings);
             enemy->Spawn(nullptr);

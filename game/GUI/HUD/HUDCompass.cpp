@@ -38,12 +38,14 @@ constexpr struct
 // A target at the player's own position counts as straight ahead.
 float AngleBetween(Engine::Vector3 from, Engine::Vector3 to)
 {
-    return to.SqrMagnitude() < 1e-12f || from.SqrMagnitude() < 1e-12f ? 0.0f : Engine::Vector3::Angle(from, to);
+    return to.SqrMagnitude() < 1e-12f || from.SqrMagnitude() < 1e-12f ? 0.0f
+                                                                      : Engine::Vector3::Angle(from, to);
 }
 float SignedAngleBetween(Engine::Vector3 from, Engine::Vector3 to, Engine::Vector3 axis)
 {
-    return to.SqrMagnitude() < 1e-12f || from.SqrMagnitude() < 1e-12f ? 0.0f
-                                                                        : Engine::Vector3::SignedAngle(from, to, axis);
+    return to.SqrMagnitude() < 1e-12f || from.SqrMagnitude() < 1e-12f
+               ? 0.0f
+               : Engine::Vector3::SignedAngle(from, to, axis);
 }
 } // namespace
 
@@ -191,7 +193,8 @@ CompassItem* HUDCompass::GetOrCreateCompactItem(ECompassType type)
 void HUDCompass::ReturnToCache(CompassItem* pointer)
 {
     if (!pointer) return;
-    if (const auto it = m_ByTarget.find(pointer->Target()); it != m_ByTarget.end() && it->second.Get() == pointer)
+    if (const auto it = m_ByTarget.find(pointer->Target());
+        it != m_ByTarget.end() && it->second.Get() == pointer)
         m_ByTarget.erase(it);
     pointer->SetTarget(nullptr);
     pointer->GetSceneObject()->SetActive(false);
@@ -313,12 +316,14 @@ void HUDCompass::PlacePointers()
             continue;
         }
         const Engine::Vector3 d = where->Position() - self.Position();
-        const float a = SignedAngleBetween(forward, Engine::Vector3::ProjectOnPlane(d, Engine::Vector3::Up()), up);
+        const float a =
+            SignedAngleBetween(forward, Engine::Vector3::ProjectOnPlane(d, Engine::Vector3::Up()), up);
         Engine::Transform& t = pointer->GetTransform();
         Engine::Vector3 local = t.LocalPosition();
         local.x = std::clamp(a, -MAX_ANGLE, MAX_ANGLE) / 180 * m_PointerScale;
         t.SetLocalPosition(local);
-        const float s = std::max(MIN_SCALE, 1 - Engine::Mathf::Clamp01(m_MaxDistance > 0 ? d.Magnitude() / m_MaxDistance : 1));
+        const float s = std::max(
+            MIN_SCALE, 1 - Engine::Mathf::Clamp01(m_MaxDistance > 0 ? d.Magnitude() / m_MaxDistance : 1));
         t.SetLocalScale({s, s, s});
         if (Engine::UI::Image* image = pointer->Image())
         {

@@ -139,7 +139,8 @@ void HUDEnemyIndicator::Assign(HUDEnemyIndicatorItem* arrow, Gameplay::Enemy* en
 void HUDEnemyIndicator::ReturnToCache(HUDEnemyIndicatorItem* arrow)
 {
     if (!arrow) return;
-    if (const auto it = m_ByEnemy.find(arrow->Target.Get()); it != m_ByEnemy.end() && it->second.Get() == arrow)
+    if (const auto it = m_ByEnemy.find(arrow->Target.Get());
+        it != m_ByEnemy.end() && it->second.Get() == arrow)
         m_ByEnemy.erase(it);
     arrow->Target.Reset(nullptr);
     arrow->HitTime = 0;
@@ -256,8 +257,8 @@ void HUDEnemyIndicator::UpdateIndicator(HUDEnemyIndicatorItem* arrow, Engine::Ve
 {
     const Gameplay::Enemy* target = arrow ? arrow->Target.Get() : nullptr;
     if (!target) return;
-    const float a = Engine::Vector3::SignedAngle(To2D(lookDirection), To2D(target->GetTransform().Position() - playerPosition),
-                                                 Engine::Vector3::Up());
+    const float a = Engine::Vector3::SignedAngle(
+        To2D(lookDirection), To2D(target->GetTransform().Position() - playerPosition), Engine::Vector3::Up());
     arrow->GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, -a));
     arrow->SetVisibility(visibility, color);
 }

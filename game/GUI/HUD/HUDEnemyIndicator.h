@@ -76,12 +76,15 @@ public:
     static float GetEllipticalDistance(Engine::Vector3 enemyPosition, Engine::Vector3 playerPosition,
                                        float horizontalRange, float verticalRange);
     static Engine::Vector3 To2D(Engine::Vector3 position) { return {position.x, 0, position.z}; }
-    void UpdateIndicator(HUDEnemyIndicatorItem* arrow, Engine::Vector3 lookDirection, Engine::Vector3 playerPosition,
-                         float visibility, Engine::Color color);
+    void UpdateIndicator(HUDEnemyIndicatorItem* arrow, Engine::Vector3 lookDirection,
+                         Engine::Vector3 playerPosition, float visibility, Engine::Color color);
 
     void SetTemplate(HUDEnemyIndicatorItem* arrow) { m_Template.Set(arrow); }
     Engine::Color HitColor() const { return m_HitColor; }
-    const std::vector<Engine::Ref<HUDEnemyIndicatorItem>>& ActiveIndicators() const { return m_ActiveIndicators; }
+    const std::vector<Engine::Ref<HUDEnemyIndicatorItem>>& ActiveIndicators() const
+    {
+        return m_ActiveIndicators;
+    }
     const std::vector<Engine::Ref<HUDEnemyIndicatorItem>>& Cache() const { return m_Cache; }
 
 private:

@@ -7,7 +7,10 @@
 namespace Game::GUI
 {
 
-void HUDGameplayLink::SetGameplayDirector(Gameplay::GameplayDirector* director) { m_Director.Reset(director); }
+void HUDGameplayLink::SetGameplayDirector(Gameplay::GameplayDirector* director)
+{
+    m_Director.Reset(director);
+}
 
 Gameplay::GameplayDirector* HUDGameplayLink::DirectorOf(const GUIBehaviour& control) const
 {

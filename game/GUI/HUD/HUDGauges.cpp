@@ -42,8 +42,10 @@ void HUDLifeItem::Reflect(Engine::FieldVisitor& v)
 
 void HUDLifeItem::OnInitialize()
 {
-    m_ImageFilled.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFilled", true));
-    m_ImageEmpty.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageEmpty", true));
+    m_ImageFilled.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageFilled", true));
+    m_ImageEmpty.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageEmpty", true));
 }
 
 void HUDLifeItem::SetAnimation(Engine::UI::TransformTween* tween) { m_Animation.Set(tween); }
@@ -210,7 +212,8 @@ void HUDStamina::OnPlayerSpawned(Engine::Object*, const std::any&)
     Gameplay::Player* player = PlayerOf(*this);
     m_Player.Reset(player);
     m_Stamina.Reset(player ? player->Stamina() : nullptr);
-    if (Gameplay::ComponentStamina* stamina = m_Stamina.Get()) stamina->Changed = Listener{Engine::Ref<HUDStamina>(this)};
+    if (Gameplay::ComponentStamina* stamina = m_Stamina.Get())
+        stamina->Changed = Listener{Engine::Ref<HUDStamina>(this)};
 }
 
 void HUDStamina::OnUpdate()

@@ -26,7 +26,10 @@ constexpr int SECURITY_DESCRIPTION_TEXT = 50003;
 constexpr int SECRET_TITLE_TEXT = 50004;
 constexpr int SECRET_DESCRIPTION_TEXT = 50005;
 
-std::string TextOf(int id) { return id == 0 ? std::string() : Localization::LocalizationManager::GetText(id); }
+std::string TextOf(int id)
+{
+    return id == 0 ? std::string() : Localization::LocalizationManager::GetText(id);
+}
 } // namespace
 
 void HUDQuickInfo::OnInitialize()
@@ -35,7 +38,8 @@ void HUDQuickInfo::OnInitialize()
     m_TextDescription.Reset(
         BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextDescription", true));
     Engine::SceneObject* self = GetSceneObject();
-    Engine::UI::TweenSequence* sequence = self ? self->GetComponentInChildren<Engine::UI::TweenSequence>(true) : nullptr;
+    Engine::UI::TweenSequence* sequence =
+        self ? self->GetComponentInChildren<Engine::UI::TweenSequence>(true) : nullptr;
     m_Sequence.Reset(sequence);
     m_TextTweens.clear();
     m_TextTweens.reserve(4);

@@ -31,7 +31,8 @@ using Gameplay::Objectives::GameplayObjective;
 
 void HUDObjectiveListControlItem::Initialize()
 {
-    m_ImageCheckBox.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCheckBox", true));
+    m_ImageCheckBox.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCheckBox", true));
     Engine::SceneObject* box = m_ImageCheckBox.Get() ? m_ImageCheckBox->GetSceneObject() : nullptr;
     Engine::SceneObject* mark = box ? box->FindDescendant("ImageCheckMark") : nullptr;
     m_ImageCheckMark.Reset(mark ? mark->GetComponent<Engine::UI::Image>() : nullptr);
@@ -65,8 +66,10 @@ void HUDObjectiveListControlItem::SetIsActivate(bool isActive)
     if (!isActive)
     {
         SetObjective(nullptr);
-        if (TextComposer* composer = m_TextComposer.Get()) composer->Clean();
-        else if (Engine::UI::Text* text = m_Text.Get()) text->SetString({});
+        if (TextComposer* composer = m_TextComposer.Get())
+            composer->Clean();
+        else if (Engine::UI::Text* text = m_Text.Get())
+            text->SetString({});
     }
     if (Engine::UI::CanvasGroup* group = m_CanvasGroup.Get()) group->SetAlpha(m_TargetValue);
     m_FadeTimer = 0;
@@ -82,7 +85,8 @@ void HUDObjectiveListControlItem::Show()
     SetObjectiveText();
     const GameplayObjective* objective = m_Objective.Get();
     if (Engine::UI::Image* mark = m_ImageCheckMark.Get())
-        mark->GetSceneObject()->SetActive(objective && objective->State() == GameplayObjective::EState::Completed);
+        mark->GetSceneObject()->SetActive(objective &&
+                                          objective->State() == GameplayObjective::EState::Completed);
 }
 
 void HUDObjectiveListControlItem::SetObjectiveText()
@@ -125,7 +129,8 @@ void HUDObjectiveListControlItem::OnFrame(float dt)
     }
     Engine::UI::CanvasGroup* group = m_CanvasGroup.Get();
     const float alpha = group ? group->Alpha() : 0.0f;
-    const float next = Engine::Mathf::Clamp01(Engine::Mathf::MoveTowards(alpha, m_TargetValue, FADE_SPEED * dt));
+    const float next =
+        Engine::Mathf::Clamp01(Engine::Mathf::MoveTowards(alpha, m_TargetValue, FADE_SPEED * dt));
     if (group) group->SetAlpha(next);
     if (next == 0 && m_TargetValue == 0) SetIsActivate(false);
 }
@@ -145,8 +150,8 @@ void HUDObjectives::OnInitialize()
     Engine::SceneObject* self = GetSceneObject();
     m_ListParent.Reset(self->GetComponentInChildren<Engine::UI::VerticalLayoutGroup>(true));
     Engine::UI::VerticalLayoutGroup* list = m_ListParent.Get();
-    m_ListItemTemplate.Reset(list ? list->GetSceneObject()->GetComponentInChildren<HUDObjectiveListControlItem>(true)
-                                  : nullptr);
+    m_ListItemTemplate.Reset(
+        list ? list->GetSceneObject()->GetComponentInChildren<HUDObjectiveListControlItem>(true) : nullptr);
     m_Controls.clear();
     m_Queue.clear();
     m_ScheduleTimer = 0;
@@ -182,7 +187,8 @@ HUDObjectiveListControlItem* HUDObjectives::GetListControlItem(const GameplayObj
 {
     if (!objective) return nullptr;
     for (const Engine::Ref<HUDObjectiveListControlItem>& r : m_Controls)
-        if (HUDObjectiveListControlItem* row = r.Get(); row && row->IsActive() && row->Objective() == objective)
+        if (HUDObjectiveListControlItem* row = r.Get();
+            row && row->IsActive() && row->Objective() == objective)
             return row;
     for (const Engine::Ref<HUDObjectiveListControlItem>& r : m_Queue)
         if (HUDObjectiveListControlItem* row = r.Get(); row && row->Objective() == objective) return row;

@@ -87,7 +87,8 @@ public:
     void OnUpdate() override;
 
     /// The active row showing the objective, else its queued row, else none.
-    HUDObjectiveListControlItem* GetListControlItem(const Gameplay::Objectives::GameplayObjective* objective) const;
+    HUDObjectiveListControlItem*
+    GetListControlItem(const Gameplay::Objectives::GameplayObjective* objective) const;
     HUDObjectiveListControlItem* GetOrCreateListItemControl();
     HUDObjectiveListControlItem* CreateListItemControl();
     void PreCreateControls(int count);

@@ -62,8 +62,10 @@ void HUDItemInfo::OnInitialize()
     m_TweenInfoHide.Reset(nullptr);
     for (Engine::UI::TweenSequence* sequence : self->GetComponentsInChildren<Engine::UI::TweenSequence>(true))
     {
-        if (sequence->GetSceneObject()->Name() == "InfoShow") m_TwenInfoShow.Reset(sequence);
-        else m_TweenInfoHide.Reset(sequence);
+        if (sequence->GetSceneObject()->Name() == "InfoShow")
+            m_TwenInfoShow.Reset(sequence);
+        else
+            m_TweenInfoHide.Reset(sequence);
     }
     SetText(m_TextName.Get(), m_Name.Get(), {});
     SetText(m_TextDescription.Get(), m_Description.Get(), {});
@@ -136,19 +138,22 @@ void HUDPickupControl::OnInitialize()
 {
     HUDControl::OnInitialize();
     Engine::SceneObject* self = GetSceneObject();
-    m_ImageCrosshair.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCrosshair", true));
+    m_ImageCrosshair.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageCrosshair", true));
     m_ItemInfo.Reset(self->GetComponentInChildren<HUDItemInfo>(true));
     m_HintControl.Reset(self->GetComponentInChildren<HUDHintControl>(true));
-    if (EventButton* old = m_Button.Get(); old && m_DownListener >= 0) old->Down().RemoveListener(m_DownListener);
+    if (EventButton* old = m_Button.Get(); old && m_DownListener >= 0)
+        old->Down().RemoveListener(m_DownListener);
     m_DownListener = -1;
     m_Button.Reset(self->GetComponentInChildren<EventButton>(true));
     m_HintItems.reserve(4);
-    m_CrosshairAnimation.Reset(m_ImageCrosshair.Get() ? m_ImageCrosshair->GetComponent<Engine::UI::TransformTween>()
-                                                      : nullptr);
+    m_CrosshairAnimation.Reset(
+        m_ImageCrosshair.Get() ? m_ImageCrosshair->GetComponent<Engine::UI::TransformTween>() : nullptr);
     m_ButtonAnimation.Reset(m_Button.Get() ? m_Button->GetComponent<Engine::UI::TransformTween>() : nullptr);
     if (Engine::UI::TransformTween* tween = m_CrosshairAnimation.Get()) tween->SetDuration(0.35f);
     if (Engine::UI::TransformTween* tween = m_ButtonAnimation.Get()) tween->SetDuration(0.7f);
-    m_MoneyResources = Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(Settings::ResourceSettings::MoneyID);
+    m_MoneyResources = Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(
+        Settings::ResourceSettings::MoneyID);
     if (EventButton* button = m_Button.Get())
         m_DownListener = button->Down().AddListener(this, &HUDPickupControl::ProcessButtonAction);
 }
@@ -245,7 +250,8 @@ void HUDPickupControl::OnHide()
 void HUDPickupControl::OnUpdate()
 {
     if (!IsInitialized()) return;
-    ImageExtensions::UpdateAlpha(m_ImageCrosshair.Get(), m_TargetAlpha, Engine::Time::DeltaTime(), FADE_OUT_SPEED);
+    ImageExtensions::UpdateAlpha(m_ImageCrosshair.Get(), m_TargetAlpha, Engine::Time::DeltaTime(),
+                                 FADE_OUT_SPEED);
 }
 
 } // namespace Game::GUI

@@ -78,7 +78,8 @@ Engine::Routine HUDHintsForAds::OfferScanForAdsRoutine()
     const int count = hints ? hints->GetNearbyItemsCount() : 0;
     const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
     const Engine::UI::Image* image = Image();
-    view->Show(Marketing::ERewardedVideoReason::HintFindItems, image ? image->Sprite() : std::string(), HEADER_TEXT,
+    view->Show(Marketing::ERewardedVideoReason::HintFindItems, image ? image->Sprite() : std::string(),
+               HEADER_TEXT,
                Localization::LocalizationManager::GetText(DESCRIPTION_TEXT + (count == 0 ? 1 : 0)),
                settings ? std::optional<Utils::Price>(settings->PremiumCurrencysettings.AdToGemConversion)
                         : std::nullopt,
@@ -113,9 +114,12 @@ void HUDCountdown::OnShow()
     HUDControl::OnShow();
     // The seconds come boxed as a float (an int is taken too); anything else reads as 0.
     const std::any& context = Context();
-    if (const float* f = std::any_cast<float>(&context)) m_Time = *f;
-    else if (const int* i = std::any_cast<int>(&context)) m_Time = static_cast<float>(*i);
-    else m_Time = 0;
+    if (const float* f = std::any_cast<float>(&context))
+        m_Time = *f;
+    else if (const int* i = std::any_cast<int>(&context))
+        m_Time = static_cast<float>(*i);
+    else
+        m_Time = 0;
     if (Engine::UI::Text* text = m_Text.Get()) text->GetSceneObject()->SetActive(true);
     if (Engine::SceneObject* frame = m_FrameAlarm.Get()) frame->SetActive(true);
     SetTime(m_Time);

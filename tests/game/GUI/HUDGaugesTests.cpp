@@ -8,8 +8,8 @@
 #include "game/Components/ComponentStamina.h"
 #include "game/GUI/Controls/ProgressBarControl.h"
 #include "game/GUI/HUD/HUDGauges.h"
-#include "game/Localization/LocalizationManager.h"
 #include "game/Gameplay/Damage/DamageData.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Messages/MessageID.h"
 #include "game/Settings/ItemSettings.h"
 #include "tests/game/GUI/HUDTestSupport.h"
@@ -241,8 +241,10 @@ TEST_F(Stealth, EachAwarenessHasItsWordAndColour)
         words.push_back(Word->String());
     }
     using Game::Localization::LocalizationManager;
-    EXPECT_EQ(colours, (std::vector<Engine::Color>{Engine::Color::Red(), Engine::Color::Yellow(), Engine::Color::Green()}));
-    EXPECT_EQ(words, (std::vector<std::string>{LocalizationManager::GetText(50008), LocalizationManager::GetText(50007),
+    EXPECT_EQ(colours, (std::vector<Engine::Color>{Engine::Color::Red(), Engine::Color::Yellow(),
+                                                   Engine::Color::Green()}));
+    EXPECT_EQ(words, (std::vector<std::string>{LocalizationManager::GetText(50008),
+                                               LocalizationManager::GetText(50007),
                                                LocalizationManager::GetText(50006)}));
     EXPECT_NE(words[0], words[1]);
 }

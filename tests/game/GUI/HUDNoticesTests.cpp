@@ -14,10 +14,10 @@
 #include "tests/game/Player/PlayerTestSupport.h"
 
 using namespace Game::GUI;
-using Game::Gameplay::HUDSimpleInfo;
-using Game::Localization::LocalizationManager;
 using Game::MessageID;
 using Game::Messages;
+using Game::Gameplay::HUDSimpleInfo;
+using Game::Localization::LocalizationManager;
 
 namespace
 {
@@ -188,7 +188,8 @@ TEST_F(Notices, TheCountdownCountsWholeSecondsDownAndHidesPastZero)
         if (texts.back() != countdown->Text()->String()) texts.push_back(countdown->Text()->String());
         if (!Active(countdown)) hiddenAt = frame / 60.0f;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"10", "09", "08", "07", "06", "05", "04", "03", "02", "01", "00"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"10", "09", "08", "07", "06", "05", "04", "03", "02", "01", "00"}));
     EXPECT_GT(hiddenAt, 10);
     EXPECT_LE(hiddenAt, 10.34f);
     EXPECT_FALSE(countdown->FrameAlarm()->ActiveSelf());
@@ -197,7 +198,8 @@ TEST_F(Notices, TheCountdownCountsWholeSecondsDownAndHidesPastZero)
     {
         std::any Context;
         const char* Text;
-    } starts[] = {{4.2f, "05"}, {120.0f, "120"}, {7, "07"}, {std::string("x"), "00"}, {1e12f, "2147483647"}, {-3.0f, "00"}};
+    } starts[] = {{4.2f, "05"},          {120.0f, "120"}, {7, "07"}, {std::string("x"), "00"},
+                  {1e12f, "2147483647"}, {-3.0f, "00"}};
     for (const Start& s : starts)
     {
         countdown->Show(s.Context);

@@ -33,7 +33,8 @@ protected:
         Manager = ManagerObject->AddComponent<Game::Gameplay::ObjectivesManager>();
         for (int i = 0; i < 4; ++i)
         {
-            auto* o = ManagerObject->CreateChild("Objective" + std::to_string(i))->AddComponent<WaitObjective>();
+            auto* o =
+                ManagerObject->CreateChild("Objective" + std::to_string(i))->AddComponent<WaitObjective>();
             o->SetShortDescription(9121 + i);
             Objectives.push_back(o);
         }

@@ -77,7 +77,10 @@ protected:
     }
     std::string Description() const
     {
-        return Offer->GetSceneObject()->FindChild("TextDescription")->GetComponent<Engine::UI::Text>()->String();
+        return Offer->GetSceneObject()
+            ->FindChild("TextDescription")
+            ->GetComponent<Engine::UI::Text>()
+            ->String();
     }
 
     GUITest::FakeScene FakeScene;
@@ -97,13 +100,17 @@ TEST_F(LootScanButton, ThePressOpensTheOfferForTheScan)
     ASSERT_TRUE(Offer->IsOpened());
     EXPECT_EQ(Offer->Reason(), ERewardedVideoReason::HintFindItems);
     EXPECT_EQ(static_cast<int>(Offer->Reason()), 5);
-    EXPECT_EQ(Offer->GetSceneObject()->FindChild("TextTitle")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
+    EXPECT_EQ(Offer->GetSceneObject()
+                  ->FindChild("TextTitle")
+                  ->GetComponent<Game::Localization::LocalizedText>()
+                  ->TextID(),
               8004);
     EXPECT_EQ(Offer->GetSceneObject()->FindChild("ImageBoost")->GetComponent<Engine::UI::Image>()->Sprite(),
               "Sprites/HUD/LootScan");
     EXPECT_EQ(Description(), LocalizationManager::GetText(8005));
     ASSERT_TRUE(Offer->OfferPrice().has_value());
-    const Game::Utils::Price gems = Game::Settings::SettingsManager::GameSettings()->PremiumCurrencysettings.AdToGemConversion;
+    const Game::Utils::Price gems =
+        Game::Settings::SettingsManager::GameSettings()->PremiumCurrencysettings.AdToGemConversion;
     EXPECT_EQ(Offer->OfferPrice()->Amount, gems.Amount);
     EXPECT_EQ(Offer->OfferPrice()->ResourceID, gems.ResourceID);
     EXPECT_FALSE(Offer->IsDisabled());
@@ -217,7 +224,8 @@ TEST_F(PickupControl, AListedItemShowsItsPriceAndTheMoneyIconAnyOtherTheLabel)
     watch.ItemID = "Item.GoldWatch";
     watch.RealPrice = 1234;
     SetLoot({watch});
-    const auto* money = Game::Settings::SettingsManager::GetSettings<Game::Settings::ResourceSettings>("Resource.Money");
+    const auto* money =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ResourceSettings>("Resource.Money");
     ASSERT_NE(money, nullptr);
     struct Case
     {
@@ -252,8 +260,9 @@ TEST_F(PickupControl, ARefusedTakeShowsWhatIsMissing)
     Control->Button()->Down().Invoke(Control->Button());
     EXPECT_FALSE(pickup->IsTaken());
     ASSERT_EQ(Control->HintItems().size(), 1u) << "the keycard; the empty and unknown entries are skipped";
-    EXPECT_EQ(Control->HintItems()[0],
-              Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("InventoryItem.Keycard"));
+    EXPECT_EQ(
+        Control->HintItems()[0],
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("InventoryItem.Keycard"));
     EXPECT_TRUE(Control->HintControl()->GetSceneObject()->ActiveSelf());
 }
 

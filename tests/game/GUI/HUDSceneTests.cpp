@@ -66,7 +66,8 @@ TEST_F(HUDScene, TheGaugesNoticesAndTrackersComeUpWithTheirParts)
     ASSERT_NE(Front, nullptr);
     const auto* lives = Control<HUDLivesControl>();
     ASSERT_NE(lives, nullptr);
-    EXPECT_EQ(static_cast<int>(lives->Lives().size()), Game::Settings::SettingsManager::GameSettings()->MaxLives)
+    EXPECT_EQ(static_cast<int>(lives->Lives().size()),
+              Game::Settings::SettingsManager::GameSettings()->MaxLives)
         << "one heart per possible life";
     for (const auto& heart : lives->Lives())
         EXPECT_NE(heart->Animation(), nullptr);
@@ -121,15 +122,24 @@ TEST_F(HUDScene, EveryTextOfTheseControlsHasAFontASizeAndAVisibleColour)
 {
     ASSERT_TRUE(Built) << Problem;
     const std::vector<Engine::Component*> controls = {
-        Control<HUDLivesControl>(),  Control<HUDStamina>(),     Control<HUDStealthMeter>(),
-        Control<HUDItemCounter>(),   Control<Game::Gameplay::HUDSimpleInfo>(), Control<HUDQuickInfo>(),
-        Control<HUDObjectives>(),    Control<HUDEnemyIndicator>(), Control<HUDCompass>(),
-        Control<HUDHintsForAds>(),   Control<HUDCountdown>(),   Control<HUDPickupControl>(),
+        Control<HUDLivesControl>(),
+        Control<HUDStamina>(),
+        Control<HUDStealthMeter>(),
+        Control<HUDItemCounter>(),
+        Control<Game::Gameplay::HUDSimpleInfo>(),
+        Control<HUDQuickInfo>(),
+        Control<HUDObjectives>(),
+        Control<HUDEnemyIndicator>(),
+        Control<HUDCompass>(),
+        Control<HUDHintsForAds>(),
+        Control<HUDCountdown>(),
+        Control<HUDPickupControl>(),
     };
     for (const Engine::Component* control : controls)
     {
         ASSERT_NE(control, nullptr);
-        for (const Engine::UI::Text* text : control->GetSceneObject()->GetComponentsInChildren<Engine::UI::Text>(true))
+        for (const Engine::UI::Text* text :
+             control->GetSceneObject()->GetComponentsInChildren<Engine::UI::Text>(true))
         {
             SCOPED_TRACE(text->GetSceneObject()->Path());
             EXPECT_FALSE(text->Font().empty());

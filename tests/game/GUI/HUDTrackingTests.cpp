@@ -84,11 +84,13 @@ TEST(EnemyIndicatorCloseness, FallsFromOneAtThePlayerToZeroOnTheEllipsoid)
         Engine::Vector3 Offset;
         float Closeness;
     } cases[] = {
-        {{7.5f, 0, 0}, 0.5f}, {{0, 0, 15}, 0}, {{0, 5, 0}, 0}, {{9, 3, 0}, 0.1514719f}, {{0, 0, 30}, 0}, {{0, 0, 0}, 1},
+        {{7.5f, 0, 0}, 0.5f},    {{0, 0, 15}, 0}, {{0, 5, 0}, 0},
+        {{9, 3, 0}, 0.1514719f}, {{0, 0, 30}, 0}, {{0, 0, 0}, 1},
     };
     const Engine::Vector3 player{2, 1, -3};
     for (const Case& c : cases)
-        EXPECT_NEAR(HUDEnemyIndicator::GetEllipticalDistance(player + c.Offset, player, 15, 5), c.Closeness, 1e-6f)
+        EXPECT_NEAR(HUDEnemyIndicator::GetEllipticalDistance(player + c.Offset, player, 15, 5), c.Closeness,
+                    1e-6f)
             << c.Offset.x << " " << c.Offset.y << " " << c.Offset.z;
 }
 
@@ -104,7 +106,8 @@ TEST_F(Indicator, NearEnemiesGetAnArrowPointingAtThemInTheProximityLook)
     EXPECT_EQ(ArrowOf(far), nullptr);
     EXPECT_NEAR(arrow->GetTransform().LocalEulerAngles().z, 270, 0.5f) << "-90 degrees: to the right";
     const Engine::Color look = arrow->Color();
-    EXPECT_EQ((Engine::Color{look.r, look.g, look.b, 1}), Engine::Color::White()) << "never hit: no hit colour";
+    EXPECT_EQ((Engine::Color{look.r, look.g, look.b, 1}), Engine::Color::White())
+        << "never hit: no hit colour";
     EXPECT_GT(look.a, 0);
     EXPECT_LT(look.a, 1);
 }
@@ -148,7 +151,8 @@ TEST_F(Indicator, ADeadEnemyLosesItsArrowThatFrameAndOtherAttackersShowNone)
     TestSupport::StubEnemy* gone = MakeEnemy(Around(30, 5));
     Frames(1);
     ASSERT_NE(ArrowOf(gone), nullptr);
-    Spawns->SpawnedEnemies().erase(std::find(Spawns->SpawnedEnemies().begin(), Spawns->SpawnedEnemies().end(), gone));
+    Spawns->SpawnedEnemies().erase(
+        std::find(Spawns->SpawnedEnemies().begin(), Spawns->SpawnedEnemies().end(), gone));
     Engine::Destroy(gone->GetSceneObject());
     Frames(1); // the object goes at the end of this frame
     Frames(1);
@@ -199,7 +203,8 @@ protected:
         Scanner.BuildFullID();
         Scanner.m_Radius = 15;
     }
-    Game::Gameplay::GadgetBase* Gadget(Game::Gameplay::Agent* owner, const Game::Settings::GadgetSettings* settings)
+    Game::Gameplay::GadgetBase* Gadget(Game::Gameplay::Agent* owner,
+                                       const Game::Settings::GadgetSettings* settings)
     {
         auto* gadget = Scene->CreateObject("Gadget")->AddComponent<Game::Gameplay::GadgetBase>();
         gadget->Setup(settings, owner);
@@ -210,7 +215,8 @@ protected:
         Engine::SceneObject* o = Scene->CreateObject("Loot");
         o->GetTransform().SetPosition(at);
         auto* pickup = o->AddComponent<Game::Gameplay::Pickup>();
-        pickup->SetSettings(Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("Item.GoldWatch"));
+        pickup->SetSettings(
+            Game::Settings::SettingsManager::GetSettings<Game::Settings::ItemSettings>("Item.GoldWatch"));
         Director->Pickups().push_back(pickup);
         return pickup;
     }
@@ -221,7 +227,10 @@ protected:
             n += p->Type() == type ? 1 : 0;
         return n;
     }
-    CompassItem* PointerOf(const ICompassTarget* target) const { return Control->GetActiveCompassItem(target); }
+    CompassItem* PointerOf(const ICompassTarget* target) const
+    {
+        return Control->GetActiveCompassItem(target);
+    }
     ~Compass() override { Director->Pickups().clear(); }
 
     HUDCompass* Control = nullptr;

@@ -40,7 +40,10 @@ class MarkLog : public Engine::Object
 {
 public:
     MarkLog() { Game::Messages::Subscribe(Game::MessageID::HUD::RadarShowItem, this, &MarkLog::On); }
-    ~MarkLog() override { Game::Messages::Unsubscribe(Game::MessageID::HUD::RadarShowItem, this, &MarkLog::On); }
+    ~MarkLog() override
+    {
+        Game::Messages::Unsubscribe(Game::MessageID::HUD::RadarShowItem, this, &MarkLog::On);
+    }
     int Pickups = 0;
 
 private:
@@ -71,16 +74,13 @@ protected:
         Front->Close<MissionBriefingView>();
         Frames(2);
     }
-    template <class T> T* InScene() const
-    {
-        return Front->GetSceneObject()->GetComponentInChildren<T>(true);
-    }
+    template <class T> T* InScene() const { return Front->GetSceneObject()->GetComponentInChildren<T>(true); }
     void Enter(const std::string& volume)
     {
         Engine::SceneObject* o = Mission()->GetSceneObject()->FindChild("Director/Interactive/" + volume);
         ASSERT_NE(o, nullptr) << volume;
-        Director->GetPlayer()->TeleportTo(o->GetTransform().Position() - Engine::Vector3{0, 1, 0}, {0, 0, 1}, false,
-                                          false);
+        Director->GetPlayer()->TeleportTo(o->GetTransform().Position() - Engine::Vector3{0, 1, 0}, {0, 0, 1},
+                                          false, false);
     }
     Game::Gameplay::GameplayDirector* Director = nullptr;
     Frontend* Front = nullptr;
@@ -106,9 +106,13 @@ TEST_F(TutorialHUD, HeartsObjectivesMessageAndCountdownFollowTheMission)
     std::vector<Game::Gameplay::Objectives::GameplayObjective*> active;
     Director->GetGameplayManager<Game::Gameplay::ObjectivesManager>()->GetActiveObjectives(active);
     ASSERT_FALSE(active.empty());
-    ASSERT_TRUE(RunUntil([&] { return objectives->GetListControlItem(active.front()) &&
-                                      objectives->GetListControlItem(active.front())->IsActive(); },
-                         120));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return objectives->GetListControlItem(active.front()) &&
+                   objectives->GetListControlItem(active.front())->IsActive();
+        },
+        120));
     std::string row;
     for (Engine::SceneObject* part : objectives->GetListControlItem(active.front())->Composer()->ShownParts())
         if (const auto* run = part->GetComponent<Engine::UI::Text>()) row += run->String();
@@ -148,7 +152,8 @@ TEST_F(TutorialHUD, TheLootScanBoughtWithTheAdvertMarksThreePickupsAndTheKeycard
     Engine::SceneObject* play = offer->GetSceneObject()->FindChild("ButtonPlayAd");
     ASSERT_NE(play, nullptr);
     play->GetComponent<Engine::UI::Button>()->Press();
-    ASSERT_TRUE(RunUntil([&] { return marks.Pickups >= 3; }, 600)) << "the local advert's finish grants the scan";
+    ASSERT_TRUE(RunUntil([&] { return marks.Pickups >= 3; }, 600))
+        << "the local advert's finish grants the scan";
     Frames(60);
     EXPECT_EQ(marks.Pickups, 3);
 
