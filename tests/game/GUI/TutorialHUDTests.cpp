@@ -118,6 +118,36 @@ TEST_F(TutorialHUD, HeartsObjectivesMessageAndCountdownFollowTheMission)
         if (const auto* run = part->GetComponent<Engine::UI::Text>()) row += run->String();
     EXPECT_EQ(row, active.front()->GetShortDescription());
 
+    // Each lesson's objective gets its row in turn once the one before is done.
+    std::vector<std::string> rows;
+    for (int lesson = 0; lesson < 3; ++lesson)
+    {
+        // The sequence starts the next lesson a moment after the last one ends.
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                active.clear();
+                Director->GetGameplayManager<Game::Gameplay::ObjectivesManager>()->GetActiveObjectives(
+                    active);
+                return !active.empty() &&
+                       (rows.empty() || active.front()->GetSceneObject()->Name() != rows.back());
+            },
+            600))
+            << lesson;
+        Game::Gameplay::Objectives::GameplayObjective* current = active.front();
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                HUDObjectiveListControlItem* r = objectives->GetListControlItem(current);
+                return r && r->IsActive();
+            },
+            240))
+            << current->GetSceneObject()->Name();
+        rows.push_back(current->GetSceneObject()->Name());
+        current->Complete();
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"LookAround", "WalkAbout", "CrouchDown"}));
+
     // The level's message volume: the director's message on the quick information.
     auto* quick = InScene<HUDQuickInfo>();
     ASSERT_NE(quick, nullptr);
