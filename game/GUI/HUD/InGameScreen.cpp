@@ -15,6 +15,7 @@
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"
 #include "game/GUI/HUD/HUDRadar.h"
+#include "game/GUI/Views/CoverViews.h"
 #include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/LockpickingView.h"
 #include "game/GUI/Views/MissionViews.h"
