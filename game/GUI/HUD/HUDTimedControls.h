@@ -32,9 +32,10 @@ public:
     static constexpr float CHECK_INTERVAL = 1;
     /// How many pickups one scan marks.
     static constexpr int SCAN_COUNT = 3;
-    static constexpr int HEADER_TEXT = 8004;
+    /// The offer's own texts (8004-8006 name the vending machines in our content).
+    static constexpr int HEADER_TEXT = 8040;
     /// Plus one when nothing is left to mark.
-    static constexpr int DESCRIPTION_TEXT = 8005;
+    static constexpr int DESCRIPTION_TEXT = 8041;
 
     void OnShow() override;
     void OnUpdate() override;

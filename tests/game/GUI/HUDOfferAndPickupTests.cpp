@@ -104,10 +104,10 @@ TEST_F(LootScanButton, ThePressOpensTheOfferForTheScan)
                   ->FindChild("TextTitle")
                   ->GetComponent<Game::Localization::LocalizedText>()
                   ->TextID(),
-              8004);
+              HUDHintsForAds::HEADER_TEXT);
     EXPECT_EQ(Offer->GetSceneObject()->FindChild("ImageBoost")->GetComponent<Engine::UI::Image>()->Sprite(),
               "Sprites/HUD/LootScan");
-    EXPECT_EQ(Description(), LocalizationManager::GetText(8005));
+    EXPECT_EQ(Description(), LocalizationManager::GetText(HUDHintsForAds::DESCRIPTION_TEXT));
     ASSERT_TRUE(Offer->OfferPrice().has_value());
     const Game::Utils::Price gems =
         Game::Settings::SettingsManager::GameSettings()->PremiumCurrencysettings.AdToGemConversion;
@@ -149,7 +149,7 @@ TEST_F(LootScanButton, WithNothingLeftTheOfferIsDisabledAndTheButtonGoesWithinAS
     Press();
     ASSERT_TRUE(Offer->IsOpened());
     EXPECT_TRUE(Offer->IsDisabled());
-    EXPECT_EQ(Description(), LocalizationManager::GetText(8006));
+    EXPECT_EQ(Description(), LocalizationManager::GetText(HUDHintsForAds::DESCRIPTION_TEXT + 1));
     Offer->SetResult(OfferView::EResultType::Canceled);
     Offer->Close();
     Run(1.05f, DT);
