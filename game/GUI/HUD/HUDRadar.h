@@ -12,6 +12,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/HUDRadarItem.h"
 #include "game/GUI/HUD/IRadarItem.h"
 
 namespace Engine::UI

@@ -62,8 +62,9 @@ void HUDRadarItem::Initialize(GUI::Frontend* frontend, ReturnToCacheCallback ret
 
 void HUDRadarItem::StopEndEffects()
 {
+    // Back at their start values too: a marker faded out by them comes back visible.
     for (const Engine::ObjectRef<Engine::UI::Tween>& tween : m_TweenEnd)
-        if (Engine::UI::Tween* t = tween.Get()) t->Stop();
+        if (Engine::UI::Tween* t = tween.Get()) t->ResetToStart();
 }
 
 void HUDRadarItem::Activate()
