@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -29,6 +30,8 @@
 
 namespace Game::GUI
 {
+
+NJ_REGISTER_TYPE(HUDSneakShade, "Game.GUI.HUDSneakShade", HUDShade);
 
 namespace
 {
