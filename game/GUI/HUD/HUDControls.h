@@ -225,7 +225,7 @@ private:
     float m_ThumbOffset = 10;
     Engine::Ref<Engine::UI::Image> m_ImagePivot;
     Engine::Ref<Engine::UI::Image> m_ImageThumb;
-    /// Screen position of the control at rest.
+    /// Anchored position of the control at rest.
     Engine::Vector2 m_DefaultPosition;
     Engine::Ref<Engine::Object> m_Joystick;
     InputModule::EBehaviour m_Behaviour = InputModule::EBehaviour::Dynamic;

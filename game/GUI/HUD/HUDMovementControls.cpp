@@ -70,9 +70,9 @@ void HUDJoystickControl::Configure(InputModule::TouchJoystick* joystick, InputMo
     {
         const Engine::Vector2 corner{isLeft ? 0.0f : 1.0f, 0.0f};
         rect->SetAnchors(corner, corner);
-        rect->SetAnchoredPosition({isLeft ? 100.0f : -100.0f, 100.0f});
-        const Engine::Vector3 screen = rect->Position();
-        m_DefaultPosition = {screen.x, screen.y};
+        // Kept as the anchored position, so that the rest place follows a change of screen size.
+        m_DefaultPosition = {isLeft ? 100.0f : -100.0f, 100.0f};
+        rect->SetAnchoredPosition(m_DefaultPosition);
     }
     if (behaviour == InputModule::EBehaviour::Hidden) SetActive(false);
     SetImagesVisible(behaviour == InputModule::EBehaviour::Static);
@@ -95,10 +95,7 @@ void HUDJoystickControl::SetImagesVisible(bool visible)
 void HUDJoystickControl::ResetToDefault()
 {
     if (Engine::UI::RectTransform* rect = GetComponent<Engine::UI::RectTransform>())
-    {
-        const Engine::Vector3 at = rect->Position();
-        rect->SetPosition({m_DefaultPosition.x, m_DefaultPosition.y, at.z});
-    }
+        rect->SetAnchoredPosition(m_DefaultPosition);
     if (Engine::UI::Image* thumb = m_ImageThumb.Get())
         if (Engine::UI::RectTransform* thumbRect = thumb->GetRectTransform())
             thumbRect->SetAnchoredPosition(Engine::Vector2::Zero());
