@@ -237,6 +237,11 @@ GadgetBase* ComponentGadgets::CreateGadget(const Settings::GadgetSettings* setti
 
 GadgetBase* ComponentGadgets::GetOrCreateGadget(const std::string& settingsID)
 {
+    return GetOrCreateGadget(settingsID, Settings::SettingsManager::GetSettings<Settings::GadgetSettings>(settingsID));
+}
+
+GadgetBase* ComponentGadgets::GetOrCreateGadget(const std::string& settingsID, const Settings::GadgetSettings* settings)
+{
     GadgetBase* gadget = nullptr;
     for (size_t i = m_Cache.size(); i-- > 0;)
     {
@@ -248,7 +253,7 @@ GadgetBase* ComponentGadgets::GetOrCreateGadget(const std::string& settingsID)
             break;
         }
     }
-    if (!gadget) gadget = CreateGadget(Settings::SettingsManager::GetSettings<Settings::GadgetSettings>(settingsID));
+    if (!gadget) gadget = CreateGadget(settings);
     if (!gadget) return nullptr;
     gadget->GetSceneObject()->SetParent(nullptr, true);
     m_Used.emplace_back(gadget);
@@ -261,7 +266,7 @@ EItemActivationResult ComponentGadgets::OnUsed(IActivableItem* item)
     Agent* owner = Owner();
     if (!settings || !owner) return EItemActivationResult::Failed;
     if (settings->IsToggle()) return ProcessTogle(item);
-    GadgetBase* gadget = GetOrCreateGadget(settings->ID());
+    GadgetBase* gadget = GetOrCreateGadget(settings->ID(), settings);
     // No object could be made (the error names the record): nothing is used.
     if (!gadget) return EItemActivationResult::Failed;
     EItemActivationResult result = EItemActivationResult::Failed;
@@ -291,7 +296,10 @@ EItemActivationResult ComponentGadgets::ProcessTogle(IActivableItem* item)
             g && static_cast<const Settings::IEquipmentItem*>(g->Settings()) == settings && g->ActivatingItem() == item)
             return g->ToggleOff();
     Agent* owner = Owner();
-    GadgetBase* gadget = settings && owner ? GetOrCreateGadget(settings->ID()) : nullptr;
+    GadgetBase* gadget =
+        settings && owner
+            ? GetOrCreateGadget(settings->ID(), dynamic_cast<const Settings::GadgetSettings*>(settings))
+            : nullptr;
     if (!gadget) return EItemActivationResult::Failed;
     gadget->SetActivatingItem(item);
     const EItemActivationResult result = gadget->ToggleOn(owner->Position(), owner->Rotation());

@@ -119,6 +119,8 @@ protected:
     EItemActivationResult OnUsed(IActivableItem* item) override;
 
 private:
+    /// The same, making a new object from the record at hand (which may be one the catalogue lacks).
+    GadgetBase* GetOrCreateGadget(const std::string& settingsID, const Game::Settings::GadgetSettings* settings);
     /// Adds a made object to the pool and one unit (or a new item) to the loadout.
     void AddGadgetItem(const Game::Settings::GadgetSettings* settings);
 
