@@ -8,6 +8,11 @@
 #include "engine/ui/Graphic.h"
 #include "game/Components/ComponentActivableItems.h"
 #include "game/Components/ComponentInventory.h"
+#include "game/GUI/HUD/HUDRadar.h"
+#include "game/GUI/HUD/HUDRadarItem.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
 #include "game/Gameplay/Damage/DamageData.h"
 #include "game/Gameplay/Equipment/Equipment.h"
 #include "game/Gameplay/Pickups/Pickup.h"
@@ -101,4 +106,29 @@ TEST_F(TutorialStatus, AMedkitUsedThroughItsItemAfterAHitHeals)
     EXPECT_EQ(item->Amount(), 1);
     EXPECT_EQ(Director->MissionStatistics().ConsumablesUsed, std::vector<std::string>{"Consumable.Medkit"});
     EXPECT_TRUE(ThePlayer->Gadgets()->Cache().empty()) << "no gadget objects in the tutorial";
+}
+
+TEST_F(TutorialStatus, AnInteractionMarkerShowsItsContactTextThenTheDistance)
+{
+    StartTutorial();
+    Game::Gameplay::InteractiveObject* target = nullptr;
+    for (Game::Gameplay::InteractiveObject* o : Director->InteractiveObjects())
+        if (o && o->CanDisplay(Game::GUI::ERadarItemType::Interaction)) target = o;
+    ASSERT_NE(target, nullptr);
+    Game::Messages::Send(Game::MessageID::HUD::RadarShowItem, target, std::any(Game::GUI::ERadarItemType::Interaction));
+    auto* radar = HUD("HUDRadar")->GetComponent<Game::GUI::HUDRadar>();
+    Game::GUI::HUDRadarItem* marker = radar->GetRadarItem(Game::GUI::ERadarItemType::Interaction, target);
+    ASSERT_NE(marker, nullptr) << "from the scene's pre-cache";
+    auto* navigated = dynamic_cast<Game::GUI::HUDNavigatedRadarItem*>(marker);
+    ASSERT_NE(navigated, nullptr);
+    EXPECT_EQ(navigated->Text()->String(), "Use");
+    Frames(57); // 0.95 s
+    EXPECT_EQ(navigated->Text()->String(), "Use");
+    Frames(5);
+    const std::string distance = navigated->Text()->String();
+    EXPECT_EQ(distance.substr(distance.size() - 2), " m");
+    EXPECT_EQ(distance.find('.'), std::string::npos) << "whole metres";
+    Game::Messages::Send(Game::MessageID::HUD::RadarHideItem, target, std::any(Game::GUI::ERadarItemType::Interaction));
+    EXPECT_TRUE(RunUntil([&] { return radar->GetRadarItem(Game::GUI::ERadarItemType::Interaction, target) == nullptr; }, 60))
+        << "after its end tween";
 }
