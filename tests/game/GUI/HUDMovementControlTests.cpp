@@ -176,7 +176,11 @@ TEST_F(Controls, TheSnakeCameraButtonHidesItselfWithoutTheToolAndTogglesTheShade
 
 TEST_F(Controls, PauseClicksBeforeItAsksForThePauseMenu)
 {
-    frontend->SetClickSound("Audio/GUI/Crouch");
+    Engine::AudioClip click;
+    click.m_Name = "Sfx/Click";
+    click.m_Length = 0.1f;
+    Engine::AudioClips::Add(click);
+    frontend->SetClickSound("Sfx/Click");
     auto* pause = Control<HUDPauseControl>("Pause");
     Engine::SceneObject* button = Child(pause->GetSceneObject(), "Button");
     button->AddComponent<Engine::UI::Image>();
