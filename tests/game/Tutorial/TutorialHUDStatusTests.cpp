@@ -5,9 +5,12 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/Components/ComponentActivableItems.h"
 #include "game/Components/ComponentInventory.h"
+#include "game/GUI/Controls/EventButton.h"
 #include "game/GUI/HUD/HUDRadar.h"
 #include "game/GUI/HUD/HUDRadarItem.h"
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
@@ -18,6 +21,7 @@
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/Utils/NumericUtils.h"
+#include "tests/game/Player/PlayerTestSupport.h"
 #include "tests/game/Tutorial/TutorialPlay.h"
 
 namespace
@@ -131,4 +135,41 @@ TEST_F(TutorialStatus, AnInteractionMarkerShowsItsContactTextThenTheDistance)
     Game::Messages::Send(Game::MessageID::HUD::RadarHideItem, target, std::any(Game::GUI::ERadarItemType::Interaction));
     EXPECT_TRUE(RunUntil([&] { return radar->GetRadarItem(Game::GUI::ERadarItemType::Interaction, target) == nullptr; }, 60))
         << "after its end tween";
+}
+
+TEST_F(TutorialStatus, TheCrouchButtonAndTheCrouchKeySwapTheIconAndTheShade)
+{
+    StartTutorial();
+    Engine::SceneObject* buttonObject = HUD("HUDCrouchControl/Button");
+    Engine::SceneObject* shade = HUD("HUDSneakShade");
+    ASSERT_TRUE(buttonObject && shade);
+    auto* button = buttonObject->GetComponent<Game::GUI::EventButton>();
+    auto* icon = buttonObject->GetComponent<Engine::UI::Image>();
+    ASSERT_TRUE(RunUntil([&] { return buttonObject->ActiveInHierarchy(); }, 600)) << "the crouch button comes";
+    EXPECT_EQ(icon->Sprite(), "UI/Circle") << "the crouch icon while standing";
+    TestSupport::OrderLog bus({"player.crouch", "player.stand.up"});
+
+    Engine::UI::PointerEventData e;
+    button->OnPointerDown(e);
+    button->OnPointerUp(e);
+    button->OnPointerClick(e);
+    Frames(2);
+    EXPECT_EQ(bus.Count("player.crouch"), 1);
+    EXPECT_TRUE(ThePlayer->PlayerController()->IsCrouching());
+    EXPECT_TRUE(shade->ActiveSelf());
+    EXPECT_EQ(icon->Sprite(), "UI/Ring") << "the stand-up icon while crouching";
+
+    // A key is down for the frame after its press, as the host's frame begins it; the crouch settles first.
+    Frames(60);
+    Engine::Input::BeginFrame();
+    Engine::Input::SetKey(Engine::EKeyCode::C, true);
+    Frames(1);
+    Engine::Input::BeginFrame();
+    Engine::Input::SetKey(Engine::EKeyCode::C, false);
+    Frames(1);
+    Engine::Input::BeginFrame();
+    Frames(30);
+    EXPECT_EQ(bus.Count("player.stand.up"), 1) << "the \"Crouch\" button of the keyboard";
+    EXPECT_FALSE(shade->ActiveSelf());
+    EXPECT_EQ(icon->Sprite(), "UI/Circle");
 }
