@@ -294,7 +294,14 @@ void HUDSuspicionRadarItem::OnInitialized()
 
 void HUDSuspicionRadarItem::OnActivated() { m_Enemy.Reset(dynamic_cast<Gameplay::Enemy*>(ItemOwner())); }
 
-void HUDSuspicionRadarItem::OnDeactivated() { m_Enemy.Reset(); }
+void HUDSuspicionRadarItem::OnDeactivated()
+{
+    const Gameplay::Enemy* enemy = m_Enemy.Get();
+    m_Enemy.Reset();
+    // A hide request that comes with the guard's death would play the end tweens: the gauge of a dead
+    // guard goes at once, whichever of the two comes first.
+    if (enemy && !enemy->IsAlive() && IsGoing()) Deactivate(true);
+}
 
 void HUDSuspicionRadarItem::OnFrame(float)
 {

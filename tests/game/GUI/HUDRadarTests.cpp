@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
+#include "game/AI/Blackboard.h"
 #include "game/Agents/Enemy.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDRadar.h"
@@ -21,6 +22,7 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "tests/game/GUI/GUITestSupport.h"
+#include "tests/game/Player/PlayerTestSupport.h"
 
 using namespace Game::GUI;
 using Engine::Vector3;
@@ -247,4 +249,51 @@ TEST_F(Radar, TheScanEndHidesItsTargetsStaggeredOrAtOnceWhenParalysed)
     ASSERT_EQ(radar->ActiveItems().size(), 3u);
     Messages::Send(MessageID::Scan::Disabled, scan, std::any(true));
     EXPECT_TRUE(radar->ActiveItems().empty()) << "forced, without end tweens";
+}
+
+namespace
+{
+class RadarOverGuards : public TestSupport::PlayerTest
+{
+};
+} // namespace
+
+TEST_F(RadarOverGuards, TheSuspicionGaugeFollowsTheGuardAndGoesAtOnceWhenItDies)
+{
+    Engine::SceneObject* ui = Scene->CreateObject("Screen");
+    auto* frontend = ui->AddComponent<Frontend>();
+    auto* radar = ui->CreateChild("Radar")->AddComponent<HUDRadar>();
+    Engine::SceneObject* o = ui->CreateChild("Template");
+    o->AddComponent<Engine::UI::RectTransform>();
+    auto* tpl = o->AddComponent<HUDSuspicionRadarItem>();
+    tpl->SetType(ERadarItemType::Suspicion);
+    auto* end = o->CreateChild("End")->AddComponent<Engine::UI::AlphaTween>();
+    end->SetDuration(1);
+    tpl->AddTweenEnd(end);
+    Engine::SceneObject* fill = o->CreateChild("ImageFill");
+    fill->AddComponent<Engine::UI::RectTransform>();
+    fill->AddComponent<Engine::UI::Image>();
+    o->SetActive(false);
+    HUDRadar::PreCacheData record;
+    record.Template.Set(tpl);
+    radar->CacheData().push_back(record);
+    GUITest::FakeScene fake;
+    frontend->Initialize(&fake);
+    radar->Initialize(frontend);
+    radar->Show();
+
+    TestSupport::StubEnemy* guard = MakeEnemy({0, 0, 5});
+    Messages::Send(MessageID::HUD::RadarShowItem, guard, std::any(ERadarItemType::Suspicion));
+    ASSERT_EQ(radar->ActiveItems().size(), 1u);
+    auto* gauge = dynamic_cast<HUDSuspicionRadarItem*>(radar->ActiveItems()[0].Get());
+    ASSERT_NE(gauge, nullptr);
+    guard->Blackboard()->SetSuspicion(0.6f);
+    Frames(1);
+    EXPECT_NEAR(gauge->ImageFill()->FillAmount(), 0.6f, 0.01f) << "the guard's suspicion, as it decays";
+    guard->Blackboard()->SetSuspicion(0); // its controller asks for no further gauge
+    guard->Kill();
+    ASSERT_FALSE(guard->IsAlive());
+    Frames(1);
+    EXPECT_FALSE(gauge->IsGoing()) << "forced: no end tween";
+    EXPECT_TRUE(radar->ActiveItems().empty());
 }
