@@ -153,6 +153,8 @@ void HUDUnLockControl::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_UnLockButton);
 }
 
+void HUDUnLockControl::SetUnLockButton(Engine::UI::Button* button) { m_UnLockButton.Set(button); }
+
 void HUDUnLockControl::OnInitialize()
 {
     HUDControl::OnInitialize();

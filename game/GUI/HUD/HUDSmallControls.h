@@ -102,7 +102,7 @@ public:
     void Reflect(Engine::FieldVisitor& v) override;
     void OnInitialize() override;
     void OnDeinitialize() override;
-    void SetUnLockButton(Engine::UI::Button* button) { m_UnLockButton.Set(button); }
+    void SetUnLockButton(Engine::UI::Button* button);
 
 private:
     void OnUnLockClicked();
