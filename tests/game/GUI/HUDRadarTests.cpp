@@ -297,3 +297,16 @@ TEST_F(RadarOverGuards, TheSuspicionGaugeFollowsTheGuardAndGoesAtOnceWhenItDies)
     EXPECT_FALSE(gauge->IsGoing()) << "forced: no end tween";
     EXPECT_TRUE(radar->ActiveItems().empty());
 }
+
+TEST_F(Radar, AMarkerGoingWhenItsRadarIsDestroyedEndsSafely)
+{
+    Template(ERadarItemType::Interaction, true);
+    Start();
+    Target* door = MakeTarget();
+    Show(door, ERadarItemType::Interaction);
+    Hide(door, ERadarItemType::Interaction);
+    ASSERT_EQ(radar->ActiveItems().size(), 1u);
+    Engine::Destroy(radar->GetSceneObject());
+    Step(30); // the end tween's routine runs on the frontend
+    SUCCEED();
+}

@@ -539,3 +539,17 @@ TEST_F(Gadgets, AUseSpendsTheMissionOnlyUnitsBeforeTheProfiles)
     EXPECT_EQ(decoy->Activate(), EItemActivationResult::Activated);
     EXPECT_EQ(Profile->Equipment().Gadgets().Slots[0].Amount, 1);
 }
+
+TEST_F(Gadgets, AGadgetOutlivingItsPoolAndOwnerDespawnsSafely)
+{
+    SpawnPlayer();
+    IActivableItem* decoy = Item("Gadget.Decoy");
+    ASSERT_EQ(decoy->Activate(), EItemActivationResult::Activated);
+    const Engine::Ref<GadgetBase> out(Player->Gadgets()->Used()[0].Get());
+    Engine::Destroy(Player->GetSceneObject());
+    Frames(1);
+    ASSERT_NE(out.Get(), nullptr) << "the gadget is in the world, not under the player";
+    TestSupport::OrderLog bus({"player.gadget.deactivated"});
+    out->Despawn();
+    EXPECT_EQ(bus.Count("player.gadget.deactivated"), 1);
+}
