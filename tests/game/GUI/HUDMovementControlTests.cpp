@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/serialization/Json.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -350,4 +351,22 @@ TEST_F(Panel, ATapOpensTheInventoryView)
     ASSERT_NE(frontend->GetView<InventoryView>(), nullptr);
     EXPECT_TRUE(frontend->GetView<InventoryView>()->GetSceneObject()->ActiveSelf());
     EXPECT_FALSE(panel->IsHintVisible());
+}
+
+TEST_F(Controls, ATrapWithoutDisarmTimeFreesThePlayerAtTheFirstPress)
+{
+    auto* escape = Control<HUDTrapEscapeControl>("TrapEscape");
+    auto* bar = Child(escape->GetSceneObject(), "Progress")->AddComponent<Engine::UI::Image>();
+    frontend->Initialize(&fake);
+    Engine::SceneObject* trapObject = scene->CreateObject("Trap");
+    auto* trap = trapObject->AddComponent<Game::Gameplay::BearTrap>();
+    Engine::Json::Read(R"({"m_DisarmDuration": 0})", *trap);
+    trap->Spawn();
+    escape->TrapTriggered(trap);
+    Engine::UI::PointerEventData e;
+    escape->OnPointerDown(e);
+    Step();
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 1) << "bar full";
+    EXPECT_FALSE(trapObject->ActiveSelf());
+    EXPECT_FALSE(escape->GetSceneObject()->ActiveSelf());
 }
