@@ -136,11 +136,6 @@ class HUDLivesControl : public HUDControl
 {
 };
 
-/// The boosts panel.
-class HUDBoostsControl : public HUDControl
-{
-};
-
 /// The crouch button (or the "Crouch" input button): crouches, or stands up when crouching; not
 /// interactable without headroom. Its icon shows what a press does; the crouch shade and the sounds
 /// follow "player.crouch" and "player.stand.up".
