@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/Agents/Agent.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Settings/ItemSettings.h"
 
@@ -32,8 +33,16 @@ const std::string& Explosion::ID() const
     return m_Settings ? m_Settings->ID() : none;
 }
 
+void Explosion::Explode(Agent* owner, Engine::Vector3 position)
+{
+    m_Owner.Reset(owner);
+    GetTransform().SetPosition(position);
+    SetActive(true);
+}
+
 void Explosion::Despawn()
 {
+    m_Owner.Reset(nullptr);
     SetActive(false);
     if (m_ReturnToCache) m_ReturnToCache(this);
 }

@@ -4,6 +4,7 @@
 // that caused them. Its blast comes with the weapons' work.
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Cache/ICacheableObject.h"
@@ -20,6 +21,7 @@ class ExplosionSettings;
 namespace Game::Gameplay
 {
 
+class Agent;
 class GameplayDirector;
 
 class Explosion : public BaseBehaviour, public ICacheableObject
@@ -29,6 +31,8 @@ public:
 
     /// Stores the director and the settings, takes the object's audio source and runs the set-up hook.
     void Initialize(GameplayDirector* director, const Game::Settings::ExplosionSettings* settings);
+    /// Detonates at the position; the owner may be none. Shows the explosion there.
+    void Explode(Agent* owner, Engine::Vector3 position);
     /// Hides the explosion and hands it back to its pool.
     void Despawn();
 
@@ -39,6 +43,8 @@ public:
     GameplayDirector* Director() const { return m_GameplayDirector.Get(); }
     Engine::AudioSource* Audio() const { return m_Audio.Get(); }
     float Lifetime() const { return m_Lifetime; }
+    /// Who set off the current explosion, or none.
+    Agent* Owner() const { return m_Owner.Get(); }
 
 protected:
     virtual void OnInitialize() {}
@@ -49,6 +55,7 @@ private:
     Engine::Ref<GameplayDirector> m_GameplayDirector;
     Engine::Ref<Engine::AudioSource> m_Audio;
     ReturnToCacheDelegate m_ReturnToCache;
+    Engine::Ref<Agent> m_Owner;
 };
 
 } // namespace Game::Gameplay
