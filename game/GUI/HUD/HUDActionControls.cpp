@@ -129,12 +129,6 @@ void HUDHideControl::OnButtonClicked()
 
 void HUDPauseControl::OnButtonClicked() { Messages::Send(MessageID::HUD::PauseMenuRequest, this); }
 
-void HUDWeaponControl::OnButtonClicked()
-{
-    Gameplay::Player* player = PlayerOf(Frontend());
-    if (Gameplay::ComponentWeapons* weapons = player ? player->WeaponComponent() : nullptr) weapons->SwitchWeapon();
-}
-
 void HUDPeakControl::OnButtonClicked()
 {
     Gameplay::Player* player = PlayerOf(Frontend());

@@ -22,7 +22,6 @@ NJ_REGISTER_TYPE(HUDPauseControl, "Game.GUI.HUDPauseControl", HUDButtonControl);
 NJ_REGISTER_TYPE(HUDEventButtonControl, "Game.GUI.HUDEventButtonControl", HUDControl);
 NJ_REGISTER_TYPE(HUDAttackControl, "Game.GUI.HUDAttackControl", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDSneakAttackControl, "Game.GUI.HUDSneakAttackControl", HUDEventButtonControl);
-NJ_REGISTER_TYPE(HUDCrosshairControl, "Game.GUI.HUDCrosshairControl", HUDControl);
 NJ_REGISTER_TYPE(HUDPlayerControl, "Game.GUI.HUDPlayerControl", HUDControl);
 NJ_REGISTER_TYPE(HUDLivesControl, "Game.GUI.HUDLivesControl", HUDControl);
 NJ_REGISTER_TYPE(HUDBoostsControl, "Game.GUI.HUDBoostsControl", HUDControl);
@@ -30,7 +29,6 @@ NJ_REGISTER_TYPE(HUDCrouchControl, "Game.GUI.HUDCrouchControl", HUDEventButtonCo
 NJ_REGISTER_TYPE(HUDSnakeCamControl, "Game.GUI.HUDSnakeCamControl", HUDControl);
 NJ_REGISTER_TYPE(HUDJoystickControl, "Game.GUI.HUDJoystickControl", HUDControl);
 NJ_REGISTER_TYPE(HUDCompass, "Game.GUI.HUDCompass", HUDControl);
-NJ_REGISTER_TYPE(HUDWeaponControl, "Game.GUI.HUDWeaponControl", HUDButtonControl);
 NJ_REGISTER_TYPE(HUDObjectives, "Game.GUI.HUDObjectives", HUDControl);
 NJ_REGISTER_TYPE(HUDSprint, "Game.GUI.HUDSprint", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDStamina, "Game.GUI.HUDStamina", HUDControl);

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/HUDWeaponControls.h"
 #include "game/Input/InputSettings.h"
 
 namespace Game::InputModule
@@ -85,11 +86,6 @@ protected:
     void OnDown(Gameplay::Player& player) override;
 };
 
-/// The crosshair.
-class HUDCrosshairControl : public HUDControl
-{
-};
-
 /// Loot and alarm status.
 class HUDPlayerControl : public HUDControl
 {
@@ -150,13 +146,6 @@ private:
 /// The scanner compass.
 class HUDCompass : public HUDControl
 {
-};
-
-/// The weapon switch and ammunition: a press switches to the next weapon.
-class HUDWeaponControl : public HUDButtonControl
-{
-public:
-    void OnButtonClicked() override;
 };
 
 /// The objective list: the active objectives' short descriptions, one a line, in its child text
