@@ -498,12 +498,16 @@ struct Generator
             if (f.first == "components")
                 f.second.Items[0].Set("fields", Node::Obj())
                     .Set("m_GameTemplate", Node::Str("Templates/Lockpicking/LockpickGame"));
+        // The surface table is the game's own, shared by every level.
+        Node surfaces = Object("SurfaceManager");
+        surfaces.Set("template", Node::Str("Templates/SurfaceManager"));
         for (const char* m :
              {"WaypointsManager", "MoneyManager", "EmotesManager", "ObjectivesManager", "LockpickManager",
               "FragmentableObjectManager", "TeleportManager", "SecurityManager", "AttractiveObjectManager",
               "SurfaceManager", "NavigationManager", "HintManager", "GameplayADsManager", "PlayerMapManager"})
-            managed.Add(std::string(m) == "LockpickManager" ? lockpick
-                                                            : Simple(m, std::string("Game.Gameplay.") + m));
+            managed.Add(std::string(m) == "LockpickManager"  ? lockpick
+                        : std::string(m) == "SurfaceManager" ? surfaces
+                                                             : Simple(m, std::string("Game.Gameplay.") + m));
         // The tutorial-hint manager is registered in the game's root namespace; it keeps its place in the
         // director's order, which follows the manager kinds rather than the children's order.
         managed.Add(Simple("TutorialManager", "Game.TutorialManager"));
