@@ -21,6 +21,22 @@
 namespace Game::GUI
 {
 
+namespace
+{
+/// The first descendant of the component's object with the name, inactive ones included.
+Engine::SceneObject* FindDescendant(const Engine::SceneObject* object, std::string_view name)
+{
+    for (size_t i = 0; object && i < object->ChildCount(); ++i)
+    {
+        Engine::SceneObject* child = object->Child(i);
+        if (!child || child->IsDestroyed()) continue;
+        if (child->Name() == name) return child;
+        if (Engine::SceneObject* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 NJ_REGISTER_TYPE(HUDCrosshairControl, "Game.GUI.HUDCrosshairControl", HUDControl);
 NJ_REGISTER_TYPE(HUDWeaponControl, "Game.GUI.HUDWeaponControl", HUDButtonControl);
 
@@ -39,9 +55,7 @@ void HUDWeaponControl::OnInitialize()
 {
     HUDButtonControl::OnInitialize();
     m_ImageWeapon.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageWeapon", true));
-    Engine::SceneObject* container = nullptr;
-    if (auto* t = BehaviourExtensions::GetComponentInChildren<Engine::Transform>(this, "AmmoContainer", true))
-        container = t->GetSceneObject();
+    Engine::SceneObject* container = FindDescendant(GetSceneObject(), "AmmoContainer");
     m_AmmoContainer.Reset(container);
     m_AmmoText.Reset(container ? container->GetComponentInChildren<Engine::UI::Text>(true) : nullptr);
     m_ImageAmmo.Reset(container ? container->GetComponentInChildren<Engine::UI::Image>(true) : nullptr);
@@ -190,8 +204,7 @@ void HUDCrosshairControl::OnInitialize()
     HUDControl::OnInitialize();
     auto* frame = BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(this, "DispersionRect", true);
     m_DispersionRect.Reset(frame);
-    auto* basic = BehaviourExtensions::GetComponentInChildren<Engine::Transform>(this, "ImageBasic", true);
-    m_Basic.Reset(basic ? basic->GetSceneObject() : nullptr);
+    m_Basic.Reset(FindDescendant(GetSceneObject(), "ImageBasic"));
     m_InvalidTarget.Reset(
         BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageInvalidTarget", true));
     m_CrosshairParts.clear();

@@ -88,7 +88,7 @@ void Projectile::Spawn(Engine::Vector3 position, Engine::Vector3 direction, int 
     m_Speed = speed;
     m_MaxRange = m_Settings ? m_Settings->MaxRange : 0;
     m_EffectManager.Reset(director ? director->GetEffectManager() : nullptr);
-    m_SurfaceManager.Reset(director ? director->GetGameplayManager<SurfaceManager>() : nullptr);
+    m_SurfaceManager.Reset(director ? director->GetSurfaceManager() : nullptr);
     if (m_Direction != Engine::Vector3::Zero()) GetSceneObject()->GetTransform().SetForward(m_Direction);
     SetActive(true);
     m_IsSpawned = true;
