@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
+#include "game/Gameplay/Damage/DamageData.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
+#include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Settings/ItemSettings.h"
@@ -34,7 +36,11 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
         MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
-        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest};
+        MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
+        // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), a noise
+        // that draws the guards, an agent killed.
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Noise::Appeared,
+        MessageID::Agent::Dead};
     return ids;
 }
 
@@ -70,6 +76,15 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
     if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
         line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
     line += Detail(data);
+    if (const auto* firearm = dynamic_cast<const Game::Gameplay::WeaponFirearm*>(sender))
+        line += " (ammo " + std::to_string(firearm->Ammo()) + ")";
+    if (const auto* const* record = std::any_cast<Game::Gameplay::DamageData*>(&data); record && *record)
+    {
+        const float multiplier = (*record)->Multiplier == 0 ? 1.0f : (*record)->Multiplier;
+        char damage[48];
+        std::snprintf(damage, sizeof damage, " (damage %g)", static_cast<double>((*record)->Damage * multiplier));
+        line += damage;
+    }
     // Where the player stands when a message names him (climbing out of a hiding place, say).
     if (Engine::Object* const* object = std::any_cast<Engine::Object*>(&data))
         if (const auto* player = dynamic_cast<const Game::Gameplay::Player*>(*object))

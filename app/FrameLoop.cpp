@@ -39,6 +39,7 @@ struct FrameStep::Watches
 {
     Watches(Engine::Runtime& runtime, Engine::InputHost& input, const RunSettings& settings)
         : Screen(runtime.Scenes()), Objects(runtime.Scenes(), settings.Watch), Dizzy(runtime.Scenes()),
+          Health(runtime.Scenes()),
           Boot(runtime.Scenes(), input.Player())
     {
     }
@@ -46,6 +47,7 @@ struct FrameStep::Watches
     ScreenTrace Screen;
     ObjectWatch Objects;
     DizzyWatch Dizzy;
+    HealthWatch Health;
     BootWatch Boot;
 };
 
@@ -98,6 +100,7 @@ void FrameStep::AfterFrame(double now)
     w.Screen.AfterFrame();
     w.Objects.AfterFrame();
     w.Dizzy.AfterFrame(m_Now);
+    w.Health.AfterFrame();
     if (std::string failure = Failure(m_Settings); !failure.empty())
     {
         Error("nightjar: " + failure);

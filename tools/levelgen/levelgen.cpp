@@ -473,7 +473,19 @@ struct Generator
             viewFields.Set("m_FieldOfView", Node::Num(60));
             viewFields.Set("m_IsMain", Node::Flag(true));
             for (auto& f : camera.Fields)
-                if (f.first == "components") f.second.Add(std::move(view));
+                if (f.first == "components")
+                {
+                    // The first-person hands hang just below and ahead of the eye, so weapons aim and
+                    // shoot from where the player looks.
+                    f.second.Items[0].Set("fields", Node::Obj())
+                        .Set("m_HandsHolder", Node::Str(Scene + "/PlayerCamera/HandsHolder"));
+                    f.second.Add(std::move(view));
+                }
+            Node hands = Object("HandsHolder");
+            Transform(hands, Vec(0, -0.1, 0.15));
+            Node cameraKids = Node::Arr();
+            cameraKids.Add(std::move(hands));
+            camera.Set("children", std::move(cameraKids));
         }
         children.Add(std::move(camera));
 
