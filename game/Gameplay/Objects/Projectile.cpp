@@ -181,6 +181,12 @@ void Projectile::SpawnImpactEffect(const Engine::RaycastHit& hit, HitZone* hitZo
     if (hit.Normal() != Engine::Vector3::Zero()) effect->GetSceneObject()->GetTransform().SetForward(hit.Normal());
 }
 
+void Projectile::OnDestroyed()
+{
+    if (m_DamageData) DamageData::ReturnToCache(m_DamageData);
+    m_DamageData = nullptr;
+}
+
 void Projectile::Despawn()
 {
     GetSceneObject()->SetParent(m_Parent.Get(), true);

@@ -52,6 +52,8 @@ public:
     /// Back under its launch parent, hidden, the record returned, then handed to its pool.
     void Despawn();
     void OnFrame(float dt) override;
+    /// A projectile destroyed with its scene gives its record back.
+    void OnDestroyed() override;
 
     const std::string& ID() const override;
     void SetReturnToCache(ReturnToCacheDelegate callback) override { m_ReturnToCache = std::move(callback); }

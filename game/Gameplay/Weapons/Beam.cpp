@@ -25,6 +25,12 @@ void Beam::Initialize(float cadence, float range, DamageData* damageData)
     OnInitialize();
 }
 
+void Beam::OnDestroyed()
+{
+    if (m_DamageData) DamageData::ReturnToCache(m_DamageData);
+    m_DamageData = nullptr;
+}
+
 void Beam::Activate()
 {
     if (m_IsActive) return;

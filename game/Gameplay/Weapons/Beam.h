@@ -31,6 +31,8 @@ public:
     /// A hit on the touched object's zone unless the cadence's wait runs.
     void ProcessHit(const Engine::RaycastHit& hit);
     void OnFrame(float dt) override;
+    /// The record goes back to the shared pool with the beam.
+    void OnDestroyed() override;
 
     bool IsActive() const { return m_IsActive; }
     float HitTimer() const { return m_HitTimer; }

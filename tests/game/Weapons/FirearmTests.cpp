@@ -268,6 +268,25 @@ TEST_F(Firearms, ShellsArePreMadeByCadenceEjectedAndReturned)
     EXPECT_EQ(crossbow->CachedShells(), 0u);
 }
 
+TEST_F(Firearms, AShellOrProjectileOutlivingItsWeaponComesBackHarmlessly)
+{
+    Aim.Position = {0, 1, 0};
+    WeaponFirearm* pistol = MakeFirearm("Templates/Weapons/Pistol", WeaponRecord("Weapon.Pistol"));
+    pistol->Attack();
+    ASSERT_EQ(pistol->CachedShells(), 3u);
+    ASSERT_EQ(Flying().size(), 1u);
+    Engine::Destroy(pistol->GetSceneObject());
+    Seconds(1.5f);
+    EXPECT_EQ(Flying().size(), 1u) << "the shot flies on; the shell's return finds no weapon";
+    // A projectile destroyed in flight gives its record back.
+    Projectile* p = TakeProjectile("Projectile.Bullet");
+    Launch(p, {0, 60, 0}, {0, 1, 0});
+    const size_t free = DamageData::CachedCount();
+    Engine::Destroy(p->GetSceneObject());
+    Frames(1);
+    EXPECT_EQ(DamageData::CachedCount(), free + 1);
+}
+
 TEST_F(Firearms, ADryAttackSoundsOnceWhileItPlaysAndAShotDrawsTheGuardsToTheOwner)
 {
     FirearmWeaponSetttings* record = Record("Weapon.Pistol");
