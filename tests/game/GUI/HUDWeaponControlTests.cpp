@@ -14,6 +14,7 @@
 #include "game/GUI/HUD/HUDWeaponControls.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/HitZones/HitZone.h"
+#include "game/Gameplay/Pickups/Ammo.h"
 #include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -172,4 +173,19 @@ TEST_F(WarehouseWeapons, TheCrosshairFollowsTheSpreadAndRepaintsOnlyWhenTheTarge
     Game::Messages::Send(Game::MessageID::Weapon::Disarming, Weapons->CurrentWeapon());
     EXPECT_TRUE(Active(Crosshair->Basic()));
     EXPECT_FALSE(Active(Crosshair->DispersionRect()));
+}
+
+TEST_F(WarehouseWeapons, AnAmmunitionPickupRefillsAnEmptyPistolAndTheButtonShowsIt)
+{
+    Open(true);
+    ArmNext();
+    auto* pistol = dynamic_cast<WeaponFirearm*>(Weapons->CurrentWeapon());
+    ASSERT_NE(pistol, nullptr);
+    pistol->SetAmmo(0);
+    EXPECT_EQ(Button->AmmoText()->String(), "0");
+    Game::Gameplay::Ammo* ammo = Find<Game::Gameplay::Ammo>();
+    ASSERT_NE(ammo, nullptr) << "the mission spawns pistol rounds at one of its points";
+    EXPECT_TRUE(ammo->Interact(Director->GetPlayer()));
+    EXPECT_EQ(pistol->Ammo(), 6);
+    EXPECT_EQ(Button->AmmoText()->String(), "6");
 }
