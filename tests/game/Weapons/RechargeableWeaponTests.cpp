@@ -111,6 +111,21 @@ TEST_F(Rechargeable, ShotsEmptyCellsThatRefillByTheClockAndTheCountFollows)
     EXPECT_EQ(taser->GetEneryCellStatus(0), 1);
 }
 
+TEST_F(Rechargeable, ACellChargesLinearlyOverItsDurationAndOneOfNoDurationIsFullAtOnce)
+{
+    const float now = Clock();
+    struct Case
+    {
+        float duration, fullAt, charge;
+    } cases[] = {{60, now + 30, 0.5f}, {60, now + 90, 0}, {60, now - 1, 1}, {0, now, 1}, {10, now, 1}};
+    for (const Case& c : cases)
+    {
+        RechargableWeapon::EnergyCell cell(c.duration);
+        cell.FullyChargeTime = c.fullAt;
+        EXPECT_NEAR(cell.GetProgress(), c.charge, 1e-4f) << c.duration << " " << c.fullAt - now;
+    }
+}
+
 TEST_F(Rechargeable, AnUnlimitedRechargeableWeaponMakesNoCellsAndFiresAsAPlainFirearm)
 {
     const auto* base = dynamic_cast<const Game::Settings::FirearmWeaponSetttings*>(WeaponRecord("Weapon.Taser"));
