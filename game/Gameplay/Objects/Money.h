@@ -4,11 +4,10 @@
 // Nothing in the mission runtime places it: it is there for level scripts.
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
+#include "game/Gameplay/Pickups/Pickup.h"
 
 namespace Game::Gameplay
 {
-
-class Pickup;
 
 enum class EPriceType : int
 {
