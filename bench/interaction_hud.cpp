@@ -17,6 +17,7 @@
 #include "game/Agents/Player.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Controls/TextComposer.h"
+#include "game/GUI/HUD/HUDBoosts.h"
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"

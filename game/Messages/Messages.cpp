@@ -50,6 +50,17 @@ void Messages::Deinitialize()
 
 bool Messages::IsInitialized() { return Instance() != nullptr; }
 
+size_t Messages::SubscriberCount(std::string_view messageID)
+{
+    const auto& bus = Instance();
+    const long entry = bus ? bus->FindEntry(messageID) : -1;
+    if (entry < 0) return 0;
+    size_t n = 0;
+    for (const ReceiverData& r : bus->m_MessageData[static_cast<size_t>(entry)].Subscribers)
+        if (!r.Removed) ++n;
+    return n;
+}
+
 long Messages::FindEntry(std::string_view messageID) const
 {
     for (size_t i = 0; i < m_MessageData.size(); ++i)

@@ -5,6 +5,7 @@
 // The bus holds one subscription table per scene: it is dropped before a scene load and made again
 // by the next scene's root. Without a bus every operation does nothing.
 #include <any>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ public:
     /// Empties and drops the bus; a delivery in progress stops.
     static void Deinitialize();
     static bool IsInitialized();
+    /// Live subscriptions to the identifier (for leak checks).
+    static size_t SubscriberCount(std::string_view messageID);
 
     template <class R, class C>
         requires std::is_base_of_v<C, R>

@@ -149,6 +149,7 @@ void AttributeManager::RemoveExpirable(ExpirableData* entry)
     // Keeps the entry alive while the receivers look at it.
     const std::shared_ptr<ExpirableData> keep = *it;
     m_Expirables.erase(it);
+    ++m_Removals;
     Messages::Send(MessageID::Booster::Removed, this, keep.get());
 }
 
@@ -160,17 +161,30 @@ void AttributeManager::UnregisterEntryRecords(const ExpirableData& entry)
 
 void AttributeManager::Update(float seconds)
 {
-    const auto entries = m_Expirables;
+    // A snapshot of addresses: receivers of a removal may add or remove entries. Until a removal happens
+    // during the walk every address is still listed; after one, each is looked up (and kept alive)
+    // before it is touched.
+    std::vector<ExpirableData*> entries;
+    entries.reserve(m_Expirables.size());
+    for (const auto& e : m_Expirables)
+        entries.push_back(e.get());
+    const uint64_t removals = m_Removals;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     {
-        const std::shared_ptr<ExpirableData>& entry = *it;
-        // A receiver of an earlier removal may have removed this entry already.
-        if (std::find(m_Expirables.begin(), m_Expirables.end(), entry) == m_Expirables.end()) continue;
+        std::shared_ptr<ExpirableData> kept;
+        ExpirableData* entry = *it;
+        if (m_Removals != removals)
+        {
+            const auto listed = std::find_if(m_Expirables.begin(), m_Expirables.end(),
+                                             [entry](const std::shared_ptr<ExpirableData>& e) { return e.get() == entry; });
+            if (listed == m_Expirables.end()) continue;
+            kept = *listed;
+        }
         entry->Expiration -= seconds;
         if (entry->Expiration > 0) continue;
         if (Attribute* a = GetAttribute(entry->Data->AttributeID)) a->Unregister(entry->Data);
         UnregisterEntryRecords(*entry);
-        RemoveExpirable(entry.get());
+        RemoveExpirable(entry);
     }
 }
 
@@ -191,6 +205,13 @@ AttributeManager::ExpirableData* AttributeManager::GetExpirableData(IAttributeMo
         return e.get();
     }
     return nullptr;
+}
+
+std::weak_ptr<const AttributeManager::ExpirableData> AttributeManager::Track(const ExpirableData* entry) const
+{
+    for (const auto& e : m_Expirables)
+        if (e.get() == entry) return e;
+    return {};
 }
 
 std::vector<const AttributeManager::ExpirableData*> AttributeManager::Expirables() const

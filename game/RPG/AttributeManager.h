@@ -1,5 +1,6 @@
 #pragma once
 // An agent's ten attributes and the timed contributions (boosts) that run out on their own.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ public:
 
     const std::vector<Attribute*>& Attributes() const { return m_Attributes; }
     std::vector<const ExpirableData*> Expirables() const;
+    /// A handle on a listed entry that expires when the manager drops the entry (or is destroyed);
+    /// empty for an entry it does not list.
+    std::weak_ptr<const ExpirableData> Track(const ExpirableData* entry) const;
 
 private:
     Attribute** Slot(EAttributeType type);
@@ -88,6 +92,8 @@ private:
     std::vector<Attribute*> m_Attributes;
     std::vector<AttributeData*> m_AttributeData;
     std::vector<std::shared_ptr<ExpirableData>> m_Expirables;
+    /// Counts removals, so that a walk re-checks its entries only after one happened during it.
+    uint64_t m_Removals = 0;
 };
 
 } // namespace Game::RPG

@@ -24,7 +24,6 @@ NJ_REGISTER_TYPE(HUDAttackControl, "Game.GUI.HUDAttackControl", HUDEventButtonCo
 NJ_REGISTER_TYPE(HUDSneakAttackControl, "Game.GUI.HUDSneakAttackControl", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDPlayerControl, "Game.GUI.HUDPlayerControl", HUDControl);
 NJ_REGISTER_TYPE(HUDLivesControl, "Game.GUI.HUDLivesControl", HUDControl);
-NJ_REGISTER_TYPE(HUDBoostsControl, "Game.GUI.HUDBoostsControl", HUDControl);
 NJ_REGISTER_TYPE(HUDCrouchControl, "Game.GUI.HUDCrouchControl", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDSnakeCamControl, "Game.GUI.HUDSnakeCamControl", HUDControl);
 NJ_REGISTER_TYPE(HUDJoystickControl, "Game.GUI.HUDJoystickControl", HUDControl);

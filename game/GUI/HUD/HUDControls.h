@@ -96,11 +96,6 @@ class HUDLivesControl : public HUDControl
 {
 };
 
-/// The boosts panel.
-class HUDBoostsControl : public HUDControl
-{
-};
-
 /// The crouch button: crouches, or stands up when crouching; not interactable without headroom.
 class HUDCrouchControl : public HUDEventButtonControl
 {

@@ -29,7 +29,6 @@ NJ_REGISTER_TYPE(DebugView, "Game.GUI.DebugView", View);
 NJ_REGISTER_TYPE(MissionBriefingView, "Game.GUI.MissionBriefingView", View);
 NJ_REGISTER_TYPE(HackingScreenView, "Game.GUI.HackingScreenView", View);
 NJ_REGISTER_TYPE(SpyView, "Game.GUI.SpyView", View);
-NJ_REGISTER_TYPE(ShadeView, "Game.GUI.ShadeView", View);
 
 // ---- the pause menu ----
 

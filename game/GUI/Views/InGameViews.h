@@ -152,8 +152,4 @@ class SpyView : public View
 {
 };
 
-class ShadeView : public View
-{
-};
-
 } // namespace Game::GUI

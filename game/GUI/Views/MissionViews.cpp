@@ -29,7 +29,6 @@
 namespace Game::GUI
 {
 
-NJ_REGISTER_TYPE(GameplayStartView, "Game.GUI.GameplayStartView", FadingView);
 NJ_REGISTER_TYPE(DefeatedView, "Game.GUI.DefeatedView", FadingView);
 NJ_REGISTER_TYPE(CompletedViewBase, "Game.GUI.CompletedViewBase", View);
 NJ_REGISTER_TYPE(MissionCompletedView, "Game.GUI.MissionCompletedView", CompletedViewBase);

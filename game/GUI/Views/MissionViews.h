@@ -20,6 +20,7 @@
 #include "engine/ui/Tween.h"
 #include "game/GUI/BaseLogic/FadingView.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/Views/CoverViews.h"
 #include "game/GUI/Views/EGameplayHintType.h"
 #include "game/Marketing/AdsTypes.h"
 
@@ -34,13 +35,6 @@ class GameplayDirector;
 
 namespace Game::GUI
 {
-
-/// Shown at mission start; closing fades it out and it closes itself when the fade is done.
-class GameplayStartView : public FadingView
-{
-public:
-    void Close() { FadingView::Close(true); }
-};
 
 /// Pushed when the player is caught or killed: after m_ShowTextAfter its text fades in (IsFadedIn), stays
 /// m_TextVisibleDuration, fades out, and m_WaitAfterFadeOut later IsFadedOut holds. Both are false when

@@ -1,7 +1,9 @@
 #include "game/Gameplay/Objects/HangingBody.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
 
 namespace Game::Gameplay
 {
@@ -18,6 +20,12 @@ void HangingBody::Apply(int state)
 {
     m_Param = state;
     if (Engine::Animator* animator = m_Animator.Get()) animator->SetInteger(STATE_PARAM, state);
+}
+
+void HangingBody::OnTriggerEnter(Engine::Collider* other)
+{
+    if (!other || !other->GetSceneObject() || !other->GetSceneObject()->CompareTag("Player")) return;
+    if (Engine::Animator* animator = m_Animator.Get()) animator->SetInteger(STATE_PARAM, 2);
 }
 
 void HangingBody::OnLateFrame(float)

@@ -1,6 +1,7 @@
 #pragma once
 // An animated hanging figure. Its animation integer "state" (0 still, 1 idle) is applied again after
-// every frame's updates, so whatever else sets it lasts one frame only; the dungeon zone switches it.
+// every frame's updates, so whatever else sets it lasts one frame only; the dungeon zone switches it,
+// and the player coming into its volume makes it 2 for that frame (a jerk).
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/GameplayObject.h"
 
@@ -18,6 +19,7 @@ public:
     static constexpr const char* STATE_PARAM = "state";
 
     void OnLateFrame(float dt) override;
+    void OnTriggerEnter(Engine::Collider* other) override;
 
     /// Starts the idle animation (state 1) and keeps it.
     void Idle();

@@ -9,6 +9,7 @@
 #include "game/Components/ComponentWeapons.h"
 #include "game/Components/PeekSensor.h"
 #include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/HUD/HUDBoosts.h"
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"
