@@ -10,10 +10,13 @@
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Damage/DamageData.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
+#include "game/RPG/AttributeData.h"
+#include "game/RPG/AttributeManager.h"
 #include "game/Settings/ItemSettings.h"
 
 const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
@@ -33,14 +36,17 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Game::ShowSimpleMessage, MessageID::Player::InventoryItemTaken, MessageID::Chest::Collected,
         MessageID::Weapon::Disarming,      MessageID::Weapon::Disarmed,       MessageID::Enemy::DizzinessStarted,
         MessageID::HidingPlace::PlayerEnter, MessageID::HidingPlace::PlayerLeave, MessageID::Pickup::Collected,
-        // Security: the system switched off (for how long), a hack asked for, the spy view asked for.
+        // Security: the system switched off (for how long), a hack asked for, the spy view asked for and
+        // left, an alarm (where) and the noise it makes.
         MessageID::Security::Deactivated, MessageID::Hacking::Start, MessageID::Security::StartSpy,
+        MessageID::Security::StopSpy, MessageID::Security::Alarmed, MessageID::Noise::Appeared,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
-        // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), a noise
-        // that draws the guards, an agent killed.
-        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Noise::Appeared,
-        MessageID::Agent::Dead};
+        // A timed boost taken and the lives changed (noises are listed with the security messages).
+        MessageID::Booster::Added, MessageID::Player::LivesChanged,
+        // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
+        // killed.
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
     return ids;
 }
 
@@ -54,10 +60,27 @@ std::string Detail(const std::any& data)
         return " (" + weapon->ID() + ")";
     if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
         return " ('" + agent->GetSceneObject()->Name() + "')";
+    if (const auto* at = std::any_cast<Engine::Vector3>(&data))
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, " (at %.2f %.2f %.2f)", static_cast<double>(at->x),
+                      static_cast<double>(at->y), static_cast<double>(at->z));
+        return text;
+    }
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];
         std::snprintf(text, sizeof text, " (%g s)", static_cast<double>(*seconds));
+        return text;
+    }
+    // A boost: its attribute, value and seconds.
+    using Boost = Game::RPG::AttributeManager::ExpirableData;
+    if (Boost* const* boost = std::any_cast<Boost*>(&data); boost && *boost && (*boost)->Data)
+    {
+        const Game::RPG::AttributeData& entry = *(*boost)->Data;
+        char text[160];
+        std::snprintf(text, sizeof text, " (%s %g for %g s)", entry.AttributeID.c_str(),
+                      static_cast<double>(entry.Value), static_cast<double>((*boost)->Expiration));
         return text;
     }
     return {};
@@ -75,6 +98,10 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
     if (const int* amount = std::any_cast<int>(&data)) line += " (" + std::to_string(*amount) + ")";
     if (const auto* door = dynamic_cast<const Game::Gameplay::DoorInteractiveObject*>(sender))
         line += " (state " + std::to_string(static_cast<int>(door->State())) + ")";
+    if (Ids()[I] == Game::MessageID::Player::LivesChanged)
+        if (const auto* director = dynamic_cast<const Game::Gameplay::GameplayDirector*>(sender))
+            line += " (lives " + std::to_string(director->Lives()) + " of " + std::to_string(director->MaxLives()) +
+                    ")";
     line += Detail(data);
     if (const auto* firearm = dynamic_cast<const Game::Gameplay::WeaponFirearm*>(sender))
         line += " (ammo " + std::to_string(firearm->Ammo()) + ")";

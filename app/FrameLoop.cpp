@@ -1,5 +1,8 @@
 #include "app/FrameLoop.h"
 
+#include <cstdio>
+
+#include "app/AlarmWatch.h"
 #include "app/BootWatch.h"
 #include "app/BusTrace.h"
 #include "app/HostLog.h"
@@ -9,6 +12,7 @@
 #include "app/ScreenTrace.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/Scenes/FatalFault.h"
@@ -39,8 +43,7 @@ struct FrameStep::Watches
 {
     Watches(Engine::Runtime& runtime, Engine::InputHost& input, const RunSettings& settings)
         : Screen(runtime.Scenes()), Objects(runtime.Scenes(), settings.Watch), Dizzy(runtime.Scenes()),
-          Health(runtime.Scenes()),
-          Boot(runtime.Scenes(), input.Player())
+          Health(runtime.Scenes()), Alarms(runtime.Scenes()), Boot(runtime.Scenes(), input.Player())
     {
     }
     BusTrace Bus;
@@ -48,7 +51,10 @@ struct FrameStep::Watches
     ObjectWatch Objects;
     DizzyWatch Dizzy;
     HealthWatch Health;
+    AlarmWatch Alarms;
     BootWatch Boot;
+    /// The game's time scale last reported: 0 while a dialog or the pause menu holds the mission.
+    float TimeScale = 1;
 };
 
 FrameStep::FrameStep(Engine::Runtime& runtime, Engine::InputHost& input, RunSettings settings)
@@ -101,6 +107,14 @@ void FrameStep::AfterFrame(double now)
     w.Objects.AfterFrame();
     w.Dizzy.AfterFrame(m_Now);
     w.Health.AfterFrame();
+    w.Alarms.AfterFrame(m_Now);
+    if (const float scale = Engine::Time::TimeScale(); scale != w.TimeScale)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "nightjar: time scale %g", static_cast<double>(scale));
+        Info(text);
+        w.TimeScale = scale;
+    }
     if (std::string failure = Failure(m_Settings); !failure.empty())
     {
         Error("nightjar: " + failure);

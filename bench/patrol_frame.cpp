@@ -1,14 +1,17 @@
 // One whole mission frame (the runtime's tick: director, managers, navigation, guards with their
-// senses, memory and state machines) on a 100 m level with 20 patrolling guards (the expected load),
-// 200 and 1,000. The guards are the game's own: built by the spawn manager from the guard template
-// (its kind's state machine, senses, weapon, animator and ragdoll) at enemy points. The level has a
-// navigation mesh, a few walls and a 10 x 10 grid of patrol waypoints; every guard patrols three
-// neighbouring waypoints (shared with others), idles between legs, and sees and hears as in play; a
-// player stands in one corner. per_guard is the frame's time divided by the number of guards.
+// senses, memory and state machines) with 20 patrolling guards (the expected load), 200 and 1,000.
+// The level grows with the guards so that the crowd stays as dense: 20 guards on 100 m, 200 on
+// 320 m, 1,000 on 710 m (one guard to every five 10 m cells, spread evenly). The guards are the
+// game's own: built by the spawn manager from the guard template (its kind's state machine, senses,
+// weapon, animator and ragdoll) at enemy points. The level has a navigation mesh, walls every third
+// waypoint row and a grid of patrol waypoints 10 m apart; every guard patrols three neighbouring
+// waypoints, idles between legs, and sees and hears as in play; a player stands in one corner.
+// per_guard is the frame's time divided by the number of guards.
 // The chase frame: the same level and guards, but the player shows himself in the middle of the level
 // for 2 s of every 6 and then vanishes into the closed booth; the level has no inner walls. A fifth of
-// the guards see far and all round, the rest are blind: the ones who see him share what they saw, guards pursue him, lose him,
-// share the loss and search where he was. The frames measured are one whole 6 s round.
+// the guards see all round and across the whole level, the rest are blind: the ones who see him share
+// what they saw, guards pursue him, lose him, share the loss and search where he was. The frames
+// measured are one whole 6 s round.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,10 +70,20 @@ protected:
 
 struct Level
 {
-    static constexpr float SIDE = 100;
-    static constexpr int GRID = 10;
     static constexpr Vector3 PLAYER{2, 0, 2};
-    static constexpr Vector3 OPEN{50, 0, 50};
+    // Waypoint cells per guard: the crowd's density whatever its size.
+    static constexpr int CELLS_PER_GUARD = 5;
+
+    static int GridFor(int guardCount)
+    {
+        int grid = 10;
+        while (grid * grid < CELLS_PER_GUARD * guardCount) ++grid;
+        return grid;
+    }
+
+    const int GRID;
+    const float SIDE;
+    const Vector3 OPEN;
 
     Engine::Runtime runtime;
     Record root;
@@ -90,6 +103,8 @@ struct Level
 
     /// Without walls (the chase) every watching guard has him in sight while he shows himself.
     explicit Level(int guardCount, bool walls = true)
+        : GRID(GridFor(guardCount)), SIDE(static_cast<float>(GRID) * 10),
+          OPEN{SIDE * 0.5f, 0, SIDE * 0.5f}
     {
         Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
         Engine::Preferences::Close();
@@ -106,7 +121,7 @@ struct Level
         Box(scene, {SIDE * 0.5f, -0.5f, SIDE * 0.5f}, {SIDE, 1, SIDE});
         // Walls with gaps between the waypoint rows: some sight lines are cut, every leg stays walkable.
         for (int row = 1; walls && row < GRID; row += 3)
-            for (int part = 0; part < 4; ++part)
+            for (int part = 0; (part + 1) * 25 <= static_cast<int>(SIDE); ++part)
                 Box(scene,
                     {12.5f + 25.0f * static_cast<float>(part), 1.5f, static_cast<float>(row) * 10.0f + 5},
                     {18, 3, 0.4f});
@@ -138,16 +153,14 @@ struct Level
         std::vector<EnemySpawnPoint*> points;
         for (int i = 0; i < guardCount; ++i)
         {
-            const int cell = i % (GRID * GRID);
+            // Spread evenly, one guard to a cell; the legs go to the next waypoints inside the level.
+            const int cell = static_cast<int>(static_cast<long long>(i) * GRID * GRID / guardCount);
             const int x = cell % GRID, z = cell / GRID;
-            const int right = z * GRID + (x + 1) % GRID, up = ((z + 1) % GRID) * GRID + x;
-            // Up to ten guards share a cell: their points stand 1.8 m apart (two rows of five), clear of
-            // each other's bodies.
-            const int slot = i / (GRID * GRID);
+            const int right = z * GRID + (x + 1 < GRID ? x + 1 : x - 1);
+            const int up = (z + 1 < GRID ? z + 1 : z - 1) * GRID + x;
             Engine::SceneObject* o = directorObject->CreateChild("Point");
             o->GetTransform().SetPosition(waypoints[static_cast<size_t>(cell)]->Position() +
-                                          Vector3{static_cast<float>(slot % 5) * 1.8f - 3.6f, 0,
-                                                  static_cast<float>(slot / 5) * 1.8f + 1.5f});
+                                          Vector3{-3.6f, 0, 1.5f});
             auto* point = o->AddComponent<EnemySpawnPoint>();
             point->SetAgentID("Agent.Guard");
             for (int w : {cell, right, up})
@@ -223,7 +236,7 @@ constexpr int ROUND = 6 * 60, SHOWN = 2 * 60;
 /// Where the player stands at a frame of the round: in the open, then in the booth.
 void PlaceForFrame(Level& level, int frame)
 {
-    if (frame % ROUND == 0) level.player->GetTransform().SetPosition(Level::OPEN);
+    if (frame % ROUND == 0) level.player->GetTransform().SetPosition(level.OPEN);
     if (frame % ROUND == SHOWN) level.player->GetTransform().SetPosition(Level::PLAYER);
 }
 
@@ -241,7 +254,7 @@ void BM_ChaseFrame(benchmark::State& state)
         if (AIConfig* config = level.guards[i]->AIConfig())
         {
             const bool watcher = i % 5 == 0;
-            config->Eyes.SightRange = watcher ? 150.0f : 0.0f;
+            config->Eyes.SightRange = watcher ? level.SIDE * 1.5f : 0.0f;
             config->Eyes.SightAngle = watcher ? 360.0f : 0.0f;
             config->Eyes.MiddleSightRange = watcher ? 10.0f : 0.0f;
             config->Eyes.NearSightRange = watcher ? 5.0f : 0.0f;

@@ -27,12 +27,7 @@ namespace
 class AudioSystem final : public ISystem
 {
 public:
-    void Add(AudioSource* s)
-    {
-        for (auto& r : m_Sources)
-            if (r.Get() == s) return;
-        m_Sources.emplace_back(s);
-    }
+    void Add(AudioSource* s) { m_Sources.emplace_back(s); }
     void OnFrame(float) override
     {
         const float dt = AudioListener::Pause() ? 0.0f : Time::UnscaledDeltaTime();
@@ -87,9 +82,17 @@ void AudioSource::Awake()
         m_ClipData = AudioClips::Require(m_Clip, Where());
 }
 
+void AudioSource::JoinFrames()
+{
+    // A listed source stays listed until it is destroyed, so its own mark tells whether it is listed.
+    if (m_Listed) return;
+    m_Listed = true;
+    FrameSystem<AudioSystem>().Add(this);
+}
+
 void AudioSource::OnEnable()
 {
-    FrameSystem<AudioSystem>().Add(this);
+    JoinFrames();
     if (m_PlayOnAwake && m_ClipData) Play();
 }
 
@@ -126,7 +129,7 @@ void AudioSource::Start(double delaySeconds)
     m_Paused = false;
     m_Delay = delaySeconds > 0 ? delaySeconds : 0;
     m_StartFrame = Engine::Time::FrameCount();
-    FrameSystem<AudioSystem>().Add(this);
+    JoinFrames();
 }
 
 void AudioSource::Play() { Start(0); }
@@ -142,7 +145,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         return;
     }
     m_OneShots.push_back({clip, volumeScale, static_cast<double>(clip->m_Length)});
-    FrameSystem<AudioSystem>().Add(this);
+    JoinFrames();
 }
 
 void AudioSource::Stop()

@@ -79,6 +79,8 @@ private:
         double Left = 0;
     };
     void Start(double delaySeconds);
+    /// Lists the source for the frame advance once.
+    void JoinFrames();
     /// The scene and object path, for reports.
     std::string Where() const;
 
@@ -99,6 +101,7 @@ private:
     double m_Delay = 0;
     int64_t m_StartFrame = -1;
     std::vector<OneShot> m_OneShots;
+    bool m_Listed = false;
 };
 
 /// Where the game hears from; the master volume and pause apply to every source.

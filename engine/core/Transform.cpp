@@ -13,10 +13,13 @@ Transform* Transform::Parent() const
 
 namespace
 {
-Transform::Watcher s_Watcher = nullptr;
+Transform::Watcher s_Watchers[Transform::WATCH_CHANNELS] = {};
 }
 
-void Transform::SetWatcher(Watcher watcher) { s_Watcher = watcher; }
+void Transform::SetWatcher(Watcher watcher, int channel)
+{
+    if (channel >= 0 && channel < WATCH_CHANNELS) s_Watchers[channel] = watcher;
+}
 
 void Transform::MarkDirty()
 {
@@ -25,7 +28,9 @@ void Transform::MarkDirty()
     if (m_Dirty && m_HasChanged) return;
     m_Dirty = true;
     m_HasChanged = true;
-    if (m_Watched && s_Watcher) s_Watcher(*this);
+    if (m_Watched)
+        for (int c = 0; c < WATCH_CHANNELS; ++c)
+            if ((m_Watched >> c & 1u) && s_Watchers[c]) s_Watchers[c](*this);
     for (size_t i = 0; i < m_Owner->ChildCount(); ++i) m_Owner->Child(i)->GetTransform().MarkDirty();
 }
 

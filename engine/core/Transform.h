@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with world accessors.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace Engine
@@ -60,11 +62,18 @@ public:
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool v) { m_HasChanged = v; }
 
-    /// A system that mirrors transforms (physics) learns of every change to the transforms it marks
-    /// watched, an ancestor's change included, so it never has to poll the unchanged ones.
+    /// A system that mirrors transforms (physics, the game's spatial indexes) learns of every change to
+    /// the transforms it marks watched on its own channel, an ancestor's change included, so it never
+    /// has to poll the unchanged ones. A watcher reads the transform (refreshing it) before it expects
+    /// to hear of the next change.
     using Watcher = void (*)(Transform& changed);
-    static void SetWatcher(Watcher watcher);
-    void SetWatched(bool watched) { m_Watched = watched; }
+    static constexpr int WATCH_CHANNELS = 2;
+    static void SetWatcher(Watcher watcher, int channel = 0);
+    void SetWatched(bool watched, int channel = 0)
+    {
+        const auto bit = static_cast<uint8_t>(1u << channel);
+        m_Watched = static_cast<uint8_t>(watched ? (m_Watched | bit) : (m_Watched & ~bit));
+    }
 
 private:
     friend class SceneObject;
@@ -76,7 +85,7 @@ private:
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
     bool m_HasChanged = true;
-    bool m_Watched = false;
+    uint8_t m_Watched = 0; // one bit per watcher channel
     mutable bool m_Dirty = true;
     mutable Matrix4x4 m_World;
     mutable Quaternion m_WorldRotation;

@@ -5,11 +5,13 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/navigation/NavMesh.h"
 
 namespace Engine
 {
@@ -98,6 +100,22 @@ struct SurfaceData
     bool opened = false;  // one of them removes a carve
     int maxObstacles = 0;
     std::vector<Ref<NavMeshObstacle>> obstacles;
+
+    /// The last paths planned, with what they were asked for: a guard asks the same way several times a
+    /// frame (whether a target is reachable, where to stop, its walk), and the answer is the same until
+    /// the mesh changes.
+    struct PlannedPath
+    {
+        bool used = false;
+        bool ok = false;
+        Vector3 source, target;
+        int areaMask = 0;
+        int generation = 0;
+        NavMeshPath path;
+    };
+    static constexpr size_t PLANNED_PATHS = 8;
+    std::array<PlannedPath, PLANNED_PATHS> planned;
+    size_t nextPlanned = 0;
 };
 
 /// For tools and benchmarks that call Detour directly on a surface's mesh.

@@ -523,6 +523,12 @@ bool NavMeshSurface::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDi
     return true;
 }
 
+namespace
+{
+/// Bit for bit, so a remembered answer is only ever given for the very same question.
+bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+} // namespace
+
 bool NavMeshSurface::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path)
 {
     path.ClearCorners();
@@ -530,6 +536,29 @@ bool NavMeshSurface::CalculatePath(Vector3 source, Vector3 target, int areaMask,
     path.m_Target = target;
     path.m_Status = ENavMeshPathStatus::PathInvalid;
     if (!Ready()) return false;
+    SurfaceData& d = *m_Data;
+    for (const SurfaceData::PlannedPath& p : d.planned)
+        if (p.used && p.generation == m_Generation && p.areaMask == areaMask && Same(p.source, source) &&
+            Same(p.target, target))
+        {
+            path = p.path;
+            return p.ok;
+        }
+    const bool ok = PlanPath(source, target, areaMask, path);
+    SurfaceData::PlannedPath& slot = d.planned[d.nextPlanned];
+    d.nextPlanned = (d.nextPlanned + 1) % SurfaceData::PLANNED_PATHS;
+    slot.used = true;
+    slot.ok = ok;
+    slot.source = source;
+    slot.target = target;
+    slot.areaMask = areaMask;
+    slot.generation = m_Generation;
+    slot.path = path;
+    return ok;
+}
+
+bool NavMeshSurface::PlanPath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path)
+{
     path.m_Generation = m_Generation;
     Filter f(areaMask);
     dtNavMeshQuery& q = *m_Data->query;

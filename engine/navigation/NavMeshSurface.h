@@ -84,6 +84,8 @@ private:
     /// The mesh changed without a rebuild (a link switched): paths can tell; `opened` when a way may
     /// have opened.
     void Touched(bool opened);
+    /// CalculatePath's search, on a ready mesh with the path's fields reset.
+    bool PlanPath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path);
 
     float m_AgentRadius = 0.4f;
     float m_AgentHeight = 1.8f;

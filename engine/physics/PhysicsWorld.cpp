@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Hooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/PhysicsHelpers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -28,6 +30,34 @@ class StepWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bullet finds a body in its list of simulated bodies by a walk along it on removal; the places
+    // kept here give the same swap with the last one at once.
+    void addRigidBody(btRigidBody* body) override
+    {
+        const int before = m_nonStaticRigidBodies.size();
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        NoteAdded(body, before);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override
+    {
+        const int before = m_nonStaticRigidBodies.size();
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NoteAdded(body, before);
+    }
+    void removeRigidBody(btRigidBody* body) override
+    {
+        if (auto it = m_SimulatedAt.find(body); it != m_SimulatedAt.end())
+        {
+            const int at = it->second;
+            const int last = m_nonStaticRigidBodies.size() - 1;
+            m_SimulatedAt.erase(it);
+            m_nonStaticRigidBodies.swap(at, last);
+            m_nonStaticRigidBodies.pop_back();
+            if (at < last) m_SimulatedAt[m_nonStaticRigidBodies[at]] = at;
+        }
+        btCollisionWorld::removeCollisionObject(body);
+    }
 
     void updateAabbs() override
     {
@@ -87,6 +117,14 @@ public:
             }
         }
     }
+
+private:
+    void NoteAdded(btRigidBody* body, int before)
+    {
+        if (m_nonStaticRigidBodies.size() > before) m_SimulatedAt[body] = m_nonStaticRigidBodies.size() - 1;
+    }
+
+    std::unordered_map<const btRigidBody*, int> m_SimulatedAt;
 };
 
 } // namespace
@@ -106,7 +144,8 @@ PhysicsWorld::PhysicsWorld()
 {
     m_Config = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Config.get());
-    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_PairCache = std::make_unique<PairCache>();
+    m_Broadphase = std::make_unique<btDbvtBroadphase>(m_PairCache.get());
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World =
         std::make_unique<StepWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Config.get());
@@ -445,7 +484,7 @@ void PhysicsWorld::MakeObject(Collider* c)
         s.compound = std::move(compound);
         s.parts = std::move(parts);
         s.partMeshes = std::move(partMeshes);
-        s.members = std::move(members);
+        SetMembers(rb, std::move(members));
         btRigidBody* body = s.body.get();
         int flags = body->getCollisionFlags();
         if (rb->IsKinematic())
@@ -628,12 +667,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed)
             c->m_Body->unsynced = false;
         }
         Rigidbody* owner = c->m_Body ? c->m_Body->adoptedBy : nullptr;
-        Rigidbody* compoundOwner = nullptr;
-        if (!owner)
-            for (Rigidbody* rb : m_Bodies)
-                if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
-                    rb->m_State->members.end())
-                    compoundOwner = rb;
+        Rigidbody* compoundOwner = owner ? nullptr : CompoundHolder(c, true);
         if (c->m_Body) DropObject(c);
         if (compoundOwner) RefreshBody(compoundOwner);
         // Another collider of the object may take over as the body's shape.
@@ -657,13 +691,37 @@ void PhysicsWorld::RefreshCollider(Collider* c)
     DropObject(c);
     MakeObject(c);
     // The compound it is part of holds a copy of its old shape.
+    if (Rigidbody* rb = CompoundHolder(c, false)) RefreshBody(rb);
+}
+
+Rigidbody* PhysicsWorld::CompoundHolder(const Collider* c, bool last) const
+{
+    auto it = m_MemberOf.find(c);
+    if (it == m_MemberOf.end()) return nullptr;
+    const std::vector<Rigidbody*>& holders = it->second;
+    if (holders.size() == 1) return holders.front();
+    Rigidbody* found = nullptr;
     for (Rigidbody* rb : m_Bodies)
-        if (std::find(rb->m_State->members.begin(), rb->m_State->members.end(), c) !=
-            rb->m_State->members.end())
+        if (rb && std::find(holders.begin(), holders.end(), rb) != holders.end())
         {
-            RefreshBody(rb);
-            break;
+            found = rb;
+            if (!last) break;
         }
+    return found;
+}
+
+void PhysicsWorld::SetMembers(Rigidbody* rb, std::vector<Collider*> members)
+{
+    for (const Collider* m : rb->m_State->members)
+        if (auto it = m_MemberOf.find(m); it != m_MemberOf.end())
+        {
+            std::vector<Rigidbody*>& holders = it->second;
+            if (auto h = std::find(holders.begin(), holders.end(), rb); h != holders.end()) holders.erase(h);
+            if (holders.empty()) m_MemberOf.erase(it);
+        }
+    rb->m_State->members = std::move(members);
+    for (const Collider* m : rb->m_State->members)
+        m_MemberOf[m].push_back(rb);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb)
@@ -671,6 +729,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb)
     if (!rb->m_State) rb->m_State = std::make_unique<BodyState>();
     if (rb->m_State->registered) return;
     rb->m_State->registered = true;
+    rb->m_State->bodyAt = m_Bodies.size();
     m_Bodies.push_back(rb);
     // Rebuild the object's colliders so the first one becomes the body.
     for (Collider* c : rb->GetSceneObject()->GetComponents<Collider>())
@@ -685,8 +744,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb)
 {
     if (!rb->m_State || !rb->m_State->registered) return;
     rb->m_State->registered = false;
-    std::erase(m_Bodies, rb);
-    std::vector<Collider*> members = std::move(rb->m_State->members);
+    DropFromBodies(rb);
+    std::vector<Collider*> members = rb->m_State->members;
+    SetMembers(rb, {});
     if (Collider* c = rb->m_State->shapeCollider)
     {
         DropObject(c);
@@ -704,6 +764,29 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb)
             MakeObject(m);
         }
     MaybeRelease();
+}
+
+void PhysicsWorld::DropFromBodies(Rigidbody* rb)
+{
+    const size_t at = rb->m_State->bodyAt;
+    if (at >= m_Bodies.size() || m_Bodies[at] != rb) return;
+    m_Bodies[at] = nullptr;
+    ++m_BodyHoles;
+    while (!m_Bodies.empty() && !m_Bodies.back())
+    {
+        m_Bodies.pop_back();
+        --m_BodyHoles;
+    }
+    if (m_BodyHoles < 64 || m_BodyHoles * 2 < m_Bodies.size()) return;
+    size_t keep = 0;
+    for (Rigidbody* b : m_Bodies)
+        if (b)
+        {
+            b->m_State->bodyAt = keep;
+            m_Bodies[keep++] = b;
+        }
+    m_Bodies.resize(keep);
+    m_BodyHoles = 0;
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody* rb)
@@ -801,6 +884,7 @@ void PhysicsWorld::WriteBackBodies()
     poses.clear();
     for (Rigidbody* rb : m_Bodies)
     {
+        if (!rb) continue;
         Collider* c = rb->m_State->shapeCollider;
         if (!c || rb->IsKinematic()) continue;
         ColliderBody& b = *c->m_Body;

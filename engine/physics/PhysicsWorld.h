@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -70,6 +71,7 @@ struct BodyState
     std::unique_ptr<btRigidBody> body;
     Collider* shapeCollider = nullptr;
     bool registered = false;
+    size_t bodyAt = 0; // its place in the world's list of bodies
 };
 
 /// A dynamic body's pose read back from a step, with its depth in the hierarchy.
@@ -191,6 +193,13 @@ private:
     void DetachJointsOf(const btRigidBody* body);
     /// The body whose compound shape `c` adds to, or null.
     Rigidbody* CompoundOwner(const Collider* c) const;
+    /// The registered body whose compound lists the collider: the first or the last of them in the list
+    /// of bodies when several do.
+    Rigidbody* CompoundHolder(const Collider* c, bool last) const;
+    /// Replaces a body's compound members, keeping the index of holders in step.
+    void SetMembers(Rigidbody* rb, std::vector<Collider*> members);
+    /// Takes a body off the list of bodies.
+    void DropFromBodies(Rigidbody* rb);
     std::vector<Collider*> CompoundMembers(Rigidbody* rb, const Collider* shapeCollider) const;
     /// Keeps a collider that is part of a body's compound out of contacts (the body has them).
     void MakeContactFree(btCollisionObject* obj);
@@ -212,13 +221,20 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Config;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    // The broad phase's pairs, with each proxy's partners listed (outlives the broad phase using it).
+    std::unique_ptr<btOverlappingPairCache> m_PairCache;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     Runtime* m_Runtime = nullptr;
     std::map<uint64_t, Collider*> m_Colliders; // by creation index
+    // In the order they came; a body removed leaves an empty slot (never the last one), closed up once
+    // half the list is empty.
     std::vector<Rigidbody*> m_Bodies;
+    size_t m_BodyHoles = 0;
+    // The bodies whose compound members include a collider (the key is only compared, never followed).
+    std::unordered_map<const Collider*, std::vector<Rigidbody*>> m_MemberOf;
     std::vector<Joint*> m_Joints;
     // Movers, bodies, controllers and colliders not yet stepped; a collider removed leaves an empty slot
     // until the next step closes the list up.

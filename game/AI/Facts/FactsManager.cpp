@@ -136,14 +136,22 @@ void FactsManager::SendFact(const Fact& fact)
     if (!director) return;
     const Engine::Vector3 from = PositionOf(sender);
     const float maxSqr = fact.MaxDistance * fact.MaxDistance;
-    for (Enemy* enemy : director->Enemies())
+    // Only the enemies in reach are visited, in list order. Receiving touches nothing but facts, so
+    // the receivers are picked first; a borrowed scratch list keeps a nested send safe.
+    static std::vector<Enemy*> scratch;
+    std::vector<Enemy*> receivers;
+    receivers.swap(scratch);
+    receivers.clear();
+    director->EnemiesWithin(from, maxSqr, receivers);
+    for (Enemy* enemy : receivers)
     {
-        if (!enemy || static_cast<IAIEntity*>(enemy) == sender) continue;
+        if (static_cast<IAIEntity*>(enemy) == sender) continue;
         const Gameplay::AIConfig* config = enemy->AIConfig();
         if (config && config->Facts.IgnoreFactReceiving) continue;
-        if ((PositionOf(enemy) - from).SqrMagnitude() > maxSqr) continue;
         if (FactsManager* facts = enemy->Facts()) facts->ReceiveFact(fact);
     }
+    receivers.clear();
+    scratch.swap(receivers);
 }
 
 Fact* FactsManager::GetFact(EFactType type) const

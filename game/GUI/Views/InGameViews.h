@@ -8,17 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/HUD/HUDAnimatedButton.h"
 #include "game/GUI/Views/ClosableView.h"
+#include "game/GUI/Views/HackingItemControl.h"
+#include "game/Gameplay/InteractiveObjects/IHackingContext.h"
+#include "game/Gameplay/InteractiveObjects/ISpyable.h"
+#include "game/Gameplay/Objects/InteractiveObject.h"
+#include "game/Minigames/HackingMinigame.h"
 
-namespace Engine::UI
+namespace Game::Gameplay
 {
-class Button;
-class Image;
-} // namespace Engine::UI
+class SecurityManager;
+} // namespace Game::Gameplay
 namespace Game::Localization
 {
 class LocalizedText;
@@ -27,11 +40,13 @@ namespace Game::Gameplay::Objectives
 {
 class TutorialObjective;
 }
+namespace Game::Gameplay
+{
+class GameplayDirector;
+}
 
 namespace Game::GUI
 {
-
-class HackingItemControl;
 
 /// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
 class OptionsView : public ClosableView
@@ -71,11 +86,36 @@ class MissionBriefingView : public View
 {
 };
 
-/// The hacking screen: the symbol puzzle against the clock for a terminal. Its countdown and time bar
-/// are worked out by the helpers below.
+/// The hacking screen: the symbol puzzle against the clock for a terminal (the context, an
+/// IHackingContext). The puzzle row shows the symbols to enter as silhouettes, the grid one button per
+/// offered number; a countdown with a shrinking bar, warning lights when time is short and the alarm sign
+/// while the mission is in pursuit. The game ends once: the terminal is told Completed or Failed and the
+/// view closes itself; Cancel, or a close from outside, tells it nothing.
 class HackingScreenView : public View
 {
 public:
+    void Reflect(Engine::FieldVisitor& v) override;
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnOpen() override;
+    void OnClose() override;
+    void OnUpdate() override;
+
+    /// A symbol button was clicked: the number at its place among the symbol buttons is picked.
+    void OnItemClicked(HackingItemControl* item);
+    void OnCancelClicked();
+
+    const Minigames::HackingMinigame& Game() const { return m_Game; }
+    Gameplay::IHackingContext* HackingContext() const { return m_HackingContext.Get(); }
+    /// The symbol buttons and puzzle cells made so far, kept across openings.
+    std::vector<HackingItemControl*> SolutionControls() const;
+    std::vector<HackingItemControl*> PuzzleControls() const;
+    const std::map<int, std::string>& PictureMap() const { return m_Map; }
+    /// The symbol pictures, as sprite paths.
+    const std::vector<std::string>& Graphics() const { return m_Graphics; }
+    bool IsWarningIndicator() const { return m_Signals.LightsOn(); }
+    bool IsErrorIndicator() const { return m_Signals.ErrorShowing(); }
+
     /// A time threshold, as a fraction of the full time, with its colour.
     struct Indication
     {
@@ -146,10 +186,112 @@ public:
         bool m_IsWarning = false;
         bool m_IsError = false;
     };
+
+private:
+    /// Makes buttons from the template until the list holds `count`.
+    void MakeItems(std::vector<Engine::Ref<HackingItemControl>>& list, size_t count,
+                   Engine::Component* holder, bool readOnly, const char* prefix);
+    void Refresh();
+    void ShowTime();
+    /// Shows the lights and the puzzle background as the signals stand.
+    void ShowSignals();
+    /// The end, once: the terminal's outcome, the end sound through the mission's audio, the close.
+    void EndGame(bool success);
+    void PlayClick(const Engine::AssetRef<Engine::AudioClip>& clip);
+    Gameplay::GameplayDirector* Director() const;
+
+    std::vector<std::string> m_Graphics;
+    Indication m_CriticalIndicator{0.25f, Engine::Color::Red()};
+    Indication m_WarningIndicator{0.5f, Engine::Color::Yellow()};
+    Indication m_NormalIndicator{1, Engine::Color::Green()};
+    float m_BlinkInterval = 0.5f;
+    Engine::ObjectRef<HackingItemControl> m_ItemTemplate;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonCancel;
+    Engine::ObjectRef<Engine::UI::HorizontalLayoutGroup> m_PuzzleList;
+    Engine::ObjectRef<Engine::UI::GridLayoutGroup> m_SolutionsList;
+    std::vector<Engine::ObjectRef<Engine::UI::Image>> m_BlinkIndicators;
+    Engine::ObjectRef<Engine::UI::Image> m_ProgressIndicator;
+    Engine::ObjectRef<Engine::UI::Text> m_TextMinutes;
+    Engine::ObjectRef<Engine::UI::Text> m_TextSeconds;
+    Engine::ObjectRef<Engine::UI::Text> m_TextMiliseconds;
+    Engine::AssetRef<Engine::AudioClip> m_SuccessSound;
+    Engine::AssetRef<Engine::AudioClip> m_FailSound;
+    Engine::AssetRef<Engine::AudioClip> m_ClickSuccessSound;
+    Engine::AssetRef<Engine::AudioClip> m_ClickFailedSound;
+    Engine::AssetRef<Engine::AudioClip> m_BackgroundSound;
+
+    std::map<int, std::string> m_Map;
+    Minigames::HackingMinigame m_Game;
+    Signals m_Signals;
+    Engine::Ref<Engine::UI::Image> m_ImagePuzzleBG;
+    Engine::Color m_ColorPuzzleBG = Engine::Color::White();
+    float m_MaxProgressWidth = 0;
+    Engine::Ref<Gameplay::IHackingContext> m_HackingContext;
+    Engine::Ref<Engine::AudioSource> m_AudioSource;
+    Engine::Ref<Engine::UI::RectTransform> m_AlarmControl;
+    std::vector<Engine::Ref<HackingItemControl>> m_PuzzleControls;
+    std::vector<Engine::Ref<HackingItemControl>> m_SolutionControls;
+    /// The game of this opening has ended (or was given up).
+    bool m_Ended = false;
 };
 
+/// The spy view of a hacked terminal (the context, an ISpyable): the player looks through the
+/// terminal's cameras one after another (Next, Prev), raises a fake alarm where the current one looks
+/// (the exploit, where the terminal allows it) and shuts the security system down, both on the security
+/// manager's cooldowns. Back leaves: spying stops and "security.stop.spy" brings the HUD back. Closed
+/// from outside (a capture), it stops spying and sends nothing.
 class SpyView : public View
 {
+public:
+    void Reflect(Engine::FieldVisitor& v) override;
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnOpen() override;
+    void OnClose() override;
+    void OnUpdate() override;
+
+    void OnNextClicked();
+    void OnPrevClicked();
+    void OnBackClicked();
+
+    /// The exploit through the current camera; whether the manager allowed it.
+    bool ExploitAction();
+    /// The exploit's cooldown still to run, 0 to 1.
+    float ExploitProgress() const;
+    /// The shutdown of the whole system; whether the manager allowed it.
+    bool ShutdownAction();
+    /// Shows the wait until the next shutdown on the information panel; that wait as a fraction.
+    float ShutdownProgress();
+
+    int Index() const { return m_Index; }
+    Gameplay::SecurityObject* CurrentObject() const;
+    std::vector<Gameplay::SecurityObject*> Objects() const;
+    HUDAnimatedButton* ButtonExploit() const { return m_ButtonExploit.Get(); }
+    HUDAnimatedButton* ButtonDisableAlarm() const { return m_ButtonDisableAlarm.Get(); }
+
+private:
+    /// Moves to the camera `step` places on, wrapping.
+    void Move(int step);
+    void StartSpy(Gameplay::SecurityObject* object);
+    void StopSpy(Gameplay::SecurityObject* object);
+    Gameplay::GameplayDirector* Director() const;
+    Gameplay::SecurityManager* Manager() const;
+
+    Engine::ObjectRef<Engine::UI::Image> m_SpyShade;
+    Engine::AssetRef<Engine::AudioClip> m_DeactivatedSound;
+    Engine::Ref<Engine::UI::Button> m_ButtonNext;
+    Engine::Ref<Engine::UI::Button> m_ButtonPrev;
+    Engine::Ref<Engine::UI::Button> m_ButtonBack;
+    Engine::Ref<HUDAnimatedButton> m_ButtonExploit;
+    Engine::Ref<HUDAnimatedButton> m_ButtonDisableAlarm;
+    Engine::Ref<Engine::UI::RectTransform> m_InfoSystemDeactivated;
+    Engine::Ref<Engine::UI::Text> m_TextDeactivationTime;
+    int m_Index = -1;
+    Engine::Ref<Gameplay::ISpyable> m_SpyableObject;
+    Engine::Ref<Engine::UI::RectTransform> m_AlarmControl;
+    std::vector<Engine::Ref<Gameplay::SecurityObject>> m_Objects;
+    /// The player looks through the current object.
+    bool m_IsSpying = false;
 };
 
 } // namespace Game::GUI

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/wiring/Operations.h"
+#include "game/AI/Facts/EnemyRangeIndex.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Analytics/AnalyticsManager.h"
@@ -155,6 +156,12 @@ const std::vector<Enemy*>& GameplayDirector::Enemies() const
     static const std::vector<Enemy*> none;
     SpawnManager* spawn = m_SpawnManager.Get();
     return spawn ? spawn->SpawnedEnemies() : none;
+}
+
+void GameplayDirector::EnemiesWithin(Engine::Vector3 from, float maxSqr, std::vector<Enemy*>& out) const
+{
+    if (!m_EnemyRange) m_EnemyRange = std::make_unique<EnemyRangeIndex>();
+    m_EnemyRange->Within(Enemies(), from, maxSqr, out);
 }
 
 std::vector<InteractiveObject*> GameplayDirector::InteractiveObjects() const

@@ -60,6 +60,7 @@ class AudioManager;
 class EffectManager;
 class EmotesManager;
 class Enemy;
+class EnemyRangeIndex;
 class ExplosionManager;
 class FragmentableObjectManager;
 class GameplayADsManager;
@@ -167,6 +168,9 @@ public:
 
     /// The spawn manager's own list of enemies in play (not a copy); empty without a spawn manager.
     const std::vector<Enemy*>& Enemies() const;
+    /// Appends, in the order of `Enemies()`, the enemies whose position is within `maxSqr` squared
+    /// distance of `from`, without visiting the others.
+    void EnemiesWithin(Engine::Vector3 from, float maxSqr, std::vector<Enemy*>& out) const;
     const std::vector<SpawnPoint*>& SpawnPoints() const { return m_SpawnPoints; }
     const std::vector<SpawnZone*>& SpawnZones() const { return m_SpawnZones; }
     /// The interactive objects that still exist, in list order.
@@ -262,6 +266,7 @@ private:
     Engine::Ref<AudioManager> m_AudioManager;
     Engine::Ref<WaypointsManager> m_WaypointsManager;
     Engine::Ref<SpawnManager> m_SpawnManager;
+    mutable std::unique_ptr<EnemyRangeIndex> m_EnemyRange;
     Engine::Ref<MoneyManager> m_MoneyManager;
     Engine::Ref<EmotesManager> m_EmotesManager;
     Engine::Ref<EffectManager> m_EffectManager;

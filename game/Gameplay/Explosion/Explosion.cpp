@@ -40,6 +40,7 @@ const std::string& Explosion::ID() const
 
 void Explosion::Explode(Agent* owner, Engine::Vector3 position)
 {
+    m_Owner.Reset(owner);
     m_DespawnTime = m_Lifetime;
     m_Targets.clear();
     GameplayDirector* director = m_GameplayDirector.Get();
@@ -85,6 +86,7 @@ void Explosion::OnFrame(float dt)
 
 void Explosion::Despawn()
 {
+    m_Owner.Reset(nullptr);
     m_Targets.clear();
     SetActive(false);
     if (m_ReturnToCache) m_ReturnToCache(this);

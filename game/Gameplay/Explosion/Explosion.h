@@ -12,6 +12,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Math.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Cache/ICacheableObject.h"
@@ -42,7 +43,7 @@ public:
 
     /// Stores the director and the settings, takes the object's audio source and runs the set-up hook.
     void Initialize(GameplayDirector* director, const Game::Settings::ExplosionSettings* settings);
-    /// Detonates at the position; the owner may be none.
+    /// Detonates at the position; the owner may be none. Shows the explosion there.
     void Explode(Agent* owner, Engine::Vector3 position);
     /// Hides the explosion and hands it back to its pool.
     void Despawn();
@@ -57,6 +58,8 @@ public:
     GameplayDirector* Director() const { return m_GameplayDirector.Get(); }
     Engine::AudioSource* Audio() const { return m_Audio.Get(); }
     float Lifetime() const { return m_Lifetime; }
+    /// Who set off the current explosion, or none.
+    Agent* Owner() const { return m_Owner.Get(); }
 
 protected:
     virtual void OnInitialize() {}
@@ -73,6 +76,7 @@ private:
     Engine::Ref<Engine::AudioSource> m_Audio;
     std::vector<Engine::Ref<Agent>> m_Targets;
     ReturnToCacheDelegate m_ReturnToCache;
+    Engine::Ref<Agent> m_Owner;
 };
 
 } // namespace Game::Gameplay

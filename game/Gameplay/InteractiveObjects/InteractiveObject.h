@@ -271,6 +271,8 @@ protected:
     virtual bool CanNavigate(GUI::ERadarItemType type) const;
 
     // ---- for the kinds ----
+    /// The agent whose use (or refused use) is running; none outside a use.
+    Agent* InteractionOwner() const { return m_InteractionOwner.Get(); }
     /// The use itself, without checks.
     void Interact_Internal(Agent* agent);
     void ActivateRemoteControl(Agent* agent);

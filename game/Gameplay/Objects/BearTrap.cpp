@@ -7,7 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/Agents/Player.h"
+#include "engine/physics/Collider.h"
+#include "game/Gameplay/Audio/AudioManager.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
 
 namespace Game::Gameplay
 {
@@ -50,9 +54,33 @@ void BearTrap::OnFrame(float)
     if (Engine::Time::TimeSinceLevelLoad() >= m_EndTime) Despawn();
 }
 
+void BearTrap::OnTriggerEnter(Engine::Collider* other)
+{
+    if (!other || !other->GetSceneObject()->CompareTag("Player")) return;
+    m_Player.Reset(other->GetComponentInParent<Player>());
+    const Player* victim = m_Player.Get();
+    if (victim && victim->IsHidden()) return;
+    if (Engine::Animator* animator = m_Animator.Get(); animator && animator->HasParameter("activate"))
+        animator->SetBool("activate", true);
+    Engine::Ref<BearTrap> self(this);
+    Messages::Send(MessageID::Trap::Triggered, this);
+    if (!self) return;
+    Messages::Send(MessageID::Noise::Appeared, this);
+    if (!self) return;
+    Play(m_Sounds.Triggered);
+}
+
 void BearTrap::Deactivate()
 {
-    Play(m_Sounds.Despawned);
+    // The trap's own source goes quiet with the object at once, so the despawn sound is the mission's
+    // audio at the trap's place when there is one.
+    GameplayDirector* director = m_Drirector.Get();
+    AudioManager* audio = director ? director->GetAudioManager() : nullptr;
+    std::shared_ptr<Engine::AudioClip> clip = m_Sounds.Despawned.IsEmpty() ? nullptr : m_Sounds.Despawned.Shared();
+    if (audio && clip)
+        audio->Play(clip, BaseBehaviour::Position(), clip->m_Length, 1, 10);
+    else
+        Play(m_Sounds.Despawned);
     Despawn();
 }
 

@@ -2,7 +2,8 @@
 // A pooled bear trap (pool identifier "trap"). Spawned, it lies out for its duration (30 seconds by
 // default) and then despawns by itself; a despawn forgets the caught player, sends the trap back to its
 // pool deactivated and then calls the Despawned callback, one settable field that the traps manager
-// sets when it places a trap. Springing on the player comes with the world objects' work.
+// sets when it places a trap. A player stepping in springs it: the snap, its sound and a noise guards
+// come to inspect; the trap does not hold him, the HUD's escape control despawns it.
 #include <functional>
 #include <string>
 
@@ -11,12 +12,14 @@
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Cache/ICacheableObject.h"
+#include "game/Gameplay/Interfaces/IAttractiveObject.h"
 #include "game/Gameplay/Interfaces/IGameplayObject.h"
 
 namespace Engine
 {
 class Animator;
 class AudioSource;
+class Collider;
 } // namespace Engine
 
 namespace Game::Gameplay
@@ -24,7 +27,7 @@ namespace Game::Gameplay
 
 class Player;
 
-class BearTrap : public BaseBehaviour, public IGameplayObject, public ICacheableObject
+class BearTrap : public BaseBehaviour, public IGameplayObject, public ICacheableObject, public IAttractiveObject
 {
 public:
     struct Sounds
@@ -38,6 +41,7 @@ public:
 
     void Reflect(Engine::FieldVisitor& v) override;
     void OnFrame(float dt) override;
+    void OnTriggerEnter(Engine::Collider* other) override;
 
     bool IsInitialized() const override { return m_IsInitialized; }
     GameplayDirector* Director() const override { return m_Drirector.Get(); }
@@ -48,6 +52,12 @@ public:
 
     const std::string& ID() const override { return m_TrapID; }
     void SetReturnToCache(ReturnToCacheDelegate callback) override { m_ReturnToCache = std::move(callback); }
+
+    // ---- as a noise source ----
+    Engine::Vector3 Position() const override { return BaseBehaviour::Position(); }
+    /// 0: each listener's own hearing range.
+    float MaxDistance() const override { return 0; }
+    void Inspect(Agent*) override {}
 
     /// Puts the trap out for its duration; the traps manager has placed it already.
     void Spawn();

@@ -56,6 +56,14 @@ void SecurityCamera::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_VerticalLookMax);
 }
 
+float SecurityCamera::NextScanInterval() const
+{
+    // A fixed interval takes nothing from the shared generator, so a level's cameras leave the draws of
+    // its guards as they were.
+    if (m_ScanInterval.Min == m_ScanInterval.Max) return m_ScanInterval.Min;
+    return m_ScanInterval.GetRandomValue();
+}
+
 Engine::Transform* SecurityCamera::Transform() const { return &GetSceneObject()->GetTransform(); }
 
 Engine::Transform* SecurityCamera::CameraHolder() const
@@ -119,7 +127,7 @@ void SecurityCamera::OnInitialized()
 
     m_InitialDirection = RotatorTransform()->Forward();
     m_TargetAngle = m_AngleRange.Min;
-    m_NextScanTime = m_ScanInterval.GetRandomValue();
+    m_NextScanTime = NextScanInterval();
     m_CanRotate = true;
     SetActiveState(true);
 }
@@ -210,7 +218,7 @@ void SecurityCamera::SweepStep(float dt)
     m_NextScanTime -= dt;
     if (m_NextScanTime < 0)
     {
-        m_NextScanTime = m_ScanInterval.GetRandomValue();
+        m_NextScanTime = NextScanInterval();
         m_TargetAngle = m_TargetAngle == m_AngleRange.Min ? m_AngleRange.Max : m_AngleRange.Min;
     }
     const float yaw = Yaw();

@@ -124,6 +124,8 @@ protected:
     void OnUpdate(float dt) override;
 
 private:
+    /// Seconds to the next sweep reversal: a random value of the scan interval.
+    float NextScanInterval() const;
     Engine::Transform* RotatorTransform() const;
     void SetActiveState(bool active);
     void SetLocalYaw(float yaw);

@@ -10,6 +10,7 @@
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Extensions/CollectionExtensions.h"
+#include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Triggers/Trigger.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -79,6 +80,9 @@ void AttractiveZone::SetActiveState(bool active)
 bool AttractiveZone::CanStartAlarm(const Player* player) const
 {
     if (!m_IsActive || m_IsFinished || !player) return false;
+    // While the mission does not run (a lost life or a restarted lesson moving the player back), a move
+    // out of the volume is no walk out of it: it would start an alarm at once after the reset.
+    if (const GameplayDirector* director = Director(); director && !director->IsGameRunning()) return false;
     if (player->IsGhostMode || player->IsInvisible) return false;
     if (m_IgnoreHidingPlayer && player->IsHidden()) return false;
     if (const RPG::AttributeManager* attributes = player->Attributes())

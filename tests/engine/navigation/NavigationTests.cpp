@@ -155,6 +155,20 @@ TEST_F(NavLevel, PathsAreCompletePartialOrInvalid)
     EXPECT_FALSE(Navigation::CalculatePath({0, 0, -5}, {0, 0, 5}, 1 << Navigation::JUMP_AREA, path));
 }
 
+TEST_F(NavLevel, ARepeatedQuestionGetsTheSameAnswerAndAnotherAreaMaskItsOwn)
+{
+    NavMeshPath first, again, jumpOnly;
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, first));
+    EXPECT_FALSE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, 1 << Navigation::JUMP_AREA, jumpOnly));
+    EXPECT_EQ(jumpOnly.Status(), ENavMeshPathStatus::PathInvalid);
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3}, Navigation::ALL_AREAS, again));
+    EXPECT_EQ(again.Status(), first.Status());
+    EXPECT_EQ(again.Corners(), first.Corners());
+    // A hair's breadth away is another question.
+    ASSERT_TRUE(Navigation::CalculatePath({-6, 0, -3}, {-6, 0, 3.001f}, Navigation::ALL_AREAS, again));
+    EXPECT_NE(again.Corners().back(), first.Corners().back());
+}
+
 TEST_F(NavLevel, RayStopsAtTheWallButPassesTheDoor)
 {
     NavMeshHit hit;

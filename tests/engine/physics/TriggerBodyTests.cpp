@@ -497,4 +497,38 @@ TEST_F(Bodies, ChildCollidersShapeTheBody)
     }
 }
 
+TEST_F(Bodies, BodiesRemovedInAnyOrderLeaveTheRestSimulatedAndTheirCompoundsKept)
+{
+    // Enough bodies that removing most of them closes the list up; the ones left still fall and rest,
+    // and a compound among them still changes shape when a member goes.
+    Floor();
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 200; ++i)
+        crates.push_back(Crate("Crate" + std::to_string(i), {static_cast<float>(i % 20) * 0.9f - 8.8f, 2,
+                                                             static_cast<float>(i / 20) * 0.9f - 9}));
+    Rigidbody* bar = Crate("Bar", {0, 4, 5});
+    SceneObject* end = bar->GetSceneObject()->CreateChild("End");
+    end->GetTransform().SetLocalPosition({1, 0, 0});
+    auto* endBox = end->AddComponent<BoxCollider>();
+    endBox->SetSize({0.5f, 0.5f, 0.5f});
+    Seconds(0.1f);
+    std::vector<Rigidbody*> kept;
+    for (size_t i = 0; i < crates.size(); ++i)
+        if (i % 7 == 3)
+            kept.push_back(crates[i]);
+        else
+            DestroyImmediate(crates[i]->GetSceneObject());
+    Rigidbody* late = Crate("Late", {0, 3, 3});
+    Seconds(2.5f);
+    for (Rigidbody* rb : kept)
+        EXPECT_NEAR(rb->Position().y, 0.25f, 0.05f) << rb->GetSceneObject()->Name();
+    EXPECT_NEAR(late->Position().y, 0.25f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 3, 5}, {0, -1, 0}, &hit, 5));
+    EXPECT_EQ(hit.GetRigidbody(), bar) << "the end is part of the bar";
+    DestroyImmediate(end);
+    ASSERT_TRUE(Physics::Raycast({1, 3, 5}, {0, -1, 0}, &hit, 5));
+    EXPECT_NE(hit.GetRigidbody(), bar) << "the end left the bar's shape";
+}
+
 } // namespace PhysicsTest

@@ -2,6 +2,12 @@
 // derived from the newest fact still to deal with. Also the AI configuration's defaults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/core/TypeRegistry.h"
 #include "game/Gameplay/Interfaces/IAttractiveObject.h"
 #include "tests/game/AI/AITestSupport.h"
@@ -224,6 +230,81 @@ TEST_F(FactsTest, CleanAndDestructionReturnEveryFactToThePool)
     Spawns->SpawnedEnemies().clear();
     Engine::DestroyImmediate(a->GetSceneObject());
     EXPECT_EQ(FactsManager::UsedCount(), used) << "a destroyed enemy gives its facts back";
+}
+
+// The receivers of a shared fact are picked from where the enemies stand now, however they got
+// there (moved, moved with a parent, moved back and forth between two shares) and however the list
+// changed (reordered, shortened, an enemy twice, a null): always every enemy in reach, in list order.
+TEST_F(FactsTest, SharingPicksExactlyTheEnemiesInReachInListOrderAsTheyMoveAndTheListChanges)
+{
+    std::vector<Enemy*> guards;
+    for (int i = 0; i < 40; ++i)
+        guards.push_back(MakeGuard({static_cast<float>((i * 37) % 200), 0, static_cast<float>((i * 53) % 120)}));
+    Engine::SceneObject* holder = Scene->CreateObject("Holder");
+    guards[7]->GetSceneObject()->SetParent(holder);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto expected = [&](Engine::Vector3 from, float maxSqr) {
+        std::vector<Enemy*> out;
+        for (Enemy* e : Director->Enemies())
+            if (e && !((e->GetTransform().Position() - from).SqrMagnitude() > maxSqr)) out.push_back(e);
+        return out;
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"as placed", [] {}},
+        {"one walks a few metres", [&] { guards[3]->GetTransform().SetPosition({150, 0, 60}); }},
+        {"moved away and back before a share", [&] {
+             guards[4]->GetTransform().SetPosition({-500, 0, -500});
+             (void)guards[4]->GetTransform().Position();
+             guards[4]->GetTransform().SetPosition({151, 0, 61});
+         }},
+        {"moved with its parent", [&] { holder->GetTransform().SetPosition({-40, 0, 30}); }},
+        {"list reordered", [&] { std::swap(Spawns->SpawnedEnemies()[0], Spawns->SpawnedEnemies()[20]); }},
+        {"one leaves the list", [&] { Spawns->SpawnedEnemies().erase(Spawns->SpawnedEnemies().begin() + 5); }},
+        {"one left the list and is gone", [&] {
+             Engine::DestroyImmediate(guards[5]->GetSceneObject());
+             guards[5] = nullptr;
+             guards[6]->GetTransform().SetPosition({149, 0, 59});
+         }},
+        {"a null in the list", [&] { Spawns->SpawnedEnemies().push_back(nullptr); }},
+        {"one stands nowhere", [&] { guards[9]->GetTransform().SetPosition({nan, 0, 10}); }},
+        {"one listed twice", [&] { Spawns->SpawnedEnemies().push_back(guards[3]); }},
+    };
+    const float reaches[] = {0, 3, 20, 45, 400, 1e20f, inf, nan};
+    const Engine::Vector3 centres[] = {{150, 0, 60}, {0, 0, 0}, {100, 0, 50}, {-45, 0, 25}};
+    int marker = 0;
+    for (const Step& step : steps)
+    {
+        step.change();
+        for (float reach : reaches)
+            for (Engine::Vector3 at : centres)
+            {
+                SCOPED_TRACE(std::string(step.name) + ", reach " + std::to_string(reach) + ", from (" +
+                             std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
+                std::vector<Enemy*> got;
+                Director->EnemiesWithin(at, reach * reach, got);
+                EXPECT_EQ(got, expected(at, reach * reach));
+            }
+        // And through the share itself: a loss told from guard 0's place reaches exactly those in reach.
+        ++marker;
+        Enemy* sender = guards[0];
+        Fact* lost = NewFact(sender, EFactType::TargetLost, 45);
+        lost->Position = {static_cast<float>(marker), 0, 0};
+        sender->Facts()->AddFact(lost, true);
+        const std::vector<Enemy*> reached = expected(sender->GetTransform().Position(), 45 * 45);
+        for (Enemy* g : guards)
+        {
+            if (!g || g == sender) continue;
+            const Fact* f = g->Facts()->GetFact(EFactType::TargetLost);
+            const bool got = f && f->Sender.Get() == static_cast<IAIEntity*>(sender) &&
+                             f->Position.x == static_cast<float>(marker);
+            EXPECT_EQ(got, std::find(reached.begin(), reached.end(), g) != reached.end())
+                << step.name << ": guard " << (std::find(guards.begin(), guards.end(), g) - guards.begin());
+        }
+    }
 }
 
 TEST(AIConfigDefaults, RecordsCarryTheirDefaultsAndEmotesAreFoundById)

@@ -2,6 +2,7 @@
 // its result decides what the machine grants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/Agents/Player.h"
+#include "game/Components/ComponentInventory.h"
+#include "game/Components/ComponentWeapons.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/OfferView.h"
 #include "game/Gameplay/InteractiveObjects/VendingMachineInteractiveObject.h"
+#include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/RPG/Attribute.h"
 #include "game/RPG/AttributeManager.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Settings/SettingsManager.h"
 #include "tests/game/GUI/Dialogs/OfferViewBuilder.h"
 #include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/TestSupport.h"
@@ -89,11 +95,17 @@ TEST_F(VendingMachines, EachKindOpensItsOfferWithReasonIconHeaderTextAndPrice)
         ASSERT_TRUE(machine->Interact(Player));
         ASSERT_TRUE(Offer->IsOpened());
         EXPECT_EQ(Offer->Reason(), c.Reason);
-        EXPECT_EQ(Offer->GetSceneObject()->FindChild("ImageBoost")->GetComponent<Engine::UI::Image>()->Sprite(), c.Icon);
-        EXPECT_EQ(Offer->GetSceneObject()->FindChild("TextTitle")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
+        EXPECT_EQ(
+            Offer->GetSceneObject()->FindChild("ImageBoost")->GetComponent<Engine::UI::Image>()->Sprite(),
+            c.Icon);
+        EXPECT_EQ(Offer->GetSceneObject()
+                      ->FindChild("TextTitle")
+                      ->GetComponent<Game::Localization::LocalizedText>()
+                      ->TextID(),
                   c.Header);
-        EXPECT_EQ(Offer->GetSceneObject()->FindChild("TextDescription")->GetComponent<Engine::UI::Text>()->String(),
-                  c.Text);
+        EXPECT_EQ(
+            Offer->GetSceneObject()->FindChild("TextDescription")->GetComponent<Engine::UI::Text>()->String(),
+            c.Text);
         ASSERT_TRUE(Offer->OfferPrice().has_value());
         EXPECT_EQ(Offer->OfferPrice()->Amount, 2);
         EXPECT_EQ(Offer->OfferPrice()->ResourceID, "Resource.Gems");
@@ -157,6 +169,79 @@ TEST_F(VendingMachines, TheAmmunitionMachineSkipsAnUnknownRecordAndCountsItsUse)
     EXPECT_TRUE(Offer->IsOpened());
 }
 
+TEST_F(VendingMachines, BoughtAmmunitionReachesTheArmedPistol)
+{
+    const auto* pistolItem =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>(
+            "InventoryItem.Pistol");
+    ASSERT_NE(pistolItem, nullptr);
+    Player->Inventory()->AddGameplayItem(pistolItem);
+    Game::Gameplay::WeaponFirearm* pistol = nullptr;
+    for (const Engine::Ref<Game::Gameplay::Weapon>& w : Player->WeaponComponent()->Weapons())
+        if (auto* firearm = dynamic_cast<Game::Gameplay::WeaponFirearm*>(w.Get())) pistol = firearm;
+    ASSERT_NE(pistol, nullptr);
+    const int before = pistol->Ammo();
+    auto* ammo = Machine<AmmoMachineInteractiveObject>("Ammo");
+    Buy(ammo, OfferView::EResultType::FinishedBought);
+    EXPECT_EQ(pistol->Ammo(), std::min(before + ammo->AmmoSettings().front()->Amount(), pistol->MaxAmmo()));
+    EXPECT_GT(pistol->Ammo(), before);
+}
+
+/// A boost of another attribute: content has no stealth or health booster, so the chocolate machine's
+/// record is given the case's attribute before the level is built.
+struct BoostCase
+{
+    const char* Attribute;
+    ERewardedVideoReason Reason;
+    const char* Text;
+    int StealthUsed;
+};
+
+class BoostKinds : public VendingMachines, public ::testing::WithParamInterface<BoostCase>
+{
+protected:
+    void SetUp() override
+    {
+        auto* record = Game::Settings::SettingsManager::GetSettings<Game::Settings::BoosterSettings>(
+            "Consumable.Chocolate");
+        ASSERT_NE(record, nullptr);
+        Game::RPG::AttributeData entry;
+        entry.AttributeID = GetParam().Attribute;
+        entry.Value = 10;
+        entry.Duration = 30;
+        record->m_Attributes = {entry};
+        VendingMachines::SetUp();
+    }
+};
+
+TEST_P(BoostKinds, TheOfferNamesTheAttributeAndOnlyAStealthBoostIsCounted)
+{
+    const BoostCase& c = GetParam();
+    auto* machine = Machine<BoostMachineInteractiveObject>("Chocolate");
+    Game::RPG::Attribute* attribute = Player->Attributes()->GetAttribute(c.Attribute);
+    ASSERT_NE(attribute, nullptr);
+    const float before = attribute->Value();
+    ASSERT_TRUE(machine->Interact(Player));
+    ASSERT_TRUE(Offer->IsOpened());
+    EXPECT_EQ(Offer->Reason(), c.Reason);
+    EXPECT_EQ(
+        Offer->GetSceneObject()->FindChild("TextDescription")->GetComponent<Engine::UI::Text>()->String(),
+        c.Text);
+    Offer->SetResult(OfferView::EResultType::FinishedAdd);
+    Frames(3);
+    EXPECT_FLOAT_EQ(attribute->Value(), before + 10);
+    const auto& s = Director->MissionStatistics();
+    EXPECT_EQ(s.VendingMachineStealthUsed, c.StealthUsed);
+    EXPECT_EQ(s.VendingMachineSpeedUsed + s.VendingMachineAmmoUsed + s.VendingMachineLifeUsed, 0);
+    Player->Attributes()->Unregister(machine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StealthAndHealth, BoostKinds,
+    ::testing::Values(BoostCase{"Attribute.Stealth", ERewardedVideoReason::VendingMachineStealth,
+                                "STEALTH +10%", 1},
+                      BoostCase{"Attribute.Health", ERewardedVideoReason::Unknown, "HEALTH +10%", 0}));
+
 TEST_F(VendingMachines, ABoostWithoutARecordOpensNoOffer)
 {
     auto* broken = Machine<BoostMachineInteractiveObject>("Broken");
@@ -164,8 +249,9 @@ TEST_F(VendingMachines, ABoostWithoutARecordOpensNoOffer)
     Frames(1);
     EXPECT_FALSE(Offer->IsOpened());
     EXPECT_FALSE(broken->IsOfferRunning());
-    EXPECT_TRUE(Log.Contains("BoostMachine Broken: booster 'Consumable.NoSuchBooster' has no record or no attribute "
-                             "entry; no offer"));
+    EXPECT_TRUE(
+        Log.Contains("BoostMachine Broken: booster 'Consumable.NoSuchBooster' has no record or no attribute "
+                     "entry; no offer"));
 }
 
 TEST_F(VendingMachines, ASecondUseWhileTheOfferRunsStartsNoSecondRoutine)

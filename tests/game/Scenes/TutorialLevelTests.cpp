@@ -10,6 +10,7 @@
 #include "game/GUI/Views/MissionViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/MissionManagers.h"
+#include "game/Gameplay/Managers/TrapsManager.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/StartScene.h"
 #include "tests/game/Spawn/MissionSetup.h"
@@ -59,7 +60,8 @@ TEST_F(TutorialLevel, OpenedAloneItComesUpSpawnsThePlayerAndJoinsStartAndExit)
     EXPECT_NE(director->GetSpawnManager(), nullptr);
     EXPECT_NE(director->GetTutorialManager(), nullptr);
     EXPECT_NE(director->GetGameplayManager<HintManager>(), nullptr);
-    EXPECT_EQ(director->GameplayManagers().size(), 18u);
+    EXPECT_NE(director->GetGameplayManager<TrapsManager>(), nullptr);
+    EXPECT_EQ(director->GameplayManagers().size(), 19u);
     EXPECT_EQ(director->GetSpawnManager()->PlayerSpawnPoints().size(), 3u);
     EXPECT_EQ(director->GetSpawnManager()->SpawnedEnemies().size(), 2u) << "the zone's guard waits";
     EXPECT_FALSE(director->Pickups().empty()) << "loot and the forced keycard";

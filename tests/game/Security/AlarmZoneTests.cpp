@@ -123,6 +123,8 @@ const StartCase START_CASES[] = {
     {"confused security", [](Player* p, AttractiveZone*, Confusion* c) { p->Attributes()->Register(c); }, false},
     {"shut down", [](Player*, AttractiveZone* z, Confusion*) { z->DeactivateObject(5); }, false},
     {"spent", [](Player*, AttractiveZone* z, Confusion*) { z->DestroyZone(); }, false},
+    {"the mission not running", [](Player*, AttractiveZone* z, Confusion*) { z->Director()->SetIsGameRunning(false); },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AlarmStart, ::testing::ValuesIn(START_CASES),
