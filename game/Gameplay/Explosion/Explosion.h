@@ -11,8 +11,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AssetRef.h"
 #include "engine/core/Math.h"
-
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Cache/ICacheableObject.h"
