@@ -11,6 +11,7 @@
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Damage/DamageData.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Messages/MessageID.h"
@@ -44,6 +45,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
         // A timed boost taken and the lives changed (noises are listed with the security messages).
         MessageID::Booster::Added, MessageID::Player::LivesChanged,
+        // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
+        MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
+        MessageID::Game::ShowMessage,
         // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
         // killed.
         MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
@@ -67,6 +71,8 @@ std::string Detail(const std::any& data)
                       static_cast<double>(at->y), static_cast<double>(at->z));
         return text;
     }
+    if (const auto* kind = std::any_cast<Game::GUI::ERadarItemType>(&data))
+        return " (kind " + std::to_string(static_cast<int>(*kind)) + ")";
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];

@@ -5,6 +5,12 @@
 #include "engine/core/Object.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/HUDCompass.h"
+#include "game/GUI/HUD/HUDEnemyIndicator.h"
+#include "game/GUI/HUD/HUDGauges.h"
+#include "game/GUI/HUD/HUDNotices.h"
+#include "game/GUI/HUD/HUDObjectives.h"
+#include "game/GUI/HUD/HUDTimedControls.h"
 #include "game/GUI/HUD/HUDWeaponControls.h"
 #include "game/Input/InputSettings.h"
 
@@ -91,11 +97,6 @@ class HUDPlayerControl : public HUDControl
 {
 };
 
-/// The lives display.
-class HUDLivesControl : public HUDControl
-{
-};
-
 /// The crouch button: crouches, or stands up when crouching; not interactable without headroom.
 class HUDCrouchControl : public HUDEventButtonControl
 {
@@ -138,23 +139,6 @@ private:
     bool m_IsConfigured = false;
 };
 
-/// The scanner compass.
-class HUDCompass : public HUDControl
-{
-};
-
-/// The objective list: the active objectives' short descriptions, one a line, in its child text
-/// "TextObjectives".
-class HUDObjectives : public HUDControl
-{
-public:
-    void OnInitialize() override;
-    void OnUpdate() override;
-
-private:
-    Engine::Ref<Engine::Object> m_Text;
-};
-
 /// The sprint button: the player sprints every frame while it is held.
 class HUDSprint : public HUDEventButtonControl
 {
@@ -162,18 +146,8 @@ protected:
     void OnPressed(Gameplay::Player& player) override;
 };
 
-/// The stamina bar.
-class HUDStamina : public HUDControl
-{
-};
-
 /// The floor-map button.
 class HUDMapButton : public HUDButtonControl
-{
-};
-
-/// The loot-scan offer button.
-class HUDHintsForAds : public HUDButtonControl
 {
 };
 
@@ -184,24 +158,4 @@ public:
     void OnButtonClicked() override;
 };
 
-/// The countdown.
-class HUDCountdown : public HUDControl
-{
-};
-
-/// The enemy proximity and damage indicator.
-class HUDEnemyIndicator : public HUDControl
-{
-};
-
 } // namespace Game::GUI
-
-namespace Game::Gameplay
-{
-
-/// The one-line toast; its context is the boxed text identifier.
-class HUDSimpleInfo : public GUI::HUDControl
-{
-};
-
-} // namespace Game::Gameplay
