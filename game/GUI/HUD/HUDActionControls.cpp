@@ -89,10 +89,4 @@ void HUDSprint::OnPressed(Gameplay::Player& player)
     if (Gameplay::ComponentPlayerController* controller = player.PlayerController()) controller->Sprint();
 }
 
-void HUDWeaponControl::OnButtonClicked()
-{
-    Gameplay::Player* player = PlayerOf(Frontend());
-    if (Gameplay::ComponentWeapons* weapons = player ? player->WeaponComponent() : nullptr) weapons->SwitchWeapon();
-}
-
 } // namespace Game::GUI

@@ -19,6 +19,7 @@
 #include "game/GUI/HUD/HUDTimedControls.h"
 #include "game/GUI/HUD/HUDPlayerControl.h"
 #include "game/GUI/HUD/HUDSneakShade.h"
+#include "game/GUI/HUD/HUDWeaponControls.h"
 #include "game/Input/InputSettings.h"
 #include "game/Settings/SettingsAssets.h"
 
@@ -132,11 +133,6 @@ protected:
     void OnDown(Gameplay::Player& player) override;
 };
 
-/// The crosshair.
-class HUDCrosshairControl : public HUDControl
-{
-};
-
 /// The crouch button (or the "Crouch" input button): crouches, or stands up when crouching; not
 /// interactable without headroom. Its icon shows what a press does; the crouch shade and the sounds
 /// follow "player.crouch" and "player.stand.up".
@@ -228,13 +224,6 @@ private:
     float m_Radius = 0;
     bool m_IsLeft = false;
     bool m_IsConfigured = false;
-};
-
-/// The weapon switch and ammunition: a press switches to the next weapon.
-class HUDWeaponControl : public HUDButtonControl
-{
-public:
-    void OnButtonClicked() override;
 };
 
 /// The sprint button: the player sprints every frame while it is held.
