@@ -178,9 +178,20 @@ class HUDStamina : public HUDControl
 {
 };
 
-/// The floor-map button.
+class PlayerMapControl;
+
+/// The floor-map button: shows the minimap below it and opens the floor-map view. It is hidden in a
+/// level without a map manager and while no floor map is available.
 class HUDMapButton : public HUDButtonControl
 {
+public:
+    void OnInitialize() override;
+    void OnShow() override;
+    void OnButtonClicked() override;
+    PlayerMapControl* MapControl() const;
+
+private:
+    Engine::Ref<Engine::Component> m_MapControl;
 };
 
 /// The loot-scan offer button.
