@@ -36,6 +36,7 @@ void HUDMapButton::OnInitialize()
     PlayerMapControl* control = GetComponentInChildren<PlayerMapControl>(true);
     m_MapControl.Reset(control);
     if (control) control->Initialize(manager, true, true);
+    manager->RegisterListener(this);
 }
 
 void HUDMapButton::OnShow()
@@ -44,9 +45,22 @@ void HUDMapButton::OnShow()
     if (!manager || !manager->IsMapAvailable())
     {
         Hide();
+        m_IsShowPending = manager != nullptr;
         return;
     }
+    m_IsShowPending = false;
     HUDButtonControl::OnShow();
+}
+
+void HUDMapButton::OnHide()
+{
+    m_IsShowPending = false;
+    HUDButtonControl::OnHide();
+}
+
+void HUDMapButton::SetMap(Map2DConfig*, int)
+{
+    if (m_IsShowPending) Show();
 }
 
 void HUDMapButton::OnButtonClicked()

@@ -41,7 +41,11 @@ void PlayerMapControl::Initialize(Gameplay::PlayerMapManager* mapManager, bool u
         circle->GetTransform().SetLocalScale(Engine::Vector3::Zero());
         SetObjectActive(circle, !m_IsMiniMap);
     }
-    if (mapManager) mapManager->RegisterListener(this);
+    if (!mapManager) return;
+    mapManager->RegisterListener(this);
+    // A control that registers after the floor was set would show nothing until the next change.
+    if (const Gameplay::PlayerMapManager::MapLayer* layer = mapManager->ActiveLayer(); layer && !m_CurrentMap.Get())
+        SetMap(layer->MapSetTemplate, layer->Config.Floor);
 }
 
 void PlayerMapControl::Initialize(const std::map<int, Map2DConfig*>& configs)

@@ -71,7 +71,10 @@ TEST_F(SpriteSizes, TheHeaderGivesTheSizeAndAnythingElseGivesNone)
     {
         Vector2 size{-1, -1};
         EXPECT_EQ(SpriteInfo::Size(c.Sprite, size), c.Known) << c.Sprite;
-        if (c.Known) EXPECT_EQ(size, c.Size) << c.Sprite;
+        if (c.Known)
+        {
+            EXPECT_EQ(size, c.Size) << c.Sprite;
+        }
     }
     Vector2 size;
     EXPECT_FALSE(SpriteInfo::ReadPngSize(PngHeader(0x80000000u, 1), size)) << "beyond the format's range";

@@ -182,12 +182,13 @@ TEST_F(Screen, TheStartShowsTheStartSetAndKeepsTheBlockedControlHidden)
     EXPECT_EQ(Controller->BlockedControls(), (std::vector<HUDControl*>{Crouch}));
     EXPECT_EQ(Controller->GetHUDControlByType("Game.Gameplay.HUDSimpleInfo"), Toast);
     EXPECT_EQ(Controller->GetHUDControlByType("Game.GUI.HUDControl"), nullptr);
-    const Engine::Component* shown[] = {Pause,          PlayerStatus, Radar,   Boosts, Sprint,
-                                        Objectives,     Lives,        Stamina, Map,    LootScan,
-                                        EnemyIndicator, Consumables,  Gadgets};
+    // The mission has no floor map, so the map button keeps itself hidden whatever the screen shows.
+    const Engine::Component* shown[] = {Pause,      PlayerStatus, Radar,   Boosts,         Sprint,
+                                        Objectives, Lives,        Stamina, LootScan,       EnemyIndicator,
+                                        Consumables, Gadgets};
     const Engine::Component* hidden[] = {Interaction, Hide,         Attack,      SnakeCam, Joystick,
                                          Compass,     WeaponButton, SneakAttack, Vision,   Toast,
-                                         Lean,        Countdown,    Crouch,      Fps};
+                                         Lean,        Countdown,    Crouch,      Fps,      Map};
     for (const Engine::Component* c : shown)
         EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
     for (const Engine::Component* c : hidden)
@@ -235,9 +236,9 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         {MessageID::Player::Spawned,
          nullptr,
          {},
-         {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map,
-          LootScan, EnemyIndicator, Consumables, Gadgets, Interaction},
-         {Attack, WeaponButton, Hide, Joystick, Compass}},
+         {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, LootScan,
+          EnemyIndicator, Consumables, Gadgets, Interaction},
+         {Attack, WeaponButton, Hide, Joystick, Compass, Map}},
         {MessageID::Player::Catched,
          nullptr,
          {},
@@ -266,8 +267,8 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
          nullptr,
          {},
          {Consumables, Gadgets, Pause, PlayerStatus, Radar, Boosts, Crouch, Sprint, Stamina, Objectives,
-          Lives, Compass, Map, LootScan, Interaction},
-         {}},
+          Lives, Compass, LootScan, Interaction},
+         {Map}},
         {MessageID::Security::StartSpy, nullptr, {}, {}, {PlayerStatus, Radar, Compass}},
         {MessageID::Security::StopSpy, nullptr, {}, {PlayerStatus, Radar, Compass}, {}},
         {MessageID::Lock::LockpickingStarted, nullptr, {}, {}, {Pause, Radar}},

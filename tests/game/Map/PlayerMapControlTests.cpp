@@ -88,7 +88,8 @@ TEST_F(MapControl, PicturesAndContentTakeTheModesSizeAndTheCornerKeepsItsPlaceOn
         Map2DConfig* ground = control->MapCopy(0);
         ASSERT_NE(ground, nullptr);
         EXPECT_NE(ground, Map->MapConfigs().at(0)) << "a copy, not the manager's template";
-        EXPECT_FALSE(ground->GetSceneObject()->ActiveSelf()) << "copies wait inactive";
+        EXPECT_EQ(control->CurrentMap(), ground) << "floor 0 was set before the control registered";
+        EXPECT_FALSE(control->MapCopy(1)->GetSceneObject()->ActiveSelf()) << "other copies wait inactive";
         EXPECT_EQ(ground->GetSceneObject()->Parent(), control->Content()->GetSceneObject());
         // A 1000 x 1000 picture with its corner at (500, 400).
         ground->GetSceneObject()->GetComponent<Engine::UI::RectTransform>()->SetSizeDelta({1000, 1000});

@@ -16,6 +16,7 @@
 #include "game/GUI/HUD/PlayerMapControl.h"
 #include "game/GUI/Views/PlayerMapView.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/Managers/PlayerMapManager.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Settings/UserSettings.h"
 #include "tests/game/TutorialBoot.h"
@@ -36,12 +37,13 @@ protected:
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(DT);
     }
-    /// Taps the object at the path under the HUD canvas on the next frame.
+    /// Taps the object at the path under the HUD canvas: pressed on the next frame, released (the
+    /// click) on the one after.
     void Tap(const std::string& path)
     {
         const std::string text = std::to_string(m_Now + DT / 2) + " tap " + CANVAS + path + "\n";
         m_Script = std::make_unique<Engine::InputScriptPlayer>(Engine::InputScript::Parse(text, "tap"));
-        Frame();
+        Frames(2);
     }
     Game::GUI::PlayerMapView* View(Game::Gameplay::GameplayDirector* director) const
     {
@@ -59,6 +61,7 @@ protected:
         Game::GUI::PlayerMapView* view = View(director);
         if (!view) return nullptr;
         EXPECT_FALSE(view->IsOpened());
+        EXPECT_TRUE(director->GetPlayerMapManager()->IsMapAvailable());
         Tap("InGameScreen/HUDMapButton/Button");
         return view;
     }
