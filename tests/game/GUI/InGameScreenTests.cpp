@@ -121,7 +121,13 @@ protected:
         Controller->SetGameplayDirector(Director);
         Front->Initialize(&Fake);
     }
-    static bool Shown(const Engine::Component* c) { return c->GetSceneObject()->ActiveSelf(); }
+    /// A shade opens out for a few frames after it is hidden: it counts as shown while it closes in.
+    static bool Shown(const Engine::Component* c)
+    {
+        if (const auto* shade = dynamic_cast<const HUDShade*>(c))
+            return c->GetSceneObject()->ActiveSelf() && shade->TargetScale() == HUDShade::SHOW_SCALE;
+        return c->GetSceneObject()->ActiveSelf();
+    }
     void Send(std::string_view id, Engine::Object* sender = nullptr, std::any param = {})
     {
         Messages::Send(id, sender, param);
