@@ -22,7 +22,8 @@ std::map<std::string, Vector2, std::less<>>& Registered()
 uint32_t BigEndian(std::string_view bytes, size_t at)
 {
     uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
     return v;
 }
 } // namespace

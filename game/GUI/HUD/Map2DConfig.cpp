@@ -23,7 +23,8 @@ bool Map2DConfig::FixHeightAspectRatio()
     const Engine::UI::Image* image = GetComponent<Engine::UI::Image>();
     auto* rect = GetComponent<Engine::UI::RectTransform>();
     Engine::Vector2 sprite;
-    if (!image || !rect || !Engine::UI::SpriteInfo::Size(image->Sprite(), sprite) || sprite.x <= 0 || sprite.y <= 0)
+    if (!image || !rect || !Engine::UI::SpriteInfo::Size(image->Sprite(), sprite) || sprite.x <= 0 ||
+        sprite.y <= 0)
         return false;
     const Engine::Vector2 size = rect->SizeDelta();
     rect->SetSizeDelta({size.x, size.x / (sprite.x / sprite.y)});

@@ -34,8 +34,8 @@ void PlayerMapControl::Initialize(Gameplay::PlayerMapManager* mapManager, bool u
     m_ScrollRect.Reset(GetComponentInChildren<Engine::UI::ScrollRect>());
     m_Content.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(this, "Content"));
     m_ImagePlayer.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImagePlayer"));
-    m_CircleRect.Reset(
-        BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(m_ImagePlayer.Get(), "ImageCircle", true));
+    m_CircleRect.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(
+        m_ImagePlayer.Get(), "ImageCircle", true));
     if (Engine::UI::RectTransform* circle = m_CircleRect.Get())
     {
         circle->GetTransform().SetLocalScale(Engine::Vector3::Zero());
@@ -44,21 +44,24 @@ void PlayerMapControl::Initialize(Gameplay::PlayerMapManager* mapManager, bool u
     if (!mapManager) return;
     mapManager->RegisterListener(this);
     // A control that registers after the floor was set would show nothing until the next change.
-    if (const Gameplay::PlayerMapManager::MapLayer* layer = mapManager->ActiveLayer(); layer && !m_CurrentMap.Get())
+    if (const Gameplay::PlayerMapManager::MapLayer* layer = mapManager->ActiveLayer();
+        layer && !m_CurrentMap.Get())
         SetMap(layer->MapSetTemplate, layer->Config.Floor);
 }
 
 void PlayerMapControl::Initialize(const std::map<int, Map2DConfig*>& configs)
 {
     if (!m_Content.Get())
-        m_Content.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(this, "Content"));
+        m_Content.Reset(
+            BehaviourExtensions::GetComponentInChildren<Engine::UI::RectTransform>(this, "Content"));
     Engine::UI::RectTransform* content = m_Content.Get();
     if (!content) return;
     for (const auto& [floor, config] : configs)
     {
         // Registering again gives the same floors: keep the copies made.
         if (!config || !config->GetSceneObject() || m_Configs.contains(floor)) continue;
-        Engine::SceneObject* copy = Engine::Templates::Clone(*config->GetSceneObject(), content->GetSceneObject());
+        Engine::SceneObject* copy =
+            Engine::Templates::Clone(*config->GetSceneObject(), content->GetSceneObject());
         Map2DConfig* map = copy ? copy->GetComponent<Map2DConfig>() : nullptr;
         if (!map) continue;
         map->Initialize();

@@ -45,8 +45,10 @@ bool PlayerMapView::SetUp()
     if (control) control->Initialize(manager, false, false);
     m_HintMove.Reset(GetSceneObject()->FindDescendant("HintMove"));
     if (Engine::SceneObject* hint = m_HintMove.Get()) hint->SetActive(false);
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel"));
-    m_ButtonCenter.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCenter"));
+    m_ButtonClose.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel"));
+    m_ButtonCenter.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCenter"));
     if (Engine::UI::Button* b = m_ButtonClose.Get())
     {
         b->GetSceneObject()->SetActive(true);

@@ -24,7 +24,8 @@ std::string PngHeader(uint32_t w, uint32_t h)
     std::string s("\x89PNG\r\n\x1a\n", 8);
     s += std::string("\0\0\0\x0dIHDR", 8);
     for (uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += static_cast<char>((v >> shift) & 0xff);
     s += std::string("\x08\x06\0\0\0", 5);
     return s;
 }
@@ -64,9 +65,14 @@ TEST_F(SpriteSizes, TheHeaderGivesTheSizeAndAnythingElseGivesNone)
         const char* Sprite;
         bool Known;
         Vector2 Size;
-    } cases[] = {{"Wide", true, {1024, 256}}, {"Wide.png", true, {1024, 256}}, {"Huge", true, {2147483647.0f, 1}},
-                 {"Short", false, {}},        {"Text", false, {}},             {"Missing", false, {}},
-                 {"../Wide", false, {}},      {"", false, {}}};
+    } cases[] = {{"Wide", true, {1024, 256}},
+                 {"Wide.png", true, {1024, 256}},
+                 {"Huge", true, {2147483647.0f, 1}},
+                 {"Short", false, {}},
+                 {"Text", false, {}},
+                 {"Missing", false, {}},
+                 {"../Wide", false, {}},
+                 {"", false, {}}};
     for (const auto& c : cases)
     {
         Vector2 size{-1, -1};

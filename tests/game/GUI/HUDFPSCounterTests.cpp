@@ -1,5 +1,6 @@
 // The frame-rate counter on real frames: 1/60 s frames read "59" (the integer part of 59.999996), a
-// paused game reads 0 (float quotients just under a whole number read one less), frames of no length are skipped, and a shown counter stays inactive.
+// paused game reads 0 (float quotients just under a whole number read one less), frames of no length are
+// skipped, and a shown counter stays inactive.
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -42,7 +43,8 @@ TEST_F(FPSCounter, ReadsTheAverageRateOfEachIntervalOnRealTime)
         float TimeScale;
         float Frame;
         const char* Reads;
-    } cases[] = {{1, 1.0f / 60.0f, "59"}, {0, 1.0f / 60.0f, "0"}, {1, 1.0f / 30.0f, "29"}}; // 29.999998 in float
+    } cases[] = {
+        {1, 1.0f / 60.0f, "59"}, {0, 1.0f / 60.0f, "0"}, {1, 1.0f / 30.0f, "29"}}; // 29.999998 in float
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Reads);

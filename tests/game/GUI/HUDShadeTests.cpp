@@ -15,10 +15,10 @@
 namespace
 {
 
+using Game::MessageID;
 using Game::GUI::HUDHitShade;
 using Game::GUI::HUDShade;
 using Game::GUI::HUDVisionShade;
-using Game::MessageID;
 
 constexpr float DT = 1.0f / 60.0f;
 

@@ -7,12 +7,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteInfo.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentPlayerController.h"
 #include "game/GUI/HUD/Map2DConfig.h"
@@ -100,10 +103,12 @@ TEST_F(MapControl, PicturesAndContentTakeTheModesSizeAndTheCornerKeepsItsPlaceOn
         EXPECT_EQ(SizeOf(ground), Vector2(c.Size, c.Size));
         EXPECT_EQ(control->Content()->SizeDelta(), Vector2(c.Size, c.Size));
         EXPECT_EQ(ground->TopRightCorner->AnchoredPosition(), c.Corner);
-        EXPECT_EQ(control->ScrollRect()->Content(), ground->GetSceneObject()->GetComponent<Engine::UI::RectTransform>());
+        EXPECT_EQ(control->ScrollRect()->Content(),
+                  ground->GetSceneObject()->GetComponent<Engine::UI::RectTransform>());
         control->SetMap(nullptr, 0);
         EXPECT_EQ(ground->TopRightCorner->AnchoredPosition(), c.Corner) << "a second showing leaves it";
-        EXPECT_EQ(control->Circle()->GetSceneObject()->ActiveSelf(), !c.Minimap) << "circle only in the large map";
+        EXPECT_EQ(control->Circle()->GetSceneObject()->ActiveSelf(), !c.Minimap)
+            << "circle only in the large map";
         EXPECT_EQ(control->Circle()->GetTransform().LocalScale(), Vector3::Zero());
     }
 }
@@ -183,6 +188,38 @@ TEST_F(MapControl, ADestroyedControlIsNoLongerToldTheFloor)
     Director->GetPlayer()->GetTransform().SetPosition({3, 6, 3});
     Runtime.Tick(DT);
     EXPECT_EQ(kept->CurrentMap(), kept->MapCopy(1));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MapPictureAspect, TheHeightFollowsTheSpritesAspectRatioAndAnUnknownSpriteChangesNothing)
+{
+    Engine::UI::SpriteInfo::Clear();
+    Engine::UI::SpriteInfo::Register("Test/Wide", {1000, 250});
+    Engine::UI::SpriteInfo::Register("Test/Flat", {10, 0});
+    const struct
+    {
+        const char* Sprite;
+        bool Fixed;
+        Vector2 Size;
+    } cases[] = {
+        {"Test/Wide", true, {400, 100}}, {"Test/Flat", false, {400, 300}}, {"Test/None", false, {400, 300}}};
+    Engine::Runtime runtime;
+    runtime.Scenes().SetActiveScene(runtime.Scenes().CreateScene("Pictures"));
+    for (const auto& c : cases)
+    {
+        Engine::SceneObject* picture = runtime.Scenes().ActiveScene()->CreateObject("Picture");
+        auto* rect = picture->AddComponent<Engine::UI::RectTransform>();
+        rect->SetSizeDelta({400, 300});
+        picture->AddComponent<Engine::UI::Image>()->SetSprite(c.Sprite);
+        auto* config = picture->AddComponent<Map2DConfig>();
+        EXPECT_EQ(config->FixHeightAspectRatio(), c.Fixed) << c.Sprite;
+        EXPECT_EQ(rect->SizeDelta(), c.Size) << c.Sprite;
+    }
+    Engine::UI::SpriteInfo::Clear();
 }
 
 } // namespace
