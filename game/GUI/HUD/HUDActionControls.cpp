@@ -89,82 +89,10 @@ void HUDSprint::OnPressed(Gameplay::Player& player)
     if (Gameplay::ComponentPlayerController* controller = player.PlayerController()) controller->Sprint();
 }
 
-void HUDCrouchControl::OnClick(Gameplay::Player& player)
-{
-    if (Gameplay::ComponentPlayerController* controller = player.PlayerController())
-    {
-        if (controller->IsCrouching())
-            controller->StandUp();
-        else
-            controller->Crouch();
-    }
-    HideHint();
-}
-
-void HUDCrouchControl::OnUpdate()
-{
-    EventButton* button = Button();
-    const Gameplay::Player* player = DirectorPlayer();
-    const Gameplay::ComponentPlayerController* controller = player ? player->PlayerController() : nullptr;
-    if (button && controller) button->SetInteractable(controller->CanStand());
-}
-
-void HUDCrouchControl::OnShow()
-{
-    HUDControl::OnShow();
-    if (EventButton* button = Button()) button->SetInteractable(true);
-}
-
-void HUDHideControl::OnButtonClicked()
-{
-    Gameplay::IHidingPlace* place = HidingPlace();
-    if (!place || !place->CanUse()) return;
-    Gameplay::Player* player = place->Player();
-    if (!player) return;
-    if (player->IsHidden())
-        player->LeaveHidingPlace(place);
-    else
-        player->UseHidingPlace(place);
-}
-
-void HUDPauseControl::OnButtonClicked() { Messages::Send(MessageID::HUD::PauseMenuRequest, this); }
-
 void HUDWeaponControl::OnButtonClicked()
 {
     Gameplay::Player* player = PlayerOf(Frontend());
     if (Gameplay::ComponentWeapons* weapons = player ? player->WeaponComponent() : nullptr) weapons->SwitchWeapon();
-}
-
-void HUDPeakControl::OnButtonClicked()
-{
-    Gameplay::Player* player = PlayerOf(Frontend());
-    if (Gameplay::ComponentPlayerController* controller = player ? player->PlayerController() : nullptr)
-        controller->TogglePeak();
-}
-
-void HUDObjectives::OnInitialize()
-{
-    HUDControl::OnInitialize();
-    m_Text.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextObjectives", true));
-}
-
-void HUDObjectives::OnUpdate()
-{
-    auto* text = dynamic_cast<Engine::UI::Text*>(m_Text.Get());
-    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    const auto* manager = director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr;
-    if (!text || !manager) return;
-    std::vector<Gameplay::Objectives::GameplayObjective*> active;
-    manager->GetActiveObjectives(active);
-    std::string lines;
-    for (Gameplay::Objectives::GameplayObjective* o : active)
-    {
-        const std::string line = o ? o->GetShortDescription() : std::string();
-        if (line.empty()) continue;
-        if (!lines.empty()) lines += "\n";
-        lines += line;
-    }
-    if (text->String() != lines) text->SetString(lines);
 }
 
 } // namespace Game::GUI

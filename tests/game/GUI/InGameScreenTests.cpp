@@ -13,6 +13,7 @@
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"
+#include "game/GUI/Controls/EventButton.h"
 #include "game/GUI/HUD/HUDRadar.h"
 #include "game/GUI/HUD/InGameScreen.h"
 #include "game/GUI/Views/InGameViews.h"
@@ -71,7 +72,9 @@ protected:
         Pause = Add<HUDPauseControl>("Pause");
         Interaction = Add<HUDInteractionControl>("Interaction");
         Attack = Add<HUDAttackControl>("Attack");
+        Add<EventButton>("Button", Attack->GetSceneObject());
         SneakAttack = Add<HUDSneakAttackControl>("SneakAttack");
+        Add<EventButton>("Button", SneakAttack->GetSceneObject());
         Crosshair = Add<HUDCrosshairControl>("Crosshair");
         PlayerStatus = Add<HUDPlayerControl>("PlayerStatus");
         Lives = Add<HUDLivesControl>("Lives");
@@ -121,11 +124,15 @@ protected:
         Controller->SetGameplayDirector(Director);
         Front->Initialize(&Fake);
     }
-    /// A shade opens out for a few frames after it is hidden: it counts as shown while it closes in.
+    /// A shade opens out for a few frames after it is hidden: it counts as shown while it closes in. The
+    /// attack buttons stay active when hidden: only their button goes.
     static bool Shown(const Engine::Component* c)
     {
         if (const auto* shade = dynamic_cast<const HUDShade*>(c))
             return c->GetSceneObject()->ActiveSelf() && shade->TargetScale() == HUDShade::SHOW_SCALE;
+        const auto* buttons = dynamic_cast<const HUDEventButtonControl*>(c);
+        if ((dynamic_cast<const HUDAttackControl*>(c) || dynamic_cast<const HUDSneakAttackControl*>(c)) && buttons->Button())
+            return c->GetSceneObject()->ActiveSelf() && buttons->Button()->GetSceneObject()->ActiveSelf();
         return c->GetSceneObject()->ActiveSelf();
     }
     void Send(std::string_view id, Engine::Object* sender = nullptr, std::any param = {})
@@ -189,12 +196,13 @@ TEST_F(Screen, TheStartShowsTheStartSetAndKeepsTheBlockedControlHidden)
     EXPECT_EQ(Controller->GetHUDControlByType("Game.Gameplay.HUDSimpleInfo"), Toast);
     EXPECT_EQ(Controller->GetHUDControlByType("Game.GUI.HUDControl"), nullptr);
     // The mission has no floor map, so the map button keeps itself hidden whatever the screen shows.
-    const Engine::Component* shown[] = {Pause,      PlayerStatus, Radar,   Boosts,         Sprint,
-                                        Objectives, Lives,        Stamina, LootScan,       EnemyIndicator,
+    const Engine::Component* shown[] = {Pause,      PlayerStatus, Radar,   Boosts,   Sprint,
+                                        Objectives, Lives,        Stamina, LootScan, EnemyIndicator,
                                         Consumables, Gadgets};
-    const Engine::Component* hidden[] = {Interaction, Hide,         Attack,      SnakeCam, Joystick,
-                                         Compass,     WeaponButton, SneakAttack, Vision,   Toast,
-                                         Lean,        Countdown,    Crouch,      Fps,      Map};
+    // The compass is asked to hide too; it shrinks away on its own frames (its own tests).
+    const Engine::Component* hidden[] = {Interaction, Hide,        Attack, SnakeCam, Joystick,
+                                         WeaponButton, SneakAttack, Vision, Toast,    Lean,
+                                         Countdown,   Crouch,      Fps,    Map};
     for (const Engine::Component* c : shown)
         EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
     for (const Engine::Component* c : hidden)
@@ -244,7 +252,7 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
          {},
          {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, LootScan,
           EnemyIndicator, Consumables, Gadgets, Interaction},
-         {Attack, WeaponButton, Hide, Joystick, Compass, Map}},
+         {Attack, WeaponButton, Hide, Joystick, Map}},
         {MessageID::Player::Catched,
          nullptr,
          {},
@@ -268,14 +276,14 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
          {},
          {Crosshair, EnemyIndicator},
          {PlayerStatus, Attack, Radar, Boosts, Crouch, Sprint, Stamina, Consumables, Gadgets, Lives,
-          Interaction, Pause, Compass, WeaponButton, SneakAttack, Hide, Joystick, LootScan, Map}},
+          Interaction, Pause, WeaponButton, SneakAttack, Hide, Joystick, LootScan, Map}},
         {MessageID::Player::SnakeCamDeactivated,
          nullptr,
          {},
          {Consumables, Gadgets, Pause, PlayerStatus, Radar, Boosts, Crouch, Sprint, Stamina, Objectives,
           Lives, Compass, LootScan, Interaction},
          {Map}},
-        {MessageID::Security::StartSpy, nullptr, {}, {}, {PlayerStatus, Radar, Compass}},
+        {MessageID::Security::StartSpy, nullptr, {}, {}, {PlayerStatus, Radar}},
         {MessageID::Security::StopSpy, nullptr, {}, {PlayerStatus, Radar, Compass}, {}},
         {MessageID::Lock::LockpickingStarted, nullptr, {}, {}, {Pause, Radar}},
         {MessageID::Lock::LockpickingEnded, nullptr, {}, {Pause, Radar}, {}},
@@ -291,11 +299,8 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         {MessageID::HUD::HideMovementControls, nullptr, {}, {}, {Crouch, Sprint}},
         {MessageID::HUD::ShowMovementControls, nullptr, {}, {Crouch, Sprint}, {}},
         {MessageID::Game::ShowSimpleMessage, door, std::any(901), {Toast}, {}},
-        {MessageID::HUD::HideControl,
-         nullptr,
-         std::any(std::string("Game.Gameplay.HUDSimpleInfo")),
-         {},
-         {Toast}},
+        // The toast fades out on its own frames once hidden.
+        {MessageID::HUD::HideControl, nullptr, std::any(std::string("Game.Gameplay.HUDSimpleInfo")), {}, {}},
         {MessageID::HUD::ShowControl, nullptr, std::any(std::string("Game.GUI.HUDCompass")), {Compass}, {}},
         {MessageID::HUD::ShowCountdown, nullptr, std::any(30.0f), {Countdown}, {}},
         {MessageID::HUD::HideCountdown, nullptr, {}, {}, {Countdown}},
