@@ -173,6 +173,8 @@ void Frontend::OnViewClosed(View* view)
 
 void Frontend::AddOpened(View* view)
 {
+    // A view that closed itself while opening is not open.
+    if (!view->IsOpened()) return;
     if (IndexOfOpened(view) < 0) m_Opened.emplace_back(view);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/ObjectRef.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/IMapListener.h"
 #include "game/GUI/HUD/HUDCompass.h"
 #include "game/GUI/HUD/HUDEnemyIndicator.h"
 #include "game/GUI/HUD/HUDGauges.h"
@@ -233,9 +234,26 @@ protected:
     void OnPressed(Gameplay::Player& player) override;
 };
 
-/// The floor-map button.
-class HUDMapButton : public HUDButtonControl
+class PlayerMapControl;
+
+/// The floor-map button: shows the minimap below it and opens the floor-map view. It is hidden in a
+/// level without a map manager and while no floor map is available; a show refused for want of a map
+/// is made good when the manager sets the first floor (the mission's first floor comes only once it
+/// runs, after the HUD's start-up shows).
+class HUDMapButton : public HUDButtonControl, public IMapListener
 {
+public:
+    void OnInitialize() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnButtonClicked() override;
+    void Initialize(const std::map<int, Map2DConfig*>&) override {}
+    void SetMap(Map2DConfig* config, int floor) override;
+    PlayerMapControl* MapControl() const;
+
+private:
+    Engine::Ref<Engine::Component> m_MapControl;
+    bool m_IsShowPending = false;
 };
 
 /// The lean (peek) button: toggles the lean around the wall edge in front; its icon follows the

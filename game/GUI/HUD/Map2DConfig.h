@@ -17,6 +17,9 @@ public:
 
     /// Takes the image on its own object.
     void Initialize();
+    /// Authoring aid: makes the picture's height match its sprite's aspect ratio, keeping the width;
+    /// false (nothing changed) without an image or a sprite of known, non-zero size.
+    bool FixHeightAspectRatio();
 
     float MiniMapSize = 400;
     float LargeMapSize = 800;

@@ -124,9 +124,12 @@ protected:
         Controller->SetGameplayDirector(Director);
         Front->Initialize(&Fake);
     }
-    /// The attack buttons stay active when hidden: only their button goes.
+    /// A shade opens out for a few frames after it is hidden: it counts as shown while it closes in. The
+    /// attack buttons stay active when hidden: only their button goes.
     static bool Shown(const Engine::Component* c)
     {
+        if (const auto* shade = dynamic_cast<const HUDShade*>(c))
+            return c->GetSceneObject()->ActiveSelf() && shade->TargetScale() == HUDShade::SHOW_SCALE;
         const auto* buttons = dynamic_cast<const HUDEventButtonControl*>(c);
         if ((dynamic_cast<const HUDAttackControl*>(c) || dynamic_cast<const HUDSneakAttackControl*>(c)) && buttons->Button())
             return c->GetSceneObject()->ActiveSelf() && buttons->Button()->GetSceneObject()->ActiveSelf();
@@ -192,13 +195,14 @@ TEST_F(Screen, TheStartShowsTheStartSetAndKeepsTheBlockedControlHidden)
     EXPECT_EQ(Controller->BlockedControls(), (std::vector<HUDControl*>{Crouch}));
     EXPECT_EQ(Controller->GetHUDControlByType("Game.Gameplay.HUDSimpleInfo"), Toast);
     EXPECT_EQ(Controller->GetHUDControlByType("Game.GUI.HUDControl"), nullptr);
-    const Engine::Component* shown[] = {Pause,          PlayerStatus, Radar,   Boosts, Sprint,
-                                        Objectives,     Lives,        Stamina, Map,    LootScan,
-                                        EnemyIndicator, Consumables,  Gadgets};
+    // The mission has no floor map, so the map button keeps itself hidden whatever the screen shows.
+    const Engine::Component* shown[] = {Pause,      PlayerStatus, Radar,   Boosts,   Sprint,
+                                        Objectives, Lives,        Stamina, LootScan, EnemyIndicator,
+                                        Consumables, Gadgets};
     // The compass is asked to hide too; it shrinks away on its own frames (its own tests).
     const Engine::Component* hidden[] = {Interaction, Hide,        Attack, SnakeCam, Joystick,
                                          WeaponButton, SneakAttack, Vision, Toast,    Lean,
-                                         Countdown,   Crouch,      Fps};
+                                         Countdown,   Crouch,      Fps,    Map};
     for (const Engine::Component* c : shown)
         EXPECT_TRUE(Shown(c)) << c->GetSceneObject()->Name();
     for (const Engine::Component* c : hidden)
@@ -246,9 +250,9 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
         {MessageID::Player::Spawned,
          nullptr,
          {},
-         {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, Map,
-          LootScan, EnemyIndicator, Consumables, Gadgets, Interaction},
-         {Attack, WeaponButton, Hide, Joystick}},
+         {Pause, Crosshair, PlayerStatus, Radar, Boosts, Crouch, Objectives, Lives, Sprint, Stamina, LootScan,
+          EnemyIndicator, Consumables, Gadgets, Interaction},
+         {Attack, WeaponButton, Hide, Joystick, Map}},
         {MessageID::Player::Catched,
          nullptr,
          {},
@@ -277,8 +281,8 @@ TEST_F(Screen, EachMessageSwitchesItsControls)
          nullptr,
          {},
          {Consumables, Gadgets, Pause, PlayerStatus, Radar, Boosts, Crouch, Sprint, Stamina, Objectives,
-          Lives, Compass, Map, LootScan, Interaction},
-         {}},
+          Lives, Compass, LootScan, Interaction},
+         {Map}},
         {MessageID::Security::StartSpy, nullptr, {}, {}, {PlayerStatus, Radar}},
         {MessageID::Security::StopSpy, nullptr, {}, {PlayerStatus, Radar, Compass}, {}},
         {MessageID::Lock::LockpickingStarted, nullptr, {}, {}, {Pause, Radar}},

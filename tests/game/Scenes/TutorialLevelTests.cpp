@@ -61,7 +61,7 @@ TEST_F(TutorialLevel, OpenedAloneItComesUpSpawnsThePlayerAndJoinsStartAndExit)
     EXPECT_NE(director->GetTutorialManager(), nullptr);
     EXPECT_NE(director->GetGameplayManager<HintManager>(), nullptr);
     EXPECT_NE(director->GetGameplayManager<TrapsManager>(), nullptr);
-    EXPECT_EQ(director->GameplayManagers().size(), 19u);
+    EXPECT_EQ(director->GameplayManagers().size(), 20u);
     EXPECT_EQ(director->GetSpawnManager()->PlayerSpawnPoints().size(), 3u);
     EXPECT_EQ(director->GetSpawnManager()->SpawnedEnemies().size(), 2u) << "the zone's guard waits";
     EXPECT_FALSE(director->Pickups().empty()) << "loot and the forced keycard";
