@@ -159,8 +159,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, HostOptions& out)
                        " bytes (default for the boot: content's Input/Boot.txt)");
     cli.add_option("--record", out.RecordFile, "Write the run's input events to this file as a script");
     cli.add_option("--watch", out.Watch,
-                   "Report when the object at this scene path is found active or inactive, changes or goes "
-                   "(repeatable)")
+                   "Report when the object at this scene path is found active or inactive, changes or goes, "
+                   "and where it comes to rest after moving (repeatable)")
         ->allow_extra_args(false);
 #ifdef NIGHTJAR_WINDOW
     cli.add_flag("--window", out.Window,

@@ -1,5 +1,7 @@
 #include "app/ObjectWatch.h"
 
+#include <cstdio>
+
 #include "app/HostLog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -11,7 +13,7 @@ ObjectWatch::ObjectWatch(const Engine::SceneLoader& scenes, const std::vector<st
     : m_Scenes(scenes)
 {
     for (const std::string& path : paths)
-        m_Watched.push_back({path, EState::Missing});
+        m_Watched.push_back({path, EState::Missing, {}, false});
 }
 
 void ObjectWatch::AfterFrame()
@@ -26,6 +28,19 @@ void ObjectWatch::AfterFrame()
         const EState state = !object                       ? EState::Missing
                              : object->ActiveInHierarchy() ? EState::Active
                                                            : EState::Inactive;
+        if (object)
+        {
+            const Engine::Vector3 p = object->GetTransform().Position();
+            const bool moved = watched.State != EState::Missing && !(p == watched.Position);
+            if (!moved && watched.Moving)
+            {
+                char at[96];
+                std::snprintf(at, sizeof at, "%.2f %.2f %.2f", p.x, p.y, p.z);
+                Info("nightjar: object '" + watched.Path + "' rests at " + at);
+            }
+            watched.Moving = moved;
+            watched.Position = p;
+        }
         if (state == watched.State) continue;
         watched.State = state;
         const char* what = state == EState::Missing  ? "gone"

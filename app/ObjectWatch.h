@@ -1,8 +1,11 @@
 #pragma once
 // Objects the host was asked to watch (--watch) by scene path: it says when each is found active or
-// inactive, when that changes and when it goes, so a run shows what a use switched in the level.
+// inactive, when that changes and when it goes, so a run shows what a use switched in the level; and
+// where it comes to rest each time it has moved (world position), so a run shows what a drag panned.
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace Engine
 {
@@ -31,6 +34,8 @@ private:
     {
         std::string Path;
         EState State = EState::Missing;
+        Engine::Vector3 Position;
+        bool Moving = false;
     };
 
     const Engine::SceneLoader& m_Scenes;

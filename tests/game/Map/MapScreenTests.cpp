@@ -220,8 +220,10 @@ TEST_F(MapScreenTest, TheMovementHintEndsOnAMoveAViewOrTheTimeOut)
         SettingsManager::Initialize();
         RateUsManager::SetIsSafeToDisplayRateUs(false);
         ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
-        cameraObject = Runtime.Scenes().ActiveScene()->CreateObject("Camera");
-        cameraObject->AddComponent<Engine::UI::Camera>()->SetIsMain(true);
+        // The map's own camera, on its rig.
+        ASSERT_NE(Engine::UI::Camera::Main(), nullptr);
+        cameraObject = Engine::UI::Camera::Main()->GetSceneObject();
+        const Engine::Vector3 start = cameraObject->GetTransform().Position();
         EXPECT_FALSE(HintShown());
         TapClose<MainMenuTutorialView>();
         Step();
@@ -231,10 +233,10 @@ TEST_F(MapScreenTest, TheMovementHintEndsOnAMoveAViewOrTheTimeOut)
         const std::string name = c.Name;
         if (name == "camera moved")
         {
-            cameraObject->GetTransform().SetPosition({0.6f, 0, 0.6f});
+            cameraObject->GetTransform().SetPosition(start + Engine::Vector3{0.6f, 0, 0.6f});
             Step();
             EXPECT_TRUE(HintShown()) << "moved 0.85 units: still shown";
-            cameraObject->GetTransform().SetPosition({0.6f, 0, 0.8f});
+            cameraObject->GetTransform().SetPosition(start + Engine::Vector3{0.6f, 0, 1.0f});
         }
         else if (name == "view opened")
             UI->ShowDialog<EquipmentView>();

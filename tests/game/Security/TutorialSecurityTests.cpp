@@ -92,8 +92,8 @@ TEST_F(TutorialSecurity, TheAlcovesTerminalIsHackedThroughItsContext)
     ASSERT_NE(spy, nullptr);
     EXPECT_TRUE(spy->IsOpened());
     EXPECT_FALSE(screen->IsOpened()) << "the spy view replaced the hacking screen";
-    EXPECT_EQ(spy->CurrentObject(), devices[0]);
-    auto* camera = dynamic_cast<Game::Gameplay::SecurityCamera*>(devices[0]);
+    EXPECT_EQ(spy->CurrentObject(), cameras[0]);
+    auto* camera = dynamic_cast<Game::Gameplay::SecurityCamera*>(cameras[0]);
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->IsPlayerInside()) << "the player looks through the corridor's camera";
 }
