@@ -10,6 +10,7 @@
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -41,7 +42,10 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
         // A timed boost taken and the lives changed (noises are listed with the security messages).
-        MessageID::Booster::Added, MessageID::Player::LivesChanged};
+        MessageID::Booster::Added, MessageID::Player::LivesChanged,
+        // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
+        MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
+        MessageID::Game::ShowMessage};
     return ids;
 }
 
@@ -62,6 +66,8 @@ std::string Detail(const std::any& data)
                       static_cast<double>(at->y), static_cast<double>(at->z));
         return text;
     }
+    if (const auto* kind = std::any_cast<Game::GUI::ERadarItemType>(&data))
+        return " (kind " + std::to_string(static_cast<int>(*kind)) + ")";
     if (const float* seconds = std::any_cast<float>(&data))
     {
         char text[32];

@@ -142,29 +142,4 @@ void HUDPeakControl::OnButtonClicked()
         controller->TogglePeak();
 }
 
-void HUDObjectives::OnInitialize()
-{
-    HUDControl::OnInitialize();
-    m_Text.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextObjectives", true));
-}
-
-void HUDObjectives::OnUpdate()
-{
-    auto* text = dynamic_cast<Engine::UI::Text*>(m_Text.Get());
-    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    const auto* manager = director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr;
-    if (!text || !manager) return;
-    std::vector<Gameplay::Objectives::GameplayObjective*> active;
-    manager->GetActiveObjectives(active);
-    std::string lines;
-    for (Gameplay::Objectives::GameplayObjective* o : active)
-    {
-        const std::string line = o ? o->GetShortDescription() : std::string();
-        if (line.empty()) continue;
-        if (!lines.empty()) lines += "\n";
-        lines += line;
-    }
-    if (text->String() != lines) text->SetString(lines);
-}
-
 } // namespace Game::GUI

@@ -24,20 +24,13 @@ NJ_REGISTER_TYPE(HUDAttackControl, "Game.GUI.HUDAttackControl", HUDEventButtonCo
 NJ_REGISTER_TYPE(HUDSneakAttackControl, "Game.GUI.HUDSneakAttackControl", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDCrosshairControl, "Game.GUI.HUDCrosshairControl", HUDControl);
 NJ_REGISTER_TYPE(HUDPlayerControl, "Game.GUI.HUDPlayerControl", HUDControl);
-NJ_REGISTER_TYPE(HUDLivesControl, "Game.GUI.HUDLivesControl", HUDControl);
 NJ_REGISTER_TYPE(HUDCrouchControl, "Game.GUI.HUDCrouchControl", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDSnakeCamControl, "Game.GUI.HUDSnakeCamControl", HUDControl);
 NJ_REGISTER_TYPE(HUDJoystickControl, "Game.GUI.HUDJoystickControl", HUDControl);
-NJ_REGISTER_TYPE(HUDCompass, "Game.GUI.HUDCompass", HUDControl);
 NJ_REGISTER_TYPE(HUDWeaponControl, "Game.GUI.HUDWeaponControl", HUDButtonControl);
-NJ_REGISTER_TYPE(HUDObjectives, "Game.GUI.HUDObjectives", HUDControl);
 NJ_REGISTER_TYPE(HUDSprint, "Game.GUI.HUDSprint", HUDEventButtonControl);
-NJ_REGISTER_TYPE(HUDStamina, "Game.GUI.HUDStamina", HUDControl);
 NJ_REGISTER_TYPE(HUDMapButton, "Game.GUI.HUDMapButton", HUDButtonControl);
-NJ_REGISTER_TYPE(HUDHintsForAds, "Game.GUI.HUDHintsForAds", HUDButtonControl);
 NJ_REGISTER_TYPE(HUDPeakControl, "Game.GUI.HUDPeakControl", HUDButtonControl);
-NJ_REGISTER_TYPE(HUDCountdown, "Game.GUI.HUDCountdown", HUDControl);
-NJ_REGISTER_TYPE(HUDEnemyIndicator, "Game.GUI.HUDEnemyIndicator", HUDControl);
 NJ_REGISTER_TYPE(HUDActivableItemsPanel, "Game.GUI.HUDActivableItemsPanel", GUIBehaviour);
 NJ_REGISTER_TYPE(HUDShade, "Game.GUI.HUDShade", GUIBehaviour);
 NJ_REGISTER_TYPE(HUDInvisibilityShade, "Game.GUI.HUDInvisibilityShade", HUDShade);
@@ -118,8 +111,3 @@ void HUDActivableItemsPanel::Hide(Gameplay::IActivableItem* except)
 Gameplay::IActivableItem* HUDActivableItemsPanel::HiddenExcept() const { return m_Except.Get(); }
 
 } // namespace Game::GUI
-
-namespace Game::Gameplay
-{
-NJ_REGISTER_TYPE(HUDSimpleInfo, "Game.Gameplay.HUDSimpleInfo", GUI::HUDControl);
-}

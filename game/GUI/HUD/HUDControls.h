@@ -5,6 +5,12 @@
 #include "engine/core/Object.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/GUI/BaseLogic/HUDControl.h"
+#include "game/GUI/HUD/HUDCompass.h"
+#include "game/GUI/HUD/HUDEnemyIndicator.h"
+#include "game/GUI/HUD/HUDGauges.h"
+#include "game/GUI/HUD/HUDNotices.h"
+#include "game/GUI/HUD/HUDObjectives.h"
+#include "game/GUI/HUD/HUDTimedControls.h"
 #include "game/Input/InputSettings.h"
 
 namespace Game::InputModule
@@ -95,11 +101,6 @@ class HUDPlayerControl : public HUDControl
 {
 };
 
-/// The lives display.
-class HUDLivesControl : public HUDControl
-{
-};
-
 /// The crouch button: crouches, or stands up when crouching; not interactable without headroom.
 class HUDCrouchControl : public HUDEventButtonControl
 {
@@ -142,28 +143,11 @@ private:
     bool m_IsConfigured = false;
 };
 
-/// The scanner compass.
-class HUDCompass : public HUDControl
-{
-};
-
 /// The weapon switch and ammunition: a press switches to the next weapon.
 class HUDWeaponControl : public HUDButtonControl
 {
 public:
     void OnButtonClicked() override;
-};
-
-/// The objective list: the active objectives' short descriptions, one a line, in its child text
-/// "TextObjectives".
-class HUDObjectives : public HUDControl
-{
-public:
-    void OnInitialize() override;
-    void OnUpdate() override;
-
-private:
-    Engine::Ref<Engine::Object> m_Text;
 };
 
 /// The sprint button: the player sprints every frame while it is held.
@@ -173,18 +157,8 @@ protected:
     void OnPressed(Gameplay::Player& player) override;
 };
 
-/// The stamina bar.
-class HUDStamina : public HUDControl
-{
-};
-
 /// The floor-map button.
 class HUDMapButton : public HUDButtonControl
-{
-};
-
-/// The loot-scan offer button.
-class HUDHintsForAds : public HUDButtonControl
 {
 };
 
@@ -195,24 +169,4 @@ public:
     void OnButtonClicked() override;
 };
 
-/// The countdown.
-class HUDCountdown : public HUDControl
-{
-};
-
-/// The enemy proximity and damage indicator.
-class HUDEnemyIndicator : public HUDControl
-{
-};
-
 } // namespace Game::GUI
-
-namespace Game::Gameplay
-{
-
-/// The one-line toast; its context is the boxed text identifier.
-class HUDSimpleInfo : public GUI::HUDControl
-{
-};
-
-} // namespace Game::Gameplay

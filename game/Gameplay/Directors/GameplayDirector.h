@@ -197,6 +197,12 @@ public:
     // ---- state ----
     int Lives() const { return m_Lives; }
     int MaxLives() const { return m_MaxLives; }
+    /// Sets the lives for code that runs parts of a mission without its set-up (tests, tools).
+    void SetLives(int lives, int maxLives)
+    {
+        m_Lives = lives;
+        m_MaxLives = maxLives;
+    }
     bool IsGameRunning() const { return m_IsGameRunning; }
     void SetIsGameRunning(bool running) { m_IsGameRunning = running; }
     int MinLootPrice() const { return m_MinLootPrice; }

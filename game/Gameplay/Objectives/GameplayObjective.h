@@ -110,6 +110,7 @@ public:
     void SetIsOptional(bool optional) { m_IsOptional = optional; }
     void SetTimeLimit(float seconds) { m_TimeLimit = seconds; }
     void SetShortDescription(int textID) { m_ShortDescription = textID; }
+    void SetHideNotification(bool hide) { m_HideNotification = hide; }
     void SetShortDescriptionParams(std::vector<int> textIDs)
     {
         m_ShortDecsriptionParams = std::move(textIDs);
