@@ -9,9 +9,11 @@
 #include "engine/core/SceneObject.h"
 #include "game/Agents/Agent.h"
 #include "game/Agents/Player.h"
+#include "game/Gameplay/Damage/DamageData.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/GUI/HUD/IRadarItem.h"
 #include "game/Gameplay/InteractiveObjects/DoorInteractiveObject.h"
+#include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/RPG/AttributeData.h"
@@ -45,7 +47,10 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Booster::Added, MessageID::Player::LivesChanged,
         // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
         MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
-        MessageID::Game::ShowMessage};
+        MessageID::Game::ShowMessage,
+        // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
+        // killed.
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
     return ids;
 }
 
@@ -104,6 +109,15 @@ template <size_t I> void BusTrace::On(Engine::Object* sender, const std::any& da
             line += " (lives " + std::to_string(director->Lives()) + " of " + std::to_string(director->MaxLives()) +
                     ")";
     line += Detail(data);
+    if (const auto* firearm = dynamic_cast<const Game::Gameplay::WeaponFirearm*>(sender))
+        line += " (ammo " + std::to_string(firearm->Ammo()) + ")";
+    if (const auto* const* record = std::any_cast<Game::Gameplay::DamageData*>(&data); record && *record)
+    {
+        const float multiplier = (*record)->Multiplier == 0 ? 1.0f : (*record)->Multiplier;
+        char damage[48];
+        std::snprintf(damage, sizeof damage, " (damage %g)", static_cast<double>((*record)->Damage * multiplier));
+        line += damage;
+    }
     // Where the player stands when a message names him (climbing out of a hiding place, say).
     if (Engine::Object* const* object = std::any_cast<Engine::Object*>(&data))
         if (const auto* player = dynamic_cast<const Game::Gameplay::Player*>(*object))

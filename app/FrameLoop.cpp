@@ -43,13 +43,14 @@ struct FrameStep::Watches
 {
     Watches(Engine::Runtime& runtime, Engine::InputHost& input, const RunSettings& settings)
         : Screen(runtime.Scenes()), Objects(runtime.Scenes(), settings.Watch), Dizzy(runtime.Scenes()),
-          Alarms(runtime.Scenes()), Boot(runtime.Scenes(), input.Player())
+          Health(runtime.Scenes()), Alarms(runtime.Scenes()), Boot(runtime.Scenes(), input.Player())
     {
     }
     BusTrace Bus;
     ScreenTrace Screen;
     ObjectWatch Objects;
     DizzyWatch Dizzy;
+    HealthWatch Health;
     AlarmWatch Alarms;
     BootWatch Boot;
     /// The game's time scale last reported: 0 while a dialog or the pause menu holds the mission.
@@ -105,6 +106,7 @@ void FrameStep::AfterFrame(double now)
     w.Screen.AfterFrame();
     w.Objects.AfterFrame();
     w.Dizzy.AfterFrame(m_Now);
+    w.Health.AfterFrame();
     w.Alarms.AfterFrame(m_Now);
     if (const float scale = Engine::Time::TimeScale(); scale != w.TimeScale)
     {

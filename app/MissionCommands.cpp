@@ -140,4 +140,28 @@ void DizzyWatch::AfterFrame(double now)
             m_Dizzy.push_back({Engine::Ref<Enemy>(enemy), enemy->GetSceneObject()->Name(), now});
 }
 
+void HealthWatch::AfterFrame()
+{
+    using namespace Game::Gameplay;
+    const GameplayDirector* director = ActiveMission(m_Scenes);
+    std::erase_if(m_Seen, [](const Seen& s) { return !s.Enemy.Get(); });
+    if (!director) return;
+    for (Enemy* enemy : director->Enemies())
+    {
+        if (!enemy) continue;
+        auto it = std::find_if(m_Seen.begin(), m_Seen.end(), [&](const Seen& s) { return s.Enemy.Get() == enemy; });
+        if (it == m_Seen.end())
+        {
+            m_Seen.push_back({Engine::Ref<Enemy>(enemy), enemy->Health()});
+            continue;
+        }
+        if (it->Health == enemy->Health()) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "nightjar: enemy '%s' health %g -> %g", enemy->GetSceneObject()->Name().c_str(),
+                      static_cast<double>(it->Health), static_cast<double>(enemy->Health()));
+        Info(line);
+        it->Health = enemy->Health();
+    }
+}
+
 } // namespace Host

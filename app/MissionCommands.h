@@ -1,7 +1,7 @@
 #pragma once
 // What the host does inside a running mission on behalf of an input script, for the player's actions
 // that have no touch control in a headless run yet ("call Crouch"), and what it reports of the mission
-// that the bus does not carry: how long each enemy stayed dizzy, and the mission's counters at the end.
+// that the bus does not carry: how long each enemy stayed dizzy, each change of an enemy's health, and the mission's counters at the end.
 #include <string>
 #include <vector>
 
@@ -49,6 +49,23 @@ private:
     };
     const Engine::SceneLoader& m_Scenes;
     std::vector<Dizzy> m_Dizzy;
+};
+
+/// Reports each change of an enemy's health in the active mission ("health 150 -> 125").
+class HealthWatch
+{
+public:
+    explicit HealthWatch(const Engine::SceneLoader& scenes) : m_Scenes(scenes) {}
+    void AfterFrame();
+
+private:
+    struct Seen
+    {
+        Engine::Ref<Game::Gameplay::Enemy> Enemy;
+        float Health = 0;
+    };
+    const Engine::SceneLoader& m_Scenes;
+    std::vector<Seen> m_Seen;
 };
 
 } // namespace Host

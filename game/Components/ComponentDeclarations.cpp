@@ -9,6 +9,4 @@ NJ_REGISTER_TYPE(ComponentActivableItemsBase, "Game.Gameplay.ComponentActivableI
 NJ_REGISTER_TYPE(ComponentConsumables, "Game.Gameplay.ComponentConsumables", ComponentActivableItemsBase);
 NJ_REGISTER_TYPE(ComponentGadgets, "Game.Gameplay.ComponentGadgets", ComponentActivableItemsBase);
 
-ComponentActivableItemsBase::~ComponentActivableItemsBase() = default;
-
 } // namespace Game::Gameplay

@@ -473,7 +473,19 @@ struct Generator
             viewFields.Set("m_FieldOfView", Node::Num(60));
             viewFields.Set("m_IsMain", Node::Flag(true));
             for (auto& f : camera.Fields)
-                if (f.first == "components") f.second.Add(std::move(view));
+                if (f.first == "components")
+                {
+                    // The first-person hands hang just below and ahead of the eye, so weapons aim and
+                    // shoot from where the player looks.
+                    f.second.Items[0].Set("fields", Node::Obj())
+                        .Set("m_HandsHolder", Node::Str(Scene + "/PlayerCamera/HandsHolder"));
+                    f.second.Add(std::move(view));
+                }
+            Node hands = Object("HandsHolder");
+            Transform(hands, Vec(0, -0.1, 0.15));
+            Node cameraKids = Node::Arr();
+            cameraKids.Add(std::move(hands));
+            camera.Set("children", std::move(cameraKids));
         }
         children.Add(std::move(camera));
 
@@ -498,12 +510,16 @@ struct Generator
             if (f.first == "components")
                 f.second.Items[0].Set("fields", Node::Obj())
                     .Set("m_GameTemplate", Node::Str("Templates/Lockpicking/LockpickGame"));
+        // The surface table is the game's own, shared by every level.
+        Node surfaces = Object("SurfaceManager");
+        surfaces.Set("template", Node::Str("Templates/SurfaceManager"));
         for (const char* m :
              {"WaypointsManager", "MoneyManager", "EmotesManager", "ObjectivesManager", "LockpickManager",
               "FragmentableObjectManager", "TeleportManager", "SecurityManager", "AttractiveObjectManager",
               "SurfaceManager", "NavigationManager", "HintManager", "GameplayADsManager", "PlayerMapManager"})
-            managed.Add(std::string(m) == "LockpickManager" ? lockpick
-                                                            : Simple(m, std::string("Game.Gameplay.") + m));
+            managed.Add(std::string(m) == "LockpickManager"  ? lockpick
+                        : std::string(m) == "SurfaceManager" ? surfaces
+                                                             : Simple(m, std::string("Game.Gameplay.") + m));
         // The tutorial-hint manager is registered in the game's root namespace; it keeps its place in the
         // director's order, which follows the manager kinds rather than the children's order.
         managed.Add(Simple("TutorialManager", "Game.TutorialManager"));

@@ -87,6 +87,14 @@ GameplayDirector::GameplayDirector()
 
 GameplayDirector::~GameplayDirector() = default;
 
+void GameplayDirector::SetSurfaceManager(SurfaceManager* manager) { m_SurfaceManager.Reset(manager); }
+
+void GameplayDirector::CreateObjectPools()
+{
+    m_ProjectileManager = std::make_unique<ProjectileManager>(this);
+    m_ExplosionManager = std::make_unique<ExplosionManager>(this);
+}
+
 void GameplayDirector::Reflect(Engine::FieldVisitor& v)
 {
     BaseBehaviour::Reflect(v);
@@ -261,8 +269,7 @@ void GameplayDirector::Initialize(IScene* scene)
     m_PlayerMapManager.Reset(GetGameplayManager<PlayerMapManager>());
     m_TutorialManager.Reset(GetGameplayManager<TutorialManager>());
 
-    m_ProjectileManager = std::make_unique<ProjectileManager>(this);
-    m_ExplosionManager = std::make_unique<ExplosionManager>(this);
+    CreateObjectPools();
 
     if (mission) m_ItemsGenerator.GenerateItems(*mission, m_LootItems);
     if (LightsController* lights = m_LightController.Get()) lights->Initialize();

@@ -139,6 +139,10 @@ public:
     PlayerMapManager* GetPlayerMapManager() const { return m_PlayerMapManager.Get(); }
     ProjectileManager* GetProjectileManager() const { return m_ProjectileManager.get(); }
     ExplosionManager* GetExplosionManager() const { return m_ExplosionManager.get(); }
+    /// New, empty projectile and explosion pools (the director's initialisation makes them).
+    void CreateObjectPools();
+    SurfaceManager* GetSurfaceManager() const { return m_SurfaceManager.Get(); }
+    void SetSurfaceManager(SurfaceManager* manager);
     Player* GetPlayer() const { return m_Player.Get(); }
     LockpickManager* GetLockpickManager() const;
     void SetLockpickManager(LockpickManager* manager);

@@ -1,9 +1,15 @@
 #pragma once
 // A pooled explosion, made by the explosion pool from the template of its settings and prepared once by
-// Initialize; its pool identifier is the settings identifier. Damage records may name the explosion
-// that caused them. Its blast comes with the weapons' work.
+// Initialize; its pool identifier is the settings identifier. It hurts agents once, in the frame it goes
+// off: a player's blast every spawned enemy within its radius (and the player by the owner's factor), an
+// enemy's blast the player; everyone within the radius takes the same damage, with no hit zone, so no
+// multiplier or immunity applies. It pushes ragdolls, plays its sound, stays shown for its lifetime and
+// then goes back to its pool.
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
@@ -27,6 +33,10 @@ class GameplayDirector;
 class Explosion : public BaseBehaviour, public ICacheableObject
 {
 public:
+    /// The ragdoll's push per kilogram.
+    static constexpr float RAGDOLL_FORCE = 2;
+
+    Explosion() { m_Targets.reserve(16); }
     void Reflect(Engine::FieldVisitor& v) override;
 
     /// Stores the director and the settings, takes the object's audio source and runs the set-up hook.
@@ -35,6 +45,9 @@ public:
     void Explode(Agent* owner, Engine::Vector3 position);
     /// Hides the explosion and hands it back to its pool.
     void Despawn();
+    void OnFrame(float dt) override;
+    float DespawnTime() const { return m_DespawnTime; }
+    const std::vector<Engine::Ref<Agent>>& Targets() const { return m_Targets; }
 
     const std::string& ID() const override;
     void SetReturnToCache(ReturnToCacheDelegate callback) override { m_ReturnToCache = std::move(callback); }
@@ -48,12 +61,18 @@ public:
 
 protected:
     virtual void OnInitialize() {}
+    virtual void OnExplode(Agent* owner) { (void)owner; }
+    /// The damage pass over the targets.
+    virtual void OnExplode(Agent* owner, const std::vector<Engine::Ref<Agent>>& targets);
 
 private:
     float m_Lifetime = 0;
+    Engine::AssetRef<Engine::AudioClip> m_ExplosionSound;
     const Game::Settings::ExplosionSettings* m_Settings = nullptr;
     Engine::Ref<GameplayDirector> m_GameplayDirector;
+    float m_DespawnTime = 0;
     Engine::Ref<Engine::AudioSource> m_Audio;
+    std::vector<Engine::Ref<Agent>> m_Targets;
     ReturnToCacheDelegate m_ReturnToCache;
     Engine::Ref<Agent> m_Owner;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
+#include "game/Gameplay/Effects/EffectManager.h"
+#include "game/Gameplay/Effects/GameplayEffect.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
 #include "game/Settings/SettingsManager.h"
 
@@ -10,6 +12,31 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(SecurityManager, "Game.Gameplay.SecurityManager", GameplayManager);
 NJ_REGISTER_TYPE(SurfaceManager, "Game.Gameplay.SurfaceManager", GameplayManager);
+
+void SurfaceManager::Reflect(Engine::FieldVisitor& v)
+{
+    GameplayManager::Reflect(v);
+    NJ_FIELD(v, m_ImpactData);
+}
+
+void SurfaceManager::OnInitialize(GameplayDirector* director)
+{
+    GameplayManager::OnInitialize(director);
+    EffectManager* effects = director ? director->GetEffectManager() : nullptr;
+    for (ImpactData& row : m_ImpactData)
+        row.SetEffectTemplate(effects && !row.EffectPath.empty()
+                                  ? effects->RegisterEffect(Engine::AssetRef<Engine::SceneTemplate>(row.EffectPath))
+                                  : nullptr);
+}
+
+GameplayEffect* SurfaceManager::GetImpactEffect(std::string_view tag) const
+{
+    if (m_ImpactData.empty()) return nullptr;
+    for (const ImpactData& row : m_ImpactData)
+        for (const std::string& surface : row.Surfaces)
+            if (surface == tag) return row.EffectTemplate();
+    return m_ImpactData.front().EffectTemplate();
+}
 
 void SecurityManager::OnInitialize(GameplayDirector* director)
 {

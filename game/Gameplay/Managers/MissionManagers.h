@@ -22,6 +22,7 @@
 #include "game/Gameplay/Managers/ProjectileManager.h"
 #include "game/Gameplay/Managers/TeleportManager.h"
 #include "game/Gameplay/Managers/TrapsManager.h"
+#include "game/Gameplay/Objects/ImpactData.h"
 #include "game/Settings/GameSettings.h"
 
 namespace Game::Gameplay
@@ -62,15 +63,23 @@ private:
     Game::Settings::SecuritSettings m_Settings;
 };
 class GameplayEffect;
+/// The mission's table of impact effects by surface tag, shared by projectiles and the crowbar. Each
+/// row's effect is loaded and pooled at initialisation.
 class SurfaceManager : public GameplayManager
 {
 public:
-    /// The impact effect template for a surface tag; none until the surfaces are set up.
-    GameplayEffect* GetImpactEffect(std::string_view tag) const
-    {
-        (void)tag;
-        return nullptr;
-    }
+    void Reflect(Engine::FieldVisitor& v) override;
+    /// The effect of the first row listing the tag, else the first row's; none for an empty table or a
+    /// row whose effect did not load.
+    GameplayEffect* GetImpactEffect(std::string_view tag) const;
+    const std::vector<ImpactData>& Rows() const { return m_ImpactData; }
+    std::vector<ImpactData>& MutableRows() { return m_ImpactData; }
+
+protected:
+    void OnInitialize(GameplayDirector* director) override;
+
+private:
+    std::vector<ImpactData> m_ImpactData;
 };
 
 } // namespace Game::Gameplay

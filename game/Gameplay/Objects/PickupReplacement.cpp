@@ -4,11 +4,20 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Game::Gameplay
 {
 
 NJ_REGISTER_TYPE(PickupReplacement, "Game.Gameplay.PickupReplacement", BaseBehaviour);
+
+void PickupReplacement::Reflect(Engine::FieldVisitor& v)
+{
+    BaseBehaviour::Reflect(v);
+    NJ_FIELD(v, m_Rigidbody);
+    NJ_FIELD(v, m_Collider);
+}
 
 void PickupReplacement::Place(Engine::Vector3 position)
 {

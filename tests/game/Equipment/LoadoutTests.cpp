@@ -104,7 +104,8 @@ TEST_F(Loadout, ItemsOfEachKindComeFromTheUnlockedFilledSlots)
     LoadProfile("GearSetLoadout");
     SpawnPlayer();
     Equipment* loadout = Player->Equipment();
-    ASSERT_EQ(loadout->Gadgets().size(), 2u) << "the locked third slot gives nothing";
+    ASSERT_EQ(loadout->Gadgets().size(), 3u) << "the locked third slot gives nothing; the set adds its gadget";
+    EXPECT_EQ(loadout->Gadgets()[2]->ItemSettings()->ID(), "Gadget.ShadowStep");
     EXPECT_EQ(loadout->Gadgets()[0]->Amount(), 2);
     EXPECT_EQ(loadout->Gadgets()[0]->Slot(), &Profile->Equipment().Gadgets().Slots[0])
         << "the profile's own slot";
@@ -117,8 +118,8 @@ TEST_F(Loadout, ItemsOfEachKindComeFromTheUnlockedFilledSlots)
     loadout->GetItems(typeid(GadgetEquipment), items);
     loadout->GetItems(typeid(ConsumableEquipment), items);
     loadout->GetItems(typeid(WeaponEquipment), items);
-    EXPECT_EQ(items.size(), 3u);
-    EXPECT_EQ(loadout->Gadgets()[0]->Activate(), EItemActivationResult::Failed) << "no use yet";
+    EXPECT_EQ(items.size(), 4u);
+    EXPECT_EQ(loadout->Gadgets()[0]->Activate(), EItemActivationResult::Activated) << "through the gadgets component";
 }
 
 TEST_F(Loadout, ASlotWhoseItemHasNoRecordOfItsKindMakesNoItemAndIsNamed)
@@ -129,7 +130,7 @@ TEST_F(Loadout, ASlotWhoseItemHasNoRecordOfItsKindMakesNoItemAndIsNamed)
     TestSupport::LogCapture log;
     SpawnPlayer();
     EXPECT_TRUE(Player->Equipment()->Weapons().empty());
-    EXPECT_EQ(Player->Equipment()->Gadgets().size(), 1u);
+    EXPECT_EQ(Player->Equipment()->Gadgets().size(), 2u) << "the decoy and the set's gadget";
     EXPECT_TRUE(log.Contains("Weapon.Unknown"));
     EXPECT_TRUE(log.Contains("Consumable.Medkit"));
     EXPECT_EQ(user->Equipment().Weapons().Slots[0].ItemID, "Weapon.Unknown") << "the profile keeps it";
@@ -151,9 +152,9 @@ TEST_F(Loadout, ExtraUnitsNeverRaiseTheProfilesSlotAndUnitsTakenStopAtZero)
         loadout->AddExtraItem(typeid(GadgetEquipment), mine);
         loadout->AddExtraItem(typeid(WeaponEquipment), decoy);
         loadout->AddExtraItem(typeid(GadgetEquipment), nullptr);
-        ASSERT_EQ(loadout->Gadgets().size(), 3u) << "one extra item for the mine, with 2 units";
+        ASSERT_EQ(loadout->Gadgets().size(), 4u) << "after the set's gadget, one extra item for the mine, with 2 units";
         EXPECT_EQ(loadout->Gadgets()[0]->Amount(), 3);
-        EXPECT_EQ(loadout->Gadgets()[2]->Amount(), 2);
+        EXPECT_EQ(loadout->Gadgets()[3]->Amount(), 2);
         EXPECT_EQ(user->Equipment().Gadgets().Slots[0].Amount, 2) << "the profile's slot is unchanged";
 
         // Taking spends the mission's own unit first, then the profile's, and stops at 0.
@@ -169,7 +170,7 @@ TEST_F(Loadout, ExtraUnitsNeverRaiseTheProfilesSlotAndUnitsTakenStopAtZero)
         Engine::Destroy(Camera->GetSceneObject());
         Frames(1);
     }
-    EXPECT_EQ(bus.Count("player.equip.changed"), 8) << "every call with an item, kind or not";
+    EXPECT_EQ(bus.Count("player.equip.changed"), 10) << "every call with an item, kind or not, and the set's gadget";
 }
 
 TEST_F(Loadout, TheTutorialStartsEmptyButTakesPickedUpGadgets)

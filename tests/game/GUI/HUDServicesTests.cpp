@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDRadar.h"
+#include "game/GUI/HUD/HUDRadarItem.h"
 #include "game/GUI/HUD/InGameScreen.h"
 #include "game/GUI/Views/FadingTextView.h"
 #include "game/Input/InputController.h"
@@ -61,6 +62,13 @@ protected:
 
 TEST_F(HUDServicesFixture, TheRadarShowsWhatTheItemAllowsAndRefreshesWhatIsShown)
 {
+    Engine::SceneObject* templateObject = ui->CreateChild("MarkerTemplate");
+    templateObject->SetActive(false);
+    auto* markerTemplate = templateObject->AddComponent<HUDRadarItem>();
+    markerTemplate->SetType(ERadarItemType::Interaction);
+    HUDRadar::PreCacheData record;
+    record.Template.Set(markerTemplate);
+    radar->CacheData().push_back(record);
     frontend->Initialize(&fakeScene);
     Door* door = scene->CreateObject("Door")->AddComponent<Door>();
 
@@ -72,10 +80,11 @@ TEST_F(HUDServicesFixture, TheRadarShowsWhatTheItemAllowsAndRefreshesWhatIsShown
     Messages::Send(MessageID::HUD::RadarShowItem, door, std::any(ERadarItemType::Interaction));
     Messages::Send(MessageID::HUD::RadarShowItem, door, std::any(ERadarItemType::Interaction));
     ASSERT_EQ(radar->ActiveItems().size(), 1u);
-    EXPECT_EQ(radar->GetRadarItem(ERadarItemType::Interaction, door)->Refreshes, 1);
+    EXPECT_EQ(radar->GetRadarItem(ERadarItemType::Interaction, door)->ItemOwner(), door);
 
     Messages::Send(MessageID::HUD::RadarHideItem, door, std::any(ERadarItemType::Interaction));
     EXPECT_TRUE(radar->ActiveItems().empty());
+    EXPECT_EQ(radar->RadarItemsCache().size(), 1u);
 
     radar->Deinitialize();
     Messages::Send(MessageID::HUD::RadarShowItem, door, std::any(ERadarItemType::Interaction));

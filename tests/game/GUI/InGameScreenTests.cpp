@@ -13,6 +13,7 @@
 #include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
 #include "game/GUI/HUD/HUDPanels.h"
+#include "game/GUI/Controls/EventButton.h"
 #include "game/GUI/HUD/HUDRadar.h"
 #include "game/GUI/HUD/InGameScreen.h"
 #include "game/GUI/Views/InGameViews.h"
@@ -71,7 +72,9 @@ protected:
         Pause = Add<HUDPauseControl>("Pause");
         Interaction = Add<HUDInteractionControl>("Interaction");
         Attack = Add<HUDAttackControl>("Attack");
+        Add<EventButton>("Button", Attack->GetSceneObject());
         SneakAttack = Add<HUDSneakAttackControl>("SneakAttack");
+        Add<EventButton>("Button", SneakAttack->GetSceneObject());
         Crosshair = Add<HUDCrosshairControl>("Crosshair");
         PlayerStatus = Add<HUDPlayerControl>("PlayerStatus");
         Lives = Add<HUDLivesControl>("Lives");
@@ -121,7 +124,14 @@ protected:
         Controller->SetGameplayDirector(Director);
         Front->Initialize(&Fake);
     }
-    static bool Shown(const Engine::Component* c) { return c->GetSceneObject()->ActiveSelf(); }
+    /// The attack buttons stay active when hidden: only their button goes.
+    static bool Shown(const Engine::Component* c)
+    {
+        const auto* buttons = dynamic_cast<const HUDEventButtonControl*>(c);
+        if ((dynamic_cast<const HUDAttackControl*>(c) || dynamic_cast<const HUDSneakAttackControl*>(c)) && buttons->Button())
+            return c->GetSceneObject()->ActiveSelf() && buttons->Button()->GetSceneObject()->ActiveSelf();
+        return c->GetSceneObject()->ActiveSelf();
+    }
     void Send(std::string_view id, Engine::Object* sender = nullptr, std::any param = {})
     {
         Messages::Send(id, sender, param);

@@ -12,6 +12,9 @@
 #include "game/Components/ComponentInventory.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/HUD/HUDInteractionControl.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Gameplay/Objects/Money.h"
+#include "game/Gameplay/Objects/PickupReplacement.h"
 #include "game/Gameplay/Pickups/Ammo.h"
 #include "game/Gameplay/Pickups/Booster.h"
 #include "game/Gameplay/Pickups/PickupGadget.h"
@@ -345,4 +348,69 @@ TEST_F(PickupTest, TheUseButtonPlaysThePickupSoundAndAVoiceLineByChance)
         Frames(31); // past the half-second gate between two uses
     }
     Engine::AudioClips::Clear();
+}
+
+// ---- props that stand in for pickups ----
+
+TEST_F(PickupTest, MoneyOnlyMovesWithoutForceAndIsTossedTiltedPastThePlayerWithOne)
+{
+    SpawnPlayer();
+    Pickup* pickup = Make({2, 1, 3});
+    struct Case
+    {
+        const char* name;
+        bool body;
+        float force;
+        bool tossed;
+    } cases[] = {{"force 0", true, 0, false}, {"no body", false, 5, false}, {"body and force", true, 0.5f, true}};
+    for (const Case& c : cases)
+    {
+        Engine::SceneObject* o = Scene->CreateObject("Money");
+        o->AddComponent<Engine::BoxCollider>()->SetSize({0.15f, 0.02f, 0.07f});
+        Engine::Rigidbody* body = c.body ? o->AddComponent<Engine::Rigidbody>() : nullptr;
+        if (body) body->SetMass(0.1f);
+        auto* money = o->AddComponent<Game::Gameplay::Money>();
+        for (int draw = 0; draw < (c.tossed ? 20 : 1); ++draw)
+        {
+            o->GetTransform().SetRotation(Engine::Quaternion::Identity());
+            if (body) body->SetVelocity(Engine::Vector3::Zero());
+            money->Place(pickup, 0.5f, c.force);
+            EXPECT_EQ(money->Replacement(), pickup);
+            EXPECT_EQ(money->Position(), Engine::Vector3(2, 1.5f, 3)) << c.name;
+            const Engine::Vector3 euler = o->GetTransform().EulerAngles();
+            if (!c.tossed)
+            {
+                EXPECT_EQ(o->GetTransform().Rotation(), Engine::Quaternion::Identity()) << c.name;
+                continue;
+            }
+            EXPECT_GE(euler.x, 10 - 1e-3f);
+            EXPECT_LE(euler.x, 60 + 1e-3f);
+            EXPECT_NEAR(euler.y, 0, 1e-3f);
+            EXPECT_GE(euler.z, 10 - 1e-3f);
+            EXPECT_LE(euler.z, 60 + 1e-3f);
+            EXPECT_NEAR(body->Velocity().y, 5, 0.01f) << "0.5 upward on 0.1 kg";
+        }
+        EXPECT_EQ(Engine::Physics::GetIgnoreCollision(Player->Collider(), o->GetComponent<Engine::Collider>()),
+                  c.tossed)
+            << c.name;
+    }
+}
+
+TEST_F(PickupTest, AReplacementTurnsOnlyAboutTheVerticalAxisWhenPlaced)
+{
+    Engine::SceneObject* o = Instantiate("Templates/Props/PickupReplacement");
+    auto* replacement = o->GetComponent<Game::Gameplay::PickupReplacement>();
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_FALSE(o->ActiveSelf());
+    for (int i = 0; i < 20; ++i)
+    {
+        replacement->Place({1, 0, 2});
+        EXPECT_TRUE(o->ActiveSelf());
+        EXPECT_EQ(replacement->Position(), Engine::Vector3(1, 0, 2));
+        const Engine::Vector3 euler = o->GetTransform().EulerAngles();
+        EXPECT_NEAR(euler.x, 0, 1e-3f);
+        EXPECT_NEAR(euler.z, 0, 1e-3f);
+        EXPECT_GE(euler.y, -1e-3f);
+        EXPECT_LE(euler.y, 90 + 1e-3f);
+    }
 }

@@ -116,6 +116,31 @@ TEST_F(LootList, LeavesOutAnItemWhoseConflictingItemIsDrawn)
     EXPECT_EQ(Draw(), (std::vector<std::string>{"Item.GoldWatch:100"}));
 }
 
+TEST_F(LootList, AlwaysSpawnEntriesComeReversedAndAConflictBindsOnlyTheLaterEntry)
+{
+    Mission.LootPrice = {0, 1000};
+    // Copies of one entry are the same object; distinct always-spawn entries come last first.
+    Mission.Items = {Entry("Item.Cash", 1, true), Entry("Item.GoldWatch", 3, true)};
+    std::vector<LootItem*> results;
+    ItemsGenerator generator;
+    generator.GenerateItems(Mission, results);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0], results[2]);
+    EXPECT_EQ(results[0]->ItemID, "Item.GoldWatch");
+    EXPECT_EQ(results[3]->ItemID, "Item.Cash");
+
+    // The conflict is tested one way only: Cash names the watch, the watch names nothing, so a watch
+    // drawn after the cash stands beside it.
+    SettingsManager::GetSettings<Game::Settings::ItemSettings>("Item.Cash")->ConflictingItem =
+        "Item.GoldWatch";
+    Mission.Items = {Entry("Item.Cash", 1, true), Entry("Item.GoldWatch", 1)};
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"Item.Cash:50", "Item.GoldWatch:100"}));
+
+    // A record that does not exist is skipped in the drawn part too.
+    Mission.Items = {Entry("Item.Nothing", 2), Entry("Item.GoldWatch", 1)};
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"Item.GoldWatch:100"}));
+}
+
 TEST_F(LootList, PricesFollowTheRanksMoneyRateRoundedUp)
 {
     SettingsManager::GameSettings()->Money.RankToMoneyConversionRate = {{1, 1.0f}, {3, 1.25f}};

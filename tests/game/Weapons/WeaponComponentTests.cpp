@@ -187,13 +187,14 @@ TEST_F(WeaponSlots, AmmunitionWaitsInTheReserveAndLoadsEveryFirearmThatTakesIt)
     PlayerWeapons()->LoadAmmo(ammo);
     EXPECT_EQ(PlayerWeapons()->AmmoReserve().size(), 2u);
     TakePistolItem();
-    EXPECT_EQ(Slot(1)->Ammo(), 2 * ammo->Amount()) << "both wait and both load";
+    const int initial = Slot(1)->FirearmSettings()->m_InitialAmmo;
+    EXPECT_EQ(Slot(1)->Ammo(), initial + 2 * ammo->Amount()) << "its initial rounds, and both wait and load";
     EXPECT_TRUE(PlayerWeapons()->AmmoReserve().empty());
     TakePistolItem();
-    EXPECT_EQ(Slot(2)->Ammo(), 0);
+    EXPECT_EQ(Slot(2)->Ammo(), initial);
     PlayerWeapons()->LoadAmmo(ammo);
     EXPECT_EQ(Slot(1)->Ammo(), 18) << "up to the maximum";
-    EXPECT_EQ(Slot(2)->Ammo(), ammo->Amount()) << "each accepting firearm gets the full amount";
+    EXPECT_EQ(Slot(2)->Ammo(), initial + ammo->Amount()) << "each accepting firearm gets the full amount";
     EXPECT_TRUE(PlayerWeapons()->IsAmmoRequired());
     PlayerWeapons()->LoadAmmo(bolts);
     EXPECT_EQ(PlayerWeapons()->AmmoReserve().size(), 1u) << "no crossbow yet";

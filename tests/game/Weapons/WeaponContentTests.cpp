@@ -6,8 +6,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/Animations/AnimBehaviour.h"
 #include "game/Gameplay/Tools/Tool.h"
+#include "game/Gameplay/Weapons/RechargableWeapon.h"
+#include "game/Gameplay/Weapons/WeaponBeamFirearm.h"
 #include "game/Gameplay/Weapons/WeaponFirearm.h"
 #include "game/Gameplay/Weapons/WeaponHolder.h"
 #include "game/Gameplay/Weapons/WeaponMelee.h"
@@ -112,4 +116,45 @@ TEST_F(WeaponContent, EveryWeaponTemplateHoldsItsKindWithASourceAndEveryArmedAge
     for (WeaponHolder* h : guard->GetComponentsInChildren<WeaponHolder>(true))
         fallback = fallback || h->Contains("");
     EXPECT_TRUE(fallback) << "the guard's model has a holder for any weapon";
+}
+
+TEST_F(WeaponContent, FirearmTemplatesCarryTheirPartsAndRechargeableOnesALimitedCount)
+{
+    std::vector<Game::Settings::WeaponSettings*> weapons;
+    Game::Settings::SettingsManager::GetCategory("Weapon", weapons);
+    int rechargeable = 0;
+    for (const Game::Settings::WeaponSettings* w : weapons)
+    {
+        const auto* firearm = dynamic_cast<const Game::Settings::FirearmWeaponSetttings*>(w);
+        if (!firearm || w->TemplatePath.IsEmpty()) continue;
+        Engine::SceneObject* o = Instantiate(w->TemplatePath.Path());
+        ASSERT_NE(o, nullptr) << w->ID();
+        // A rechargeable weapon makes one cell per round: an unlimited count would be the largest int.
+        if (o->GetComponent<RechargableWeapon>())
+        {
+            ++rechargeable;
+            EXPECT_GT(firearm->m_MaxAmmo, 0) << w->ID();
+        }
+        if (auto* beam = o->GetComponent<WeaponBeamFirearm>())
+        {
+            EXPECT_NE(dynamic_cast<const Game::Settings::BeamWeaponSettings*>(w), nullptr) << w->ID();
+            Engine::SceneObject* line = o->FindChild("Beam");
+            ASSERT_NE(line, nullptr) << w->ID();
+            auto* renderer = line->GetComponent<Engine::LineRenderer>();
+            ASSERT_NE(renderer, nullptr) << w->ID();
+            ASSERT_FALSE(renderer->MaterialPaths().empty()) << w->ID();
+            const Engine::Material* material = Engine::AssetRef<Engine::Material>(renderer->MaterialPaths()[0]).Get();
+            ASSERT_NE(material, nullptr) << renderer->MaterialPaths()[0];
+            EXPECT_TRUE(material->HasProperty("_BaseMap")) << w->ID();
+            (void)beam;
+        }
+        else if (!firearm->m_ProjectileID.empty())
+        {
+            const auto* projectile =
+                Game::Settings::SettingsManager::GetSettings<Game::Settings::ProjectileSettings>(firearm->m_ProjectileID);
+            ASSERT_NE(projectile, nullptr) << w->ID();
+            EXPECT_FALSE(projectile->TemplatePath.IsEmpty()) << firearm->m_ProjectileID;
+        }
+    }
+    EXPECT_GE(rechargeable, 1);
 }

@@ -1,0 +1,175 @@
+// The real tutorial in process, with the HUD scene: the player panel's loot pop and total, its alarm
+// frame during a pursuit, and a medkit used through its loadout item after a hit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "game/Components/ComponentActivableItems.h"
+#include "game/Components/ComponentInventory.h"
+#include "game/GUI/Controls/EventButton.h"
+#include "game/GUI/HUD/HUDRadar.h"
+#include "game/GUI/HUD/HUDRadarItem.h"
+#include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
+#include "game/Gameplay/Damage/DamageData.h"
+#include "game/Gameplay/Equipment/Equipment.h"
+#include "game/Gameplay/Pickups/Pickup.h"
+#include "game/Settings/ItemSettings.h"
+#include "game/Utils/NumericUtils.h"
+#include "tests/game/Player/PlayerTestSupport.h"
+#include "tests/game/Tutorial/TutorialPlay.h"
+
+namespace
+{
+
+class TutorialStatus : public TestSupport::TutorialPlay
+{
+protected:
+    Engine::SceneObject* HUD(const std::string& path) const
+    {
+        Engine::Scene* active = Runtime->Scenes().ActiveScene();
+        Engine::SceneObject* root = active ? active->FindRoot("Tutorial") : nullptr;
+        return root ? root->FindChild("Screen/Canvas/InGameScreen/" + path) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(TutorialStatus, LootPopsOnThePanelAndAPursuitLightsItsAlarmFrame)
+{
+    StartTutorial();
+    Engine::SceneObject* alarm = HUD("HUDPlayerControl/FramePlayer/FrameAlarm");
+    Engine::SceneObject* portrait = HUD("HUDPlayerControl/FramePlayer/ImagePlayer");
+    Engine::SceneObject* money = HUD("HUDPlayerControl/TextMoneyAdded");
+    Engine::SceneObject* total = HUD("HUDPlayerControl/TextCurrent");
+    ASSERT_TRUE(alarm && portrait && money && total);
+
+    // A loot pickup of the level: the amount pops with its plus and the total follows.
+    Game::Gameplay::Pickup* loot = nullptr;
+    for (Game::Gameplay::Pickup* p : Director->Pickups())
+        if (p && p->Settings() && p->Settings()->Category() == "Item") loot = p;
+    ASSERT_NE(loot, nullptr) << "the tutorial holds loot";
+    ASSERT_TRUE(ThePlayer->TakeItem(loot, true));
+    Frames(2);
+    const int value = ThePlayer->Inventory()->LootValue();
+    ASSERT_GT(value, 0);
+    EXPECT_TRUE(money->ActiveSelf());
+    EXPECT_EQ(money->GetComponent<Engine::UI::Text>()->String().substr(0, 1), "+");
+    EXPECT_EQ(total->GetComponent<Engine::UI::Text>()->String(),
+              Game::Utils::NumericUtils::ToPriceText(value, "."));
+
+    // The director's pursuit flag lights the frame within half a second, and it goes as quickly. No guard
+    // chases here, so the director's own check would clear the flag: it is held set every frame.
+    EXPECT_FALSE(alarm->ActiveSelf());
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            Director->SetIsPursuit(true);
+            return alarm->ActiveSelf();
+        },
+        31));
+    EXPECT_FALSE(portrait->ActiveSelf());
+    Director->SetIsPursuit(false);
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            Director->SetIsPursuit(false);
+            return !alarm->ActiveSelf();
+        },
+        31));
+    EXPECT_TRUE(portrait->ActiveSelf());
+}
+
+TEST_F(TutorialStatus, AMedkitUsedThroughItsItemAfterAHitHeals)
+{
+    StartTutorial();
+    const auto* medkit =
+        Game::Settings::SettingsManager::GetSettings<Game::Settings::ConsumableItemSettings>("Consumable.Medkit");
+    ASSERT_NE(medkit, nullptr);
+    Game::Gameplay::Equipment* loadout = ThePlayer->Equipment();
+    loadout->AddExtraItem(typeid(Game::Gameplay::ConsumableEquipment), medkit);
+    loadout->AddExtraItem(typeid(Game::Gameplay::ConsumableEquipment), medkit);
+    Game::Gameplay::IActivableItem* item = ThePlayer->Consumables()->GetItem("Consumable.Medkit");
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Amount(), 2);
+    EXPECT_EQ(item->Activate(), Game::Gameplay::EItemActivationResult::Failed) << "at full health";
+
+    Game::Gameplay::DamageData* hit = Game::Gameplay::DamageData::GetCachedDamageData();
+    hit->Damage = 50;
+    ThePlayer->TakeDamage(*hit);
+    Game::Gameplay::DamageData::ReturnToCache(hit);
+    const float hurt = ThePlayer->Health();
+    ASSERT_LT(hurt, ThePlayer->MaxHealth());
+    EXPECT_EQ(item->Activate(), Game::Gameplay::EItemActivationResult::Activated);
+    EXPECT_GT(ThePlayer->Health(), hurt);
+    EXPECT_EQ(item->Amount(), 1);
+    EXPECT_EQ(Director->MissionStatistics().ConsumablesUsed, std::vector<std::string>{"Consumable.Medkit"});
+    EXPECT_TRUE(ThePlayer->Gadgets()->Cache().empty()) << "no gadget objects in the tutorial";
+}
+
+TEST_F(TutorialStatus, AnInteractionMarkerShowsItsContactTextThenTheDistance)
+{
+    StartTutorial();
+    Game::Gameplay::InteractiveObject* target = nullptr;
+    for (Game::Gameplay::InteractiveObject* o : Director->InteractiveObjects())
+        if (o && o->CanDisplay(Game::GUI::ERadarItemType::Interaction)) target = o;
+    ASSERT_NE(target, nullptr);
+    Game::Messages::Send(Game::MessageID::HUD::RadarShowItem, target, std::any(Game::GUI::ERadarItemType::Interaction));
+    auto* radar = HUD("HUDRadar")->GetComponent<Game::GUI::HUDRadar>();
+    Game::GUI::HUDRadarItem* marker = radar->GetRadarItem(Game::GUI::ERadarItemType::Interaction, target);
+    ASSERT_NE(marker, nullptr) << "from the scene's pre-cache";
+    auto* navigated = dynamic_cast<Game::GUI::HUDNavigatedRadarItem*>(marker);
+    ASSERT_NE(navigated, nullptr);
+    EXPECT_EQ(navigated->Text()->String(), "Use");
+    Frames(57); // 0.95 s
+    EXPECT_EQ(navigated->Text()->String(), "Use");
+    Frames(5);
+    const std::string distance = navigated->Text()->String();
+    EXPECT_EQ(distance.substr(distance.size() - 2), " m");
+    EXPECT_EQ(distance.find('.'), std::string::npos) << "whole metres";
+    Game::Messages::Send(Game::MessageID::HUD::RadarHideItem, target, std::any(Game::GUI::ERadarItemType::Interaction));
+    EXPECT_TRUE(RunUntil([&] { return radar->GetRadarItem(Game::GUI::ERadarItemType::Interaction, target) == nullptr; }, 60))
+        << "after its end tween";
+}
+
+TEST_F(TutorialStatus, TheCrouchButtonAndTheCrouchKeySwapTheIconAndTheShade)
+{
+    StartTutorial();
+    Engine::SceneObject* buttonObject = HUD("HUDCrouchControl/Button");
+    Engine::SceneObject* shade = HUD("HUDSneakShade");
+    ASSERT_TRUE(buttonObject && shade);
+    auto* button = buttonObject->GetComponent<Game::GUI::EventButton>();
+    auto* icon = buttonObject->GetComponent<Engine::UI::Image>();
+    ASSERT_TRUE(RunUntil([&] { return buttonObject->ActiveInHierarchy(); }, 600)) << "the crouch button comes";
+    EXPECT_EQ(icon->Sprite(), "UI/Circle") << "the crouch icon while standing";
+    TestSupport::OrderLog bus({"player.crouch", "player.stand.up"});
+
+    Engine::UI::PointerEventData e;
+    button->OnPointerDown(e);
+    button->OnPointerUp(e);
+    button->OnPointerClick(e);
+    Frames(2);
+    EXPECT_EQ(bus.Count("player.crouch"), 1);
+    EXPECT_TRUE(ThePlayer->PlayerController()->IsCrouching());
+    EXPECT_TRUE(shade->ActiveSelf());
+    EXPECT_EQ(icon->Sprite(), "UI/Ring") << "the stand-up icon while crouching";
+
+    // A key is down for the frame after its press, as the host's frame begins it; the crouch settles first.
+    Frames(60);
+    Engine::Input::BeginFrame();
+    Engine::Input::SetKey(Engine::EKeyCode::C, true);
+    Frames(1);
+    Engine::Input::BeginFrame();
+    Engine::Input::SetKey(Engine::EKeyCode::C, false);
+    Frames(1);
+    Engine::Input::BeginFrame();
+    Frames(30);
+    EXPECT_EQ(bus.Count("player.stand.up"), 1) << "the \"Crouch\" button of the keyboard";
+    EXPECT_FALSE(shade->ActiveSelf());
+    EXPECT_EQ(icon->Sprite(), "UI/Circle");
+}
