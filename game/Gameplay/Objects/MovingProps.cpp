@@ -1,12 +1,12 @@
 #include "game/Gameplay/Objects/MovingProps.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/Extensions/CollectionExtensions.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Waypoints/Waypoint.h"
 
@@ -99,9 +99,25 @@ void SimplePatroller::OnInitialize()
     if (const Engine::SceneObject* container = m_WaypointsContainer.Get())
         for (Waypoint* w : container->GetComponentsInChildren<Waypoint>(true))
             m_Waypoints.emplace_back(w);
-    CollectionExtensions::Shuffle(m_Waypoints);
+    m_ShuffleState = 0xcbf29ce484222325ull;
+    for (const char c : GetSceneObject()->Name())
+        m_ShuffleState = (m_ShuffleState ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    ShuffleWaypoints();
     m_Audio.Reset(GetComponent<Engine::AudioSource>());
     if (Engine::AudioSource* audio = m_Audio.Get()) audio->SetLoop(true);
+}
+
+void SimplePatroller::ShuffleWaypoints()
+{
+    for (size_t n = m_Waypoints.size(); n > 1; --n)
+    {
+        // splitmix64 step
+        uint64_t z = (m_ShuffleState += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        std::swap(m_Waypoints[static_cast<size_t>(z % n)], m_Waypoints[n - 1]);
+    }
 }
 
 void SimplePatroller::NextWaypoint()
@@ -115,7 +131,7 @@ void SimplePatroller::NextWaypoint()
         return;
     }
     // After the last one a fresh order; the same waypoint may come twice in a row.
-    CollectionExtensions::Shuffle(m_Waypoints);
+    ShuffleWaypoints();
     m_CurrentWaypoint = m_Waypoints.front();
 }
 

@@ -3,6 +3,7 @@
 // and a patroller wandering its waypoints in a shuffled order with a looping sound (a drone). The
 // follower moves from its first frame, before initialisation and while the game is not running; the
 // patroller only while the mission's game runs.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -84,6 +85,7 @@ protected:
 
 private:
     void NextWaypoint();
+    void ShuffleWaypoints();
 
     float m_Speed = 1;
     float m_TurnSpeed = 3;
@@ -91,6 +93,9 @@ private:
     Engine::Ref<Engine::AudioSource> m_Audio;
     Engine::Ref<Waypoint> m_CurrentWaypoint;
     std::vector<Engine::Ref<Waypoint>> m_Waypoints;
+    // The patroller's own random stream, seeded from its name: its orders never take draws from the
+    // level's seeded generator, so a drone added to a level leaves the level's other draws as they were.
+    uint64_t m_ShuffleState = 0;
 };
 
 } // namespace Game::Gameplay
