@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,13 +57,11 @@ int RunHost(std::vector<std::string> args, const fs::path& out)
     return status;
 }
 
-/// Where `pattern` first matches in `log`, or npos.
-size_t Find(const std::string& log, const std::string& pattern, size_t from = 0)
+/// Where `text` first stands in `log` from `from` on, or npos. (Plain text: std::regex draws a false
+/// warning from the sanitizer build's compiler.)
+size_t Find(const std::string& log, const std::string& text, size_t from = 0)
 {
-    std::smatch m;
-    const std::string rest = log.substr(std::min(from, log.size()));
-    return std::regex_search(rest, m, std::regex(pattern)) ? from + static_cast<size_t>(m.position(0))
-                                                           : std::string::npos;
+    return log.find(text, std::min(from, log.size()));
 }
 
 TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
@@ -99,18 +96,19 @@ TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
     const std::string log = ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    EXPECT_EQ(Find(log, "\\[(warning|error)\\]|no widget"), std::string::npos) << log;
+    for (const char* fault : {"[warning]", "[error]", "no widget"})
+        EXPECT_EQ(Find(log, fault), std::string::npos) << log;
 
     // In order: the requirements of the downtown, the old town's list, the dialogs, the unlock, the
     // downtown's marker lit (a new mission behind it), the pan to the rig's right limit, the gallery.
     size_t at = 0;
-    for (const char* step : {"scene .CityMap. started", "view .RequiredMissionsView. opened",
-                             "view .RequiredMissionsView. closed", "view .MissionSelectionView. opened",
-                             "view .UnlockMissionView. opened", "view .PayView. opened",
-                             "message .user.missions.unlocked. from .MissionSelectionView.",
-                             "object .CityMap/Canvas/HUDMap/Downtown/TagNew. active",
-                             "object .CityMap/MapCamera/Rig. rests at 5[.]00 0[.]00 0[.]00",
-                             "message .mission.started. from .Warehouse.", "message .player.spawned."})
+    for (const char* step : {"scene 'CityMap' started", "view 'RequiredMissionsView' opened",
+                             "view 'RequiredMissionsView' closed", "view 'MissionSelectionView' opened",
+                             "view 'UnlockMissionView' opened", "view 'PayView' opened",
+                             "message 'user.missions.unlocked' from 'MissionSelectionView'",
+                             "object 'CityMap/Canvas/HUDMap/Downtown/TagNew' active",
+                             "object 'CityMap/MapCamera/Rig' rests at 5.00 0.00 0.00",
+                             "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"})
     {
         const size_t found = Find(log, step, at);
         ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
