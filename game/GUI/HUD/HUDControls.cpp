@@ -28,18 +28,9 @@ NJ_REGISTER_TYPE(HUDJoystickControl, "Game.GUI.HUDJoystickControl", HUDControl);
 NJ_REGISTER_TYPE(HUDSprint, "Game.GUI.HUDSprint", HUDEventButtonControl);
 NJ_REGISTER_TYPE(HUDMapButton, "Game.GUI.HUDMapButton", HUDButtonControl);
 NJ_REGISTER_TYPE(HUDPeakControl, "Game.GUI.HUDPeakControl", HUDButtonControl);
-NJ_REGISTER_TYPE(HUDActivableItemsPanel, "Game.GUI.HUDActivableItemsPanel", GUIBehaviour);
 NJ_REGISTER_TYPE(HUDShade, "Game.GUI.HUDShade", GUIBehaviour);
 NJ_REGISTER_TYPE(HUDInvisibilityShade, "Game.GUI.HUDInvisibilityShade", HUDShade);
 NJ_REGISTER_TYPE(HUDVisionShade, "Game.GUI.HUDVisionShade", HUDShade);
 NJ_REGISTER_TYPE(HUDFPSCounter, "Game.GUI.HUDFPSCounter", GUIBehaviour);
-
-void HUDActivableItemsPanel::Hide(Gameplay::IActivableItem* except)
-{
-    m_Except.Reset(except);
-    GUIBehaviour::Hide();
-}
-
-Gameplay::IActivableItem* HUDActivableItemsPanel::HiddenExcept() const { return m_Except.Get(); }
 
 } // namespace Game::GUI

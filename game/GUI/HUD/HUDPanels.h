@@ -3,30 +3,74 @@
 // the frame-rate counter. Declared with what the in-game screen controller uses of them.
 #include <any>
 #include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Reflection.h"
 #include "game/GUI/BaseLogic/GUIBehaviour.h"
+#include "game/GUI/HUD/HUDActivableItemControl.h"
 
 namespace Game::Gameplay
 {
 class IActivableItem;
-}
+class Player;
+} // namespace Game::Gameplay
 
 namespace Game::GUI
 {
 
-/// A panel of activable items (consumables or gadgets).
+/// A row of item buttons, one per loadout item of its kind (consumables or gadgets), made on the
+/// player's spawn and when the loadout grows, never removed. Showing and hiding the row shows and hides
+/// its buttons; the row's own object stays on.
 class HUDActivableItemsPanel : public GUIBehaviour
 {
 public:
+    /// Seconds of game time in which `ActivateSlot` uses one item only.
+    static constexpr float GLOBAL_COOLDOWN = 0.5f;
+
     using GUIBehaviour::Hide;
-    /// Hides the panel; the item given stays usable on screen.
+    void Reflect(Engine::FieldVisitor& v) override;
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnDestroyed() override;
+
+    /// Hides every button but the one of the given item (all of them for none).
     void Hide(Gameplay::IActivableItem* except);
     Gameplay::IActivableItem* HiddenExcept() const;
+    /// Uses the item at the position (the last one past the end); once per half second of game time.
+    void ActivateSlot(int index);
+    /// The loadout item class of the row's `m_Type`; none for a name that is neither item class.
+    static const std::type_info* ItemType(const std::string& typeName);
+
+    std::vector<HUDActivableItemControl*> Controls() const;
+    const std::vector<Gameplay::IActivableItem*>& Items() const { return m_Items; }
+    /// Between OnShow and OnHide.
+    bool IsShown() const { return m_IsShown; }
 
 private:
+    void GenerateControls();
+    void OnPlayerSpawned(Engine::Object* sender, const std::any& param);
+    void OnEquipChanged(Engine::Object* sender, const std::any& param);
+    void Unsubscribe();
+    void HideButtons(const Gameplay::IActivableItem* except);
+    /// The player the spawn named, else the director's.
+    Gameplay::Player* Owner() const;
+
+    std::string m_Type;
+    Engine::ObjectRef<HUDActivableItemControl> m_ItemTemplate;
+    std::vector<Engine::Ref<HUDActivableItemControl>> m_Controls;
+    std::vector<Gameplay::IActivableItem*> m_Items;
+    float m_GlobalCooldownTime = 0;
     Engine::Ref<Gameplay::IActivableItem> m_Except;
+    bool m_Subscribed = false;
+    bool m_IsShown = false;
+    bool m_TypeReported = false;
+    Engine::Ref<Gameplay::Player> m_Player;
 };
 
 /// A full-screen tint that closes in when shown and opens out when hidden, by scaling between twice

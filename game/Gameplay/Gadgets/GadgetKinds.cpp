@@ -1,11 +1,8 @@
-// The intermediate gadget kinds: placement on the ground and the throw.
+// The intermediate gadget kinds: placement on the ground and the reusable kind.
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentPlayerController.h"
-#include "game/Gameplay/Gadgets/GadgetScan.h"
-#include "game/Gameplay/Gadgets/GrenadeGadget.h"
 #include "game/Gameplay/Gadgets/PlaceableGadget.h"
 #include "game/Gameplay/Gadgets/ReusableGadget.h"
 
@@ -14,8 +11,6 @@ namespace Game::Gameplay
 
 NJ_REGISTER_TYPE(PlaceableGadget, "Game.Gameplay.PlaceableGadget", GadgetBase);
 NJ_REGISTER_TYPE(ReusableGadget, "Game.Gameplay.ReusableGadget", GadgetBase);
-NJ_REGISTER_TYPE(GrenadeGadget, "Game.Gameplay.GrenadeGadget", GadgetBase);
-NJ_REGISTER_TYPE(GadgetScan, "Game.Gameplay.GadgetScan", GadgetBase);
 
 bool PlaceableGadget::OnCanSpawn(Engine::Vector3 position, Engine::Quaternion rotation)
 {
@@ -24,18 +19,6 @@ bool PlaceableGadget::OnCanSpawn(Engine::Vector3 position, Engine::Quaternion ro
     if (!player) return true;
     const ComponentPlayerController* controller = player->PlayerController();
     return !controller || controller->IsGrounded();
-}
-
-void GrenadeGadget::ApplyForce(Engine::Vector3 direction, float power)
-{
-    const float length = direction.Magnitude();
-    direction = length > 1e-5f ? direction / length : Engine::Vector3::Zero();
-    auto* body = GetComponent<Engine::Rigidbody>();
-    if (!body) return;
-    body->SetIsKinematic(false);
-    body->SetCollisionDetectionMode(Engine::ECollisionDetectionMode::ContinuousDynamic);
-    body->SetUseGravity(true);
-    body->AddForce(direction * body->Mass() * power, Engine::EForceMode::Impulse);
 }
 
 } // namespace Game::Gameplay

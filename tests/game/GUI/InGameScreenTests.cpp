@@ -128,6 +128,8 @@ protected:
     /// attack buttons stay active when hidden: only their button goes.
     static bool Shown(const Engine::Component* c)
     {
+        // An item row stays on and shows or hides its buttons.
+        if (const auto* row = dynamic_cast<const HUDActivableItemsPanel*>(c)) return row->IsShown();
         if (const auto* shade = dynamic_cast<const HUDShade*>(c))
             return c->GetSceneObject()->ActiveSelf() && shade->TargetScale() == HUDShade::SHOW_SCALE;
         const auto* buttons = dynamic_cast<const HUDEventButtonControl*>(c);
