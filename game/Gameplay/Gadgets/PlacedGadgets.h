@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Gameplay/Gadgets/PlaceableGadget.h"
 #include "game/Gameplay/Objects/IDecoyObject.h"
 #include "game/Utils/FloatRange.h"
@@ -15,7 +16,6 @@
 namespace Engine
 {
 class Collider;
-class ParticleSystem;
 class SceneObject;
 class SceneTemplate;
 class Transform;

@@ -125,7 +125,7 @@ TEST_F(ItemRows, AButtonShowsAmountCooldownFailureAndTheToggleIcons)
     EXPECT_EQ(Badge(decoy), "1");
     EXPECT_TRUE(decoy->IsReadyNotificationArmed());
     decoy->Item()->SetReuseTime(2.5f);
-    Frames(1);
+    decoy->OnUpdate();
     EXPECT_FLOAT_EQ(decoy->ImageCooldown()->FillAmount(), 0.25f);
 
     // A refused use plays the can't-use tween and changes nothing else.

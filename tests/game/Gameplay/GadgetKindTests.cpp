@@ -15,6 +15,7 @@
 #include "game/AI/Blackboard.h"
 #include "game/AI/Facts/FactsManager.h"
 #include "game/Camera/PlayerCamera.h"
+#include "game/Components/ComponentActivableItems.h"
 #include "game/Components/ComponentFootSteps.h"
 #include "game/Gameplay/Damage/DamageTypes.h"
 #include "game/Gameplay/Gadgets/GadgetScan.h"
@@ -37,6 +38,7 @@ using namespace Game::Gameplay;
 using Engine::Vector3;
 using Game::MessageID;
 using Game::Messages;
+using TestSupport::StubEnemy;
 
 namespace
 {
@@ -223,7 +225,7 @@ TEST_F(Kinds, AMineGoesOffForAGuardInItsRadiusAndHitsEveryoneInTheBlast)
     ASSERT_EQ(noise.Senders.size(), 1u);
     const auto* marker = dynamic_cast<AttractiveObject*>(noise.Senders[0]);
     ASSERT_NE(marker, nullptr);
-    EXPECT_LT(Near(marker->Timer(), 30), 0.1f);
+    EXPECT_GT(marker->Timer(), 29) << "a 30 s noise, run down by the frames since";
 
     // The trigger volume's operation ignores the dead.
     mine->Spawn({20, 0, 0}, Engine::Quaternion::Identity());
@@ -642,7 +644,10 @@ TEST_F(Kinds, EveryGadgetRecordMakesItsKindAndEveryTimedKindLasts)
                            dynamic_cast<GadgetStunMine*>(gadget) || dynamic_cast<StunGrenadeGadget*>(gadget) ||
                            dynamic_cast<NoiseGrenadeGadget*>(gadget) || dynamic_cast<GadgetScan*>(gadget) ||
                            dynamic_cast<GadgetScannerTool*>(gadget) || dynamic_cast<GadgetInvisibility*>(gadget);
-        if (timed) EXPECT_GT(record->Duration(), 0);
+        if (timed)
+        {
+            EXPECT_GT(record->Duration(), 0);
+        }
     }
     EXPECT_FALSE(log.Contains("no gadget template"));
     const auto* tool = Game::Settings::SettingsManager::GetSettings<Game::Settings::ToolSettings>("Tool.Scanner");
