@@ -16,6 +16,13 @@ class SceneObject;
 namespace Game::Gameplay
 {
 
+class GameplayDirector;
+
+/// One announcement step of a growing scan sphere: every spawned enemy within the radius of `from` that
+/// is not listed yet is added and announced with "radar.contact" (sender: the scan).
+void AnnounceEnemiesWithin(const GameplayDirector* director, Engine::Vector3 from, float radius,
+                           std::vector<Engine::Ref<Agent>>& targets, Engine::Object* sender);
+
 class GadgetScan : public Gadget<Game::Settings::SimpleGadgetSettings>
 {
 public:

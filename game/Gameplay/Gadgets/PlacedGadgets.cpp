@@ -79,12 +79,10 @@ void DecoyPlaceableGadget::OnUpdate(float deltaTime)
     m_ScanTime = SCAN_TIME;
 }
 
-void DecoyPlaceableGadget::Scan()
+void CharmEnemies(const GameplayDirector* director, IDecoyObject* decoy, Engine::Vector3 at, float radius,
+                  std::vector<Engine::Ref<Enemy>>& targets)
 {
-    const Gameplay::GameplayDirector* director = GameplayDirector();
-    if (!director || !Settings()) return;
-    const float radius = Settings()->Radius();
-    const Engine::Vector3 at = Position();
+    if (!director) return;
     // A charm can end in an enemy's despawn: walk a snapshot.
     const std::vector<Enemy*> enemies = director->Enemies();
     for (Enemy* enemy : enemies)
@@ -92,18 +90,19 @@ void DecoyPlaceableGadget::Scan()
         Blackboard* board = Engine::IsAlive(enemy) ? enemy->Blackboard() : nullptr;
         if (!board) continue;
         const Engine::Vector3 reference = board->IsGuarding() ? board->GuardPosition : enemy->Position();
-        if ((reference - at).SqrMagnitude() > radius * radius || board->CharmTime() > SCAN_TIME) continue;
+        if ((reference - at).SqrMagnitude() > radius * radius || board->CharmTime() > DecoyPlaceableGadget::SCAN_TIME)
+            continue;
         board->SetCharmTime(Game::Utils::FloatRange(1, 3).GetRandomValue());
-        board->Decoy.Reset(this);
-        if (std::find(m_Targets.begin(), m_Targets.end(), enemy) == m_Targets.end()) m_Targets.emplace_back(enemy);
+        board->Decoy.Reset(decoy);
+        if (std::find(targets.begin(), targets.end(), enemy) == targets.end()) targets.emplace_back(enemy);
     }
 }
 
-void DecoyPlaceableGadget::OnDespawned()
+void ReportDecoyLost(Engine::Vector3 at, std::vector<Engine::Ref<Enemy>>& targets)
 {
-    const Engine::Vector3 at = Position();
-    const std::vector<Engine::Ref<Enemy>> targets = m_Targets;
-    for (const Engine::Ref<Enemy>& ref : targets)
+    const std::vector<Engine::Ref<Enemy>> charmed = targets;
+    targets.clear();
+    for (const Engine::Ref<Enemy>& ref : charmed)
     {
         Enemy* enemy = ref.Get();
         FactsManager* facts = enemy ? enemy->Facts() : nullptr;
@@ -119,7 +118,16 @@ void DecoyPlaceableGadget::OnDespawned()
         fact->Position = at;
         facts->AddFact(fact, true);
     }
-    m_Targets.clear();
+}
+
+void DecoyPlaceableGadget::Scan()
+{
+    if (Settings()) CharmEnemies(GameplayDirector(), this, Position(), Settings()->Radius(), m_Targets);
+}
+
+void DecoyPlaceableGadget::OnDespawned()
+{
+    ReportDecoyLost(Position(), m_Targets);
     m_DurationTimer = 0;
 }
 

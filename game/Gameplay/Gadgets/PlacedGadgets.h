@@ -153,4 +153,13 @@ protected:
 /// Makes every solid collider of the object and its children ignore the player's (both ways).
 void IgnorePlayerCollisions(Engine::SceneObject* object, const Agent* owner);
 
+/// One charm scan of a decoy at `at`: each spawned enemy whose post (or, without one, whose position)
+/// lies within the radius and whose charm is at 0.25 s or less is charmed for 1 to 3 s towards the
+/// decoy and listed once in `targets`.
+void CharmEnemies(const GameplayDirector* director, IDecoyObject* decoy, Engine::Vector3 at, float radius,
+                  std::vector<Engine::Ref<Enemy>>& targets);
+/// The decoy at `at` is gone: each listed enemy gets a loss fact there, shared with the enemies around
+/// it; the list is emptied.
+void ReportDecoyLost(Engine::Vector3 at, std::vector<Engine::Ref<Enemy>>& targets);
+
 } // namespace Game::Gameplay

@@ -180,6 +180,20 @@ void StunGrenadeGadget::OnExplode()
 
 // ---- scan ----
 
+void AnnounceEnemiesWithin(const GameplayDirector* director, Engine::Vector3 from, float radius,
+                           std::vector<Engine::Ref<Agent>>& targets, Engine::Object* sender)
+{
+    if (!director) return;
+    const std::vector<Enemy*> enemies = director->Enemies();
+    for (Enemy* enemy : enemies)
+    {
+        if (!Engine::IsAlive(enemy) || (enemy->Position() - from).SqrMagnitude() > radius * radius) continue;
+        if (std::find(targets.begin(), targets.end(), static_cast<Agent*>(enemy)) != targets.end()) continue;
+        targets.emplace_back(enemy);
+        Messages::Send(MessageID::Scan::Contact, sender, enemy);
+    }
+}
+
 void GadgetScan::Reflect(Engine::FieldVisitor& v)
 {
     GadgetBase::Reflect(v);
@@ -235,18 +249,8 @@ void GadgetScan::OnUpdate(float deltaTime)
         StopScan();
         return;
     }
-    const Gameplay::GameplayDirector* director = GameplayDirector();
-    const Agent* owner = Owner();
-    if (!director || !owner) return;
-    const Engine::Vector3 from = owner->Position();
-    const std::vector<Enemy*> enemies = director->Enemies();
-    for (Enemy* enemy : enemies)
-    {
-        if (!Engine::IsAlive(enemy) || (enemy->Position() - from).SqrMagnitude() > m_ScanRadius * m_ScanRadius) continue;
-        if (std::find(m_Targets.begin(), m_Targets.end(), static_cast<Agent*>(enemy)) != m_Targets.end()) continue;
-        m_Targets.emplace_back(enemy);
-        Messages::Send(MessageID::Scan::Contact, this, enemy);
-    }
+    if (const Agent* owner = Owner())
+        AnnounceEnemiesWithin(GameplayDirector(), owner->Position(), m_ScanRadius, m_Targets, this);
 }
 
 void GadgetScan::OnDespawned()
