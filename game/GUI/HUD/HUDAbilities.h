@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/Tween.h"
 #include "game/GUI/BaseLogic/GUIBehaviour.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/Settings/SettingsAssets.h"
@@ -14,7 +15,6 @@
 namespace Engine::UI
 {
 class Image;
-class TweenSequence;
 } // namespace Engine::UI
 
 namespace Game::Gameplay

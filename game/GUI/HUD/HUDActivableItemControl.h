@@ -3,6 +3,7 @@
 // cooldown as a fill; a press uses the item. The row (HUDActivableItemsPanel) makes and binds it.
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/Tween.h"
 #include "game/GUI/BaseLogic/HUDButtonControl.h"
 #include "game/Gameplay/Items/IActivableItem.h"
 #include "game/Settings/SettingsAssets.h"
@@ -14,7 +15,6 @@ namespace UI
 {
 class Image;
 class Text;
-class TweenSequence;
 } // namespace UI
 } // namespace Engine
 

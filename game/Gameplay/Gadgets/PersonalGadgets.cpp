@@ -174,6 +174,8 @@ void TeleportingGadget::OnInitialize()
     m_Manager.Reset(director ? director->GetGameplayManager<TeleportManager>() : nullptr);
 }
 
+void TeleportingGadget::SetManager(TeleportManager* manager) { m_Manager.Reset(manager); }
+
 Gameplay::Player* TeleportingGadget::PlayerOwner() const { return dynamic_cast<Player*>(Owner()); }
 
 void TeleportingGadget::OnSpawned(Engine::Vector3)

@@ -87,7 +87,7 @@ class TeleportingGadget : public Gadget<Game::Settings::SimpleGadgetSettings>
 {
 public:
     /// The mission's manager is taken at initialisation; code that places teleports later sets it.
-    void SetManager(TeleportManager* manager) { m_Manager.Reset(manager); }
+    void SetManager(TeleportManager* manager);
 
 protected:
     void OnInitialize() override;

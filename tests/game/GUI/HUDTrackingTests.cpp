@@ -12,7 +12,9 @@
 #include "game/GUI/HUD/HUDCompass.h"
 #include "game/GUI/HUD/HUDEnemyIndicator.h"
 #include "game/Gameplay/Damage/DamageData.h"
+#include "game/Components/ComponentActivableItems.h"
 #include "game/Gameplay/Gadgets/GadgetBase.h"
+#include "game/Gameplay/Gadgets/PersonalGadgets.h"
 #include "game/Gameplay/Pickups/Pickup.h"
 #include "game/Messages/MessageID.h"
 #include "game/Settings/ItemSettings.h"
@@ -318,4 +320,20 @@ TEST_F(Compass, OnlyThePlayersScannerRunsTheCompass)
     Seconds(0.25f);
     EXPECT_FALSE(Control->GetSceneObject()->ActiveSelf());
     EXPECT_NE(PointerOf(guard), nullptr) << "a hidden compass keeps its pointers";
+}
+
+TEST_F(Compass, TheGameScannerToolRunsTheCompassForItsTimeWithItsRadius)
+{
+    TestSupport::StubEnemy* guard = MakeEnemy(Around(0, 5));
+    Game::Gameplay::GadgetBase* tool = Player->Gadgets()->GetOrCreateGadget("Gadget.ScannerTool");
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(dynamic_cast<Game::Gameplay::GadgetScannerTool*>(tool), nullptr);
+    EXPECT_EQ(tool->Spawn(Player->Position(), Engine::Quaternion::Identity()),
+              Game::Gameplay::EItemActivationResult::Activated);
+    EXPECT_TRUE(Control->IsRunning()) << "\"player.gadget.activated\" from the gadget";
+    EXPECT_FLOAT_EQ(Control->MaxDistance(), 15);
+    Seconds(0.5f);
+    EXPECT_NE(PointerOf(guard), nullptr);
+    tool->UpdateGadget(tool->Settings()->Duration());
+    EXPECT_FALSE(Control->IsRunning()) << "its time is up";
 }
