@@ -50,7 +50,10 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Game::ShowMessage,
         // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
         // killed.
-        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead,
+        // Gadgets: one out and back, and the HUD changes the feigned death asks for.
+        MessageID::Player::GadgetActivated, MessageID::Player::GadgetDeactivated, MessageID::HUD::ShowVisionShade,
+        MessageID::HUD::HideGadgets, MessageID::HUD::ShowGadgets, MessageID::HUD::HideMovementControls};
     return ids;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/Reflection.h"
@@ -97,6 +98,8 @@ void HUDActivableItemsPanel::GenerateControls()
         Engine::SceneObject* copy = Engine::Templates::Clone(*original->GetSceneObject(), GetSceneObject());
         HUDActivableItemControl* control = copy ? copy->GetComponent<HUDActivableItemControl>() : nullptr;
         if (!control) break;
+        // Numbered, so that a script can tap one by path.
+        copy->SetName("Item" + std::to_string(m_Controls.size()));
         copy->SetActive(false);
         m_Controls.emplace_back(control);
     }
