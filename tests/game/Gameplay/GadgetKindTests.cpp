@@ -31,6 +31,7 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Settings/ItemSettings.h"
+#include "game/Settings/SettingsManager.h"
 #include "tests/game/TestSupport.h"
 #include "tests/game/Weapons/WeaponTestSupport.h"
 
@@ -655,4 +656,26 @@ TEST_F(Kinds, EveryGadgetRecordMakesItsKindAndEveryTimedKindLasts)
     const auto* scanner = Game::Settings::SettingsManager::GetSettings<Game::Settings::SimpleGadgetSettings>(tool->GadgetID());
     ASSERT_NE(scanner, nullptr);
     EXPECT_FLOAT_EQ(scanner->Radius(), 15);
+}
+
+TEST_F(Kinds, AThrownFragGrenadeFliesBouncesOffAWallAndHurtsTheGuardByIt)
+{
+    SpawnPlayer({0, 0, 0}, {0, 0, 1});
+    const auto* frag = Game::Settings::SettingsManager::GetSettings<Game::Settings::GadgetSettings>("Gadget.FragGrenade");
+    ASSERT_NE(frag, nullptr);
+    Messages::Send(MessageID::Player::GadgetCollected, nullptr, frag);
+    IActivableItem* item = Player->Gadgets()->GetItem("Gadget.FragGrenade");
+    ASSERT_NE(item, nullptr);
+    MakeBox("Wall", {0, 2, 7}, {10, 4, 0.4f});
+    StubEnemy* guard = Guard({1, 0, 5});
+    StubEnemy* far = Guard({0, 0, -12});
+    Catch noise(MessageID::Noise::Appeared);
+    EXPECT_EQ(item->Activate(), EItemActivationResult::Activated);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(guard->Health(), 50) << "the fuse runs 3 s";
+    Seconds(2.5f);
+    EXPECT_LT(guard->Health(), 50);
+    EXPECT_FLOAT_EQ(far->Health(), 50);
+    EXPECT_EQ(noise.Senders.size(), 1u);
+    EXPECT_TRUE(Player->Gadgets()->Used().empty()) << "back in the pool";
 }
