@@ -25,6 +25,7 @@
 #include "game/Gameplay/Gadgets/ReusableGadget.h"
 #include "game/Gameplay/InteractiveObjects/HidingInteractiveObject.h"
 #include "game/Gameplay/Managers/AttractiveObjectManager.h"
+#include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Managers/TeleportManager.h"
 #include "game/Gameplay/Noise/AttractiveObject.h"
 #include "game/Gameplay/Teleport/TeleportPoint.h"
@@ -678,4 +679,33 @@ TEST_F(Kinds, AThrownFragGrenadeFliesBouncesOffAWallAndHurtsTheGuardByIt)
     EXPECT_FLOAT_EQ(far->Health(), 50);
     EXPECT_EQ(noise.Senders.size(), 1u);
     EXPECT_TRUE(Player->Gadgets()->Used().empty()) << "back in the pool";
+}
+
+TEST_F(Kinds, ABlastThatTakesAKilledGuardOutOfTheListStillReachesTheNext)
+{
+    SpawnPlayer({0, 0, -30});
+    // Each guard killed leaves the spawned list at once, as a despawn on death would.
+    struct Remover : Engine::Object
+    {
+        SpawnManager* Spawns = nullptr;
+        void On(Engine::Object* sender, const std::any&)
+        {
+            std::erase(Spawns->SpawnedEnemies(), dynamic_cast<Enemy*>(sender));
+        }
+    } remover;
+    remover.Spawns = Spawns;
+    Messages::Subscribe(MessageID::Agent::Dead, &remover, &Remover::On);
+    Game::Settings::PlaceableGadgetSettings settings;
+    settings.m_FullID = "Gadget.TestMine";
+    settings.m_Radius = 2;
+    settings.m_DamageRadius = 5;
+    settings.m_Damage = 100;
+    std::vector<StubEnemy*> guards = {Guard({1, 0, 0}), Guard({0, 0, 1}), Guard({-1, 0, 0})};
+    auto* mine = Make<GadgetMine>(&settings);
+    mine->Spawn({0, 0, 0}, Engine::Quaternion::Identity());
+    mine->Explode();
+    Messages::Unsubscribe(MessageID::Agent::Dead, &remover, &Remover::On);
+    for (StubEnemy* g : guards)
+        EXPECT_FALSE(g->IsAlive());
+    EXPECT_TRUE(Spawns->SpawnedEnemies().empty());
 }
