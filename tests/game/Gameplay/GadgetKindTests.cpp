@@ -583,6 +583,11 @@ TEST_F(Kinds, FakeDeathSendsItsHUDMessagesInOrderAndEndsWithARespawn)
     Messages::Send(MessageID::Player::Respawned, Player);
     EXPECT_EQ(Returns, 2) << "no longer listening";
     EXPECT_EQ(gadget->ToggleOn(Player->Position(), Engine::Quaternion::Identity()), EItemActivationResult::ToggleOn);
+
+    // Destroyed while on, it stops listening: a later respawn reaches nothing of it.
+    Engine::DestroyImmediate(gadget->GetSceneObject());
+    EXPECT_EQ(Messages::SubscriberCount(MessageID::Player::Respawned), listeners);
+    Messages::Send(MessageID::Player::Respawned, Player);
 }
 
 TEST_F(Kinds, TheTeleportsPickASafePointOrOneOfTheirKindAndCountWithoutOne)
