@@ -194,6 +194,8 @@ TEST_F(MissionViews, UnstuckCountsAMinuteDownThenPutsThePlayerBackAtHisSpawnPoin
     Player* player = director->GetPlayer();
     const Engine::Vector3 spawn = director->GetSpawnManager()->GetPlayerSpawnPoint()->Position();
     player->TeleportTo(spawn + Engine::Vector3{3, 0, 3}, {0, 0, 1}, false, false);
+    // Unseen, so that no guard's hit ends the count early.
+    player->IsInvisible = true;
     Frames(2);
     int respawns = 0;
     struct Counter
