@@ -82,9 +82,15 @@ void HUDMissionItemsControl::OnInitialize()
     Engine::UI::GridLayoutGroup* grid = m_Grid.Get();
     m_Template.Reset(grid ? grid->GetComponentInChildren<MissionItemControl>(true) : nullptr);
     if (MissionItemControl* cell = m_Template.Get()) cell->GetSceneObject()->SetActive(false);
-    if (m_Subscribed) return;
-    Messages::Subscribe(MessageID::Player::Initialized, this, &HUDMissionItemsControl::OnPlayerInitialized);
-    m_Subscribed = true;
+    if (!m_Subscribed)
+    {
+        Messages::Subscribe(MessageID::Player::Initialized, this, &HUDMissionItemsControl::OnPlayerInitialized);
+        m_Subscribed = true;
+    }
+    // The mission may have set its player up before the HUD: the cells are made now, as they would have been.
+    const Gameplay::GameplayDirector* director = Director();
+    const Gameplay::Player* player = director ? director->GetPlayer() : nullptr;
+    if (player && player->IsInitialized()) OnPlayerInitialized(nullptr, {});
 }
 
 void HUDMissionItemsControl::OnDeinitialize()

@@ -1,12 +1,17 @@
-// The loot checklist of the pause screen in the booted tutorial: a cell per entry of the mission's loot
-// list made when the player starts, and at each opening of the pause screen the entries found ticked and
-// moved behind the others in loot-list order; the entries of one kind are found first to last.
+// The loot checklist of the pause screen: in the booted tutorial a cell per entry of the mission's loot list
+// made when the player starts and a find ticked and moved behind the others at the next opening; over a
+// code-built list the rules for entries of one kind and the order of the ticked cells.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Controls/SimpleToggleItem.h"
@@ -87,11 +92,10 @@ protected:
 
 } // namespace
 
-TEST_F(Checklist, FoundLootIsTickedAndMovedBehindTheRestFirstCopyOfAKindFirst)
+TEST_F(Checklist, ACellPerLootEntryAndAFindTickedAndMovedBehindTheRestAtTheNextPause)
 {
     const auto& loot = Director->LootItems();
-    ASSERT_GE(loot.size(), 3u);
-    // A cell per entry, in list order, the two entries of the watch's kind with a cell each.
+    ASSERT_GE(loot.size(), 2u);
     ASSERT_EQ(Items->ItemControls().size(), loot.size());
     for (size_t i = 0; i < loot.size(); ++i)
         EXPECT_EQ(Items->ItemControls()[i].Get()->Item(), loot[i]) << i;
@@ -104,47 +108,87 @@ TEST_F(Checklist, FoundLootIsTickedAndMovedBehindTheRestFirstCopyOfAKindFirst)
     Game::Messages::Send(Game::MessageID::Player::Initialized, ThePlayer);
     EXPECT_EQ(Items->ItemControls().size(), loot.size());
 
-    // The kind with two entries: the first of them is ticked at the first find, and the other stays.
-    std::string twice;
-    for (size_t i = 0; i < loot.size() && twice.empty(); ++i)
-        for (size_t j = i + 1; j < loot.size(); ++j)
-            if (loot[i]->ItemID == loot[j]->ItemID) twice = loot[i]->ItemID;
-    ASSERT_FALSE(twice.empty()) << "the tutorial's loot list holds a kind twice";
-    Game::Gameplay::Pickup* first = PickupOf(twice);
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(ThePlayer->TakeItem(first, true));
+    // The first entry found: ticked and moved behind the others at the next pause.
+    const std::string found = loot.front()->ItemID;
+    Game::Gameplay::Pickup* pickup = PickupOf(found);
+    ASSERT_NE(pickup, nullptr) << found;
+    ASSERT_TRUE(ThePlayer->TakeItem(pickup, true));
     Frames(1);
+    EXPECT_EQ(Grid(), LootOrder()) << "not before the pause screen shows";
     Pause();
-    std::vector<std::string> expected;
-    std::string ticked;
-    for (const std::string& name : LootOrder())
-        if (ticked.empty() && name.rfind(twice + "#", 0) == 0)
-            ticked = "+" + name;
-        else
-            expected.push_back(name);
-    expected.push_back(ticked);
+    std::vector<std::string> expected = LootOrder();
+    expected.erase(expected.begin());
+    expected.push_back("+" + LootOrder().front());
     EXPECT_EQ(Grid(), expected);
     const MissionItemControl* cell = Items->ItemControls()[0].Get();
-    for (const auto& c : Items->ItemControls())
-        if (c.Get()->IsFinished()) cell = c.Get();
     ASSERT_TRUE(cell->IsFinished());
     EXPECT_TRUE(cell->GetSceneObject()->FindChild("ImageCheckBox")->ActiveSelf());
     EXPECT_TRUE(cell->GetComponentInChildren<Game::GUI::SimpleToggleItem>(true)->IsOn());
+    EXPECT_FALSE(Items->ItemControls()[1].Get()->GetSceneObject()->FindChild("ImageCheckBox")->ActiveSelf());
+}
 
-    // Another kind found: after the show every ticked cell stands last, in loot-list order.
-    std::string other;
-    for (const LootItem* item : loot)
-        if (item->ItemID != twice && PickupOf(item->ItemID)) other = item->ItemID;
-    ASSERT_FALSE(other.empty());
-    ASSERT_TRUE(ThePlayer->TakeItem(PickupOf(other), true));
-    Frames(1);
-    Pause();
-    std::vector<std::string> open, done;
-    for (const std::string& name : LootOrder())
+// The list's rules over a cell template built in code: the entries of one kind share the first cell, the
+// copies still to find tick the entries of a kind first to last, and after each update every ticked cell
+// stands behind the rest in loot-list order.
+TEST(ChecklistRules, EntriesOfAKindShareTheFirstCellAndTickedCellsStandLastInListOrder)
+{
+    Engine::Runtime runtime;
+    Engine::Scene* scene = runtime.Scenes().CreateScene("HUD");
+    runtime.Scenes().SetActiveScene(scene);
+    Engine::SceneObject* root = scene->CreateObject("MissionItems");
+    root->AddComponent<Engine::UI::RectTransform>();
+    root->AddComponent<Engine::UI::CanvasGroup>();
+    Engine::SceneObject* grid = root->CreateChild("Grid");
+    grid->AddComponent<Engine::UI::RectTransform>();
+    grid->AddComponent<Engine::UI::GridLayoutGroup>();
+    Engine::SceneObject* templ = grid->CreateChild("MissionItem");
+    templ->AddComponent<Engine::UI::RectTransform>();
+    templ->AddComponent<Game::GUI::MissionItemControl>();
+    templ->CreateChild("ImageCheckBox")->AddComponent<Engine::UI::Image>();
+    auto* list = root->AddComponent<HUDMissionItemsControl>();
+    list->Initialize(nullptr);
+    ASSERT_FALSE(templ->ActiveSelf());
+
+    // Loot A, B, A, C, A.
+    std::vector<LootItem> items(5);
+    const char* kinds[] = {"A", "B", "A", "C", "A"};
+    std::vector<LootItem*> loot;
+    for (size_t i = 0; i < items.size(); ++i)
     {
-        const bool found = name.rfind(other + "#", 0) == 0 || "+" + name == ticked;
-        (found ? done : open).push_back(found ? "+" + name : name);
+        items[i].ItemID = kinds[i];
+        loot.push_back(&items[i]);
     }
-    open.insert(open.end(), done.begin(), done.end());
-    EXPECT_EQ(Grid(), open);
+    const auto order = [&]
+    {
+        std::string out;
+        for (size_t i = 0; i < grid->ChildCount(); ++i)
+            if (auto* cell = grid->Child(i)->GetComponent<MissionItemControl>(); cell && grid->Child(i)->ActiveSelf())
+                out += (cell->IsFinished() ? "+" : "") + cell->Item()->ItemID + " ";
+        return out;
+    };
+    const struct
+    {
+        std::vector<const char*> Left;
+        const char* Grid;
+    } steps[] = {
+        {{"A", "B", "A", "C", "A"}, "A B C "},
+        {{"B", "A", "C", "A"}, "B C +A "},  // one A taken: the first A entry, whose cell is the kind's cell
+        {{"A", "A", "C"}, "C +A +B "},      // B found: behind the A cell, as A comes first in the list
+        {{"A", "A", "C", "A"}, "C +A +B "}, // a cell is never unticked
+        {{}, "+B +C +A "}, // the last entry of A moves its cell last once more
+    };
+    for (const auto& step : steps)
+    {
+        std::vector<LootItem> left;
+        for (const char* kind : step.Left)
+        {
+            left.emplace_back();
+            left.back().ItemID = kind;
+        }
+        list->GenerateItemsList(loot, &left);
+        EXPECT_EQ(order(), step.Grid);
+    }
+    EXPECT_EQ(list->ItemControls().size(), 3u) << "one cell per kind when made at a show";
+    list->GenerateItemsList(loot, nullptr);
+    EXPECT_EQ(order(), "+B +C +A ") << "without a player nothing changes";
 }

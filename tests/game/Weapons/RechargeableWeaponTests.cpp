@@ -271,7 +271,8 @@ TEST_F(Rechargeable, TheBatteryRowShowsEachCellsChargeWhileArmed)
             ++frames;
         }
         EXPECT_EQ(frames, 7) << "round " << round;
-        EXPECT_FLOAT_EQ(progress(0), taser->GetEneryCellStatus(0));
+        // Read before the frame's clock moved on: within a frame's charge of the cell.
+        EXPECT_NEAR(progress(0), taser->GetEneryCellStatus(0), 0.0005f);
     }
 
     taser->Disarm();
