@@ -16,7 +16,9 @@
 #include "game/GUI/Controls/EventButton.h"
 #include "game/Camera/PlayerCamera.h"
 #include "game/Components/PeekSensor.h"
+#include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDPlayerControl.h"
+#include "game/Gameplay/Hiding/HidingBox.h"
 #include "game/GUI/HUD/HUDRadar.h"
 #include "game/GUI/HUD/HUDSneakShade.h"
 #include "game/GUI/HUD/HUDRadarItem.h"
@@ -329,4 +331,43 @@ TEST_F(TutorialStatus, TheSwitchsMarkerShowsWhileThePlayerFacesItUpClose)
 
     ThePlayer->TeleportTo(stand, Engine::Vector3{1, 0, 0}, false, false);
     EXPECT_TRUE(RunUntil([&] { return marker() == nullptr; }, 90)) << "turned away";
+}
+
+// In the portable box's area the hide button comes up for the box; a press puts the box on and swaps its
+// image for the unhide one, a second takes it off again.
+TEST_F(TutorialStatus, TheHideButtonPutsTheBoxOnAndTakesItOff)
+{
+    StartTutorial();
+    Engine::SceneObject* hide = HUD("HUDHideControl");
+    ASSERT_NE(hide, nullptr);
+    auto* control = hide->GetComponent<Game::GUI::HUDHideControl>();
+    auto* button = hide->FindChild("Button")->GetComponent<Engine::UI::Button>();
+    Engine::SceneObject* imageHide = hide->FindChild("Button/ImageHide");
+    Engine::SceneObject* imageUnhide = hide->FindChild("Button/ImageUnhide");
+    ASSERT_TRUE(control && button && imageHide && imageUnhide);
+    Engine::SceneObject* boxObject = Director->GetSceneObject()->FindChild("Interactive/HidingBox");
+    ASSERT_NE(boxObject, nullptr);
+    auto* box = boxObject->GetComponent<Game::Gameplay::HidingBox>();
+    ASSERT_NE(box, nullptr);
+    Frames(10);
+    EXPECT_FALSE(control->HidingPlace() && hide->ActiveSelf());
+
+    const Engine::Vector3 at = boxObject->GetTransform().Position();
+    ThePlayer->TeleportTo({at.x + 1.2f, 0, at.z}, Engine::Vector3{-1, 0, 0}, false, false);
+    ASSERT_TRUE(RunUntil([&] { return hide->ActiveSelf() && control->HidingPlace() == box; }, 30))
+        << "the box's area brings the button for the box";
+    EXPECT_TRUE(imageHide->ActiveSelf());
+    EXPECT_FALSE(imageUnhide->ActiveSelf());
+
+    button->Press();
+    Frames(2);
+    EXPECT_TRUE(ThePlayer->IsHidden());
+    EXPECT_EQ(box->Player(), ThePlayer);
+    EXPECT_FALSE(imageHide->ActiveSelf());
+    EXPECT_TRUE(imageUnhide->ActiveSelf());
+
+    button->Press();
+    Frames(2);
+    EXPECT_FALSE(ThePlayer->IsHidden());
+    EXPECT_TRUE(imageHide->ActiveSelf());
 }
