@@ -43,8 +43,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Security::StopSpy, MessageID::Security::Alarmed, MessageID::Noise::Appeared,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
-        // A timed boost taken and the lives changed (noises are listed with the security messages).
-        MessageID::Booster::Added, MessageID::Player::LivesChanged,
+        // A timed boost taken and run out, and the lives changed (noises are listed with the security
+        // messages).
+        MessageID::Booster::Added, MessageID::Booster::Removed, MessageID::Player::LivesChanged,
         // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
         MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
         MessageID::Game::ShowMessage,
