@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,7 @@
 #include "game/Messages/MessageID.h"
 #include "game/Saves/CloudSaveManager.h"
 #include "game/User/InventoryUserData.h"
+#include "tests/game/GUI/GUITestSupport.h"
 #include "tests/game/GUI/MenuBoot.h"
 
 using namespace Game::GUI;
@@ -200,4 +202,36 @@ TEST_F(CloudOnTheMap, TheStatusLineFadesFiveSecondsAfterEachMessageOverOneSecond
     EXPECT_EQ(text->GetColor().a, 0.0f);
     EXPECT_EQ(text->String(), "second");
     EXPECT_EQ(view->GetSceneObject()->FindChild("ButtonCloudDelete"), nullptr) << "not in the layout";
+}
+
+TEST_F(CloudOnTheMap, AViewGoneBeforeTheSignInAnswersIsNotCalled)
+{
+    ASSERT_NE(BootMap(), nullptr);
+    Services->Cloud().SetLatency(0.5f);
+    CloudSaveView* view = UI()->Show<CloudSaveView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsSigningIn());
+    Engine::Destroy(view->GetSceneObject());
+    Frames(60);
+    EXPECT_EQ(Services->Cloud().PendingRequests(), 0u) << "the answer came and found nobody";
+}
+
+TEST(CloudSaveViewAlone, InitialisationHidesTheDeleteButtonTheLineAndTheBusyIndicator)
+{
+    Engine::Runtime runtime;
+    Engine::Scene* scene = runtime.Scenes().CreateScene("Map");
+    Engine::SceneObject* ui = scene->CreateObject("UI");
+    Engine::SceneObject* o = ui->CreateChild("CloudSaveView");
+    auto* view = o->AddComponent<CloudSaveView>();
+    for (const char* name : {"ButtonClose", "ButtonCloudSave", "ButtonCloudLoad", "ButtonCloudDelete"})
+        o->CreateChild(name)->AddComponent<Engine::UI::Button>();
+    o->CreateChild("ImageLoading")->AddComponent<Engine::UI::Image>();
+    o->CreateChild("TextDescription")->AddComponent<Engine::UI::Text>()->SetString("left over");
+    auto* frontend = ui->AddComponent<Frontend>();
+    GUITest::FakeScene fakeScene;
+    frontend->Initialize(&fakeScene);
+    for (const char* name : {"ButtonCloudDelete", "ImageLoading", "TextDescription"})
+        EXPECT_FALSE(o->FindChild(name)->ActiveSelf()) << name;
+    EXPECT_EQ(view->TextDescription()->String(), "");
+    EXPECT_TRUE(o->FindChild("ButtonCloudSave")->GetComponent<Engine::UI::Button>()->Interactable());
 }
