@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -291,13 +292,18 @@ void OptionsView::OnInitialize()
     m_ToggleAnalytics.Reset(First<Engine::UI::Toggle>(m_AnalyticsControl.Get()));
     m_QualityControl.Reset(First<QualityControl>(this));
     m_AudioManager.Reset(nullptr);
-    if (const Engine::Scene* scene = GetSceneObject()->GetScene())
+    // The active scene's, else (a scene built in code, not loaded) the one of the view's own scene.
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    for (const Engine::Scene* scene : {runtime ? runtime->Scenes().ActiveScene() : nullptr, GetSceneObject()->GetScene()})
+    {
+        if (!scene || m_AudioManager) continue;
         for (const Engine::SceneObject* root : scene->Roots())
             if (auto* audio = root->GetComponentInChildren<Gameplay::AudioManager>(true))
             {
                 m_AudioManager.Reset(audio);
                 break;
             }
+    }
 
     if (Engine::UI::Text* version = m_TextVersionNumber.Get()) version->SetString(VersionInfo::GetVersionInfo());
     if (QualityControl* quality = m_QualityControl.Get()) quality->Initialize();

@@ -295,6 +295,11 @@ TEST_F(OptionsOnTheMap, InAnOrdinaryMissionExitAsksAndUnstuckClosesTheOptions)
     EXPECT_TRUE(options->IsOpened()) << "the question comes on top";
     exit->Close();
 
+    Game::Gameplay::AudioManager* audio = director->GetAudioManager();
+    ASSERT_TRUE(audio && audio->Music());
+    options->SliderMusicVolume()->SetValue(0.1f);
+    EXPECT_FLOAT_EQ(audio->Music()->Volume(), 0.1f) << "the mission's music follows the slider";
+    options->SliderMusicVolume()->SetValue(Game::UserSettings::GetMusiVolume());
     options->SliderLookSensitivity()->SetValue(40);
     Press(options, "ButtonUnstuck");
     EXPECT_FALSE(options->IsOpened());
