@@ -360,3 +360,42 @@ TEST(QualityControl, AButtonChoosesItsLevelAndColoursItsTextAlone)
     EXPECT_EQ(control->Quality(), 1) << "the slider is no longer heard";
     Engine::Device::Reset();
 }
+
+TEST(LanguageListItem, TheRowWritesTheLanguageInItsOwnFontOrKeepsTheTextsFont)
+{
+    const struct
+    {
+        const char* Font;
+        const char* Expected;
+    } cases[] = {{"Fonts/Cyrillic.ttf", "Fonts/Cyrillic.ttf"}, {"", "Fonts/DejaVuSans.ttf"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Font);
+        Engine::Runtime runtime;
+        Engine::Scene* scene = runtime.Scenes().CreateScene("UI");
+        Engine::SceneObject* o = scene->CreateObject("Row");
+        o->AddComponent<Engine::UI::Image>()->SetColor({0.1f, 0.2f, 0.3f, 1});
+        auto* button = o->AddComponent<Engine::UI::Button>();
+        auto* text = o->CreateChild("Text")->AddComponent<Engine::UI::Text>();
+        text->SetFont("Fonts/DejaVuSans.ttf");
+        auto* row = o->AddComponent<LanguageListItem>();
+        Game::Settings::LocalizationSettings language;
+        language.LanguageID = "ru";
+        language.Name = "Russkij";
+        language.Font = Game::Settings::FontRef(c.Font);
+        LanguageListItem* picked = nullptr;
+        row->Initialize(language, [&](LanguageListItem* r) { picked = r; });
+        EXPECT_EQ(text->String(), "Russkij");
+        EXPECT_EQ(text->Font(), c.Expected);
+        button->Press();
+        EXPECT_EQ(picked, row);
+        row->Select();
+        EXPECT_NE(row->ButtonImage()->GetColor().r, 0.1f);
+        row->Deselect();
+        EXPECT_EQ(row->ButtonImage()->GetColor().r, 0.1f) << "the colour it had";
+        row->Deinitialize();
+        picked = nullptr;
+        button->Press();
+        EXPECT_EQ(picked, nullptr);
+    }
+}
