@@ -306,6 +306,8 @@ void UserInventoryItemControl::Hide()
     m_Item = nullptr;
 }
 
+void UserInventoryItemControl::Deselect() { ShowObject(m_ImageSelected.Get(), false); }
+
 void UserInventoryItemControl::FadeIn()
 {
     if (auto* group = m_CanvasGroup.Get()) group->SetAlpha(1);

@@ -111,6 +111,8 @@ public:
     void Initialize();
     void Show(const Settings::IEquipmentItem* item, int amount);
     void Hide();
+    /// Hides the selection frame.
+    void Deselect();
     void FadeIn();
     void FadeOut();
     const Settings::IEquipmentItem* Item() const { return m_Item; }

@@ -3,6 +3,7 @@
 // a tap of its child "ButtonClose". The rate-us prompt carries the player's answer; the claim view the
 // claimed daily mission (a DailyMissionSettings*), the daily-mission view today's one.
 #include "game/GUI/Views/ClosableView.h"
+#include "game/GUI/Views/EquipmentView.h"
 
 namespace Game::GUI
 {
@@ -38,10 +39,6 @@ class DailyMissionView : public ClosableView
 };
 
 class MainMenuTutorialView : public ClosableView
-{
-};
-
-class EquipmentView : public ClosableView
 {
 };
 
