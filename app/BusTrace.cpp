@@ -50,7 +50,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Game::ShowMessage,
         // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
         // killed.
-        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead,
+        // The profile's inventory changed (a purchase, a reward, an equip).
+        MessageID::User::InventoryChanged};
     return ids;
 }
 

@@ -49,9 +49,10 @@ void BuyItemPanel::Initialize(BuyCallback buyItem)
     m_RectAmount.Reset(rect);
     m_TextOwned.Reset(rect ? BehaviourExtensions::Detail::FindNamedInChildren<Engine::UI::Text>(rect, "TextOwnedAmount", true)
                            : nullptr);
-    m_TextRarity.Reset(Named<Engine::UI::Text>(this, "TextRarity", false));
-    m_TextName.Reset(Named<Localization::LocalizedText>(this, "TextName", false));
-    m_TextDescription.Reset(Named<Localization::LocalizedText>(this, "TextDescription", false));
+    // The shop is inactive while it initialises: hidden children count as well.
+    m_TextRarity.Reset(Named<Engine::UI::Text>(this, "TextRarity"));
+    m_TextName.Reset(Named<Localization::LocalizedText>(this, "TextName"));
+    m_TextDescription.Reset(Named<Localization::LocalizedText>(this, "TextDescription"));
     m_ButtonBuy.Reset(Named<Engine::UI::Button>(this, "ButtonBuy"));
     m_PriceControl.Reset(GetSceneObject()->GetComponentInChildren<ResourcesControl>(true));
     if (auto* price = m_PriceControl.Get()) price->Initialize();

@@ -94,7 +94,7 @@ void UserInventoryItemDetail::Initialize(IEquipContext* context)
     m_ContextIsObject = m_ContextGuard.Get() != nullptr;
     m_Image.Reset(Named<Engine::UI::Image>(this, "Image"));
     m_TextAmount.Reset(Named<Engine::UI::Text>(this, "TextAmount"));
-    m_TextRarity.Reset(Named<Engine::UI::Text>(this, "TextRarity", false));
+    m_TextRarity.Reset(Named<Engine::UI::Text>(this, "TextRarity"));
     m_RectAmount.Reset(NamedObject(this, "RectAmount"));
     m_TextName.Reset(Named<Localization::LocalizedText>(this, "TextName"));
     m_TextDescription.Reset(Named<Localization::LocalizedText>(this, "TextDescription"));

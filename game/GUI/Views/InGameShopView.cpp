@@ -23,7 +23,7 @@ void InGameShopView::OnInitialize()
     ShopView::OnInitialize();
     m_ItemCounter.Reset(GetSceneObject()->GetComponentInChildren<HUDUserItemCounter>(true));
     if (HUDUserItemCounter* counter = m_ItemCounter.Get()) counter->Initialize(Frontend());
-    m_TextHeader.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextHeader", false));
+    m_TextHeader.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextHeader", true));
     m_ItemControls.reserve(16);
     MakeCells(CELL_COUNT);
 }

@@ -31,8 +31,9 @@ void InventoryView::OnInitialize()
     View::OnInitialize();
     m_ButtonBack.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
     m_Inventory.Reset(GetSceneObject()->GetComponentInChildren<InventoryControl>(true));
+    // The view is inactive while it initialises: hidden children count as well.
     m_TextLockpickCounter.Reset(
-        BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextLockpickCounter", false));
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextLockpickCounter", true));
     if (auto* b = m_ButtonBack.Get()) b->OnClick().AddListener(this, &InventoryView::OnButtonBackClicked);
 }
 
@@ -47,10 +48,6 @@ void InventoryView::OnOpen()
     View::OnOpen();
     Gameplay::GameplayDirector* director = DirectorOf(*this);
     if (director) director->Pause(true);
-    // The view's object was inactive at initialisation: the counter is found once it is shown.
-    if (!m_TextLockpickCounter)
-        m_TextLockpickCounter.Reset(
-            BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextLockpickCounter", false));
     if (auto* text = m_TextLockpickCounter.Get())
     {
         Gameplay::LockpickManager* lockpicks = director ? director->GetLockpickManager() : nullptr;
