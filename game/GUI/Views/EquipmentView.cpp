@@ -55,6 +55,8 @@ void EquipmentView::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_EquipSound);
 }
 
+void EquipmentView::SetItemTemplate(UserInventoryItemControl* cell) { m_InventoryItemTemplate.Set(cell); }
+
 User::User* EquipmentView::Profile() const
 {
     GUI::Frontend* frontend = Frontend();

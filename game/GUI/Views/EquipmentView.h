@@ -81,6 +81,7 @@ public:
     /// Marks the filter buttons and shows the cells whose item's class is the filter's or derives from it.
     void SetFilter(const Engine::TypeInfo* typeFilter);
     void RefreshAll();
+    void SetItemTemplate(UserInventoryItemControl* cell);
 
     void OnSlotSelected(EquipmentSlotControl* slot);
     void OnInventoryItemSelected(UserInventoryItemControl* cell);

@@ -126,7 +126,10 @@ TEST_F(BlackMarketTest, CellsShowPriceCurrencyColourAndRarityGlow)
         EXPECT_EQ(cell->ImageCurrency()->Sprite(), c.Currency->Icon().Path());
         EXPECT_TRUE(Shown(cell->ImageCurrency()));
         EXPECT_EQ(Shown(cell->ImageShine()), c.Rarity >= 0);
-        if (c.Rarity >= 0) EXPECT_EQ(cell->ImageShine()->GetColor(), settings->Rarity.GetColor(c.Rarity));
+        if (c.Rarity >= 0)
+        {
+            EXPECT_EQ(cell->ImageShine()->GetColor(), settings->Rarity.GetColor(c.Rarity));
+        }
     }
 
     // A free entry reads text 1122 without a currency; a currency of transparent black keeps the
@@ -305,7 +308,7 @@ TEST_F(BlackMarketTest, AdvertProductsArePaidByAVideoAndFollowItsAvailability)
     Cell(view, 1)->Button()->Press(); // free cash, 250 money
     const auto* cash = SettingsManager::GetSettings<Game::Settings::AdsItemSettings>("Ads.FreeCash");
     EXPECT_EQ(panel->PriceControl()->Text()->String(), LocalizationManager::GetText(BuyItemPanel::ADVERT_PRICE_TEXT_ID));
-    EXPECT_FALSE(Shown(panel->PriceControl()->Image()));
+    EXPECT_FALSE(panel->PriceControl()->Image()->Enabled());
     EXPECT_FALSE(Shown(panel->RectAmount()));
     EXPECT_EQ(panel->TextDescription()->String(), Game::Utils::Format(cash->GetLocalizedDescription(), 250));
     EXPECT_TRUE(panel->ButtonBuy()->Interactable());
@@ -322,8 +325,9 @@ TEST_F(BlackMarketTest, AdvertProductsArePaidByAVideoAndFollowItsAvailability)
     bool sawUnavailable = false;
     for (int frame = 0; frame < 40; ++frame)
     {
-        Step();
+        // What the panel reads in the frame: the service answers after the interface's update.
         const bool available = Game::Marketing::AdsManager::IsRewardedVideoAvailable();
+        Step();
         sawUnavailable |= !available;
         ASSERT_EQ(panel->ButtonBuy()->Interactable(), available) << frame;
         ASSERT_EQ(panel->TextDescription()->String(),
@@ -370,7 +374,10 @@ TEST_F(BlackMarketTest, APlaceWithoutVendorsAndACounterWithoutAnEntryShowNothing
         EXPECT_FALSE(Shown(cell.Get()));
     EXPECT_EQ(view->CurrentVendor(), nullptr);
     for (const auto& c : view->Counters())
-        if (c->ItemID() == "Resource.Gems") EXPECT_EQ(c->Text()->String(), "0");
+        if (c->ItemID() == "Resource.Gems")
+        {
+            EXPECT_EQ(c->Text()->String(), "0");
+        }
 }
 
 TEST_F(BlackMarketTest, AFreePriceIsPaidWithoutAnEntryOfItsCurrency)

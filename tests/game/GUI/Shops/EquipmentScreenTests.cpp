@@ -14,6 +14,7 @@
 #include "game/GUI/Views/PayView.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
+#include "game/Map/SelectableArea.h"
 #include "game/Settings/ItemSettings.h"
 #include "game/User/Equipment/EquipmentUserData.h"
 #include "tests/game/GUI/Shops/CityMapShopSupport.h"
@@ -50,6 +51,13 @@ protected:
         for (const auto& cell : view->InventoryItemControls())
             if (cell->Item() && cell->Item()->ID() == id) return cell.Get();
         return nullptr;
+    }
+    /// Selects the cell as a tap does: whatever was selected before (the equip button a tap pressed)
+    /// loses the selection first.
+    static void Tap(EquipmentView* view, Engine::UI::Selectable* widget)
+    {
+        view->Background()->Select();
+        widget->Select();
     }
     static std::vector<std::string> Buttons(const UserInventoryItemDetail* detail)
     {
@@ -123,7 +131,7 @@ TEST_F(EquipmentScreenTest, TheSlotsOfferedAndTheDetailsButtons)
 
         UserInventoryItemControl* cell = CellOf(view, "Gadget.SleepMine");
         ASSERT_NE(cell, nullptr);
-        cell->Select();
+        Tap(view, cell);
         UserInventoryItemDetail* detail = view->ItemDetail();
         ASSERT_TRUE(detail->GetSceneObject()->ActiveSelf());
         EXPECT_EQ(Buttons(detail), c.Buttons);
@@ -136,12 +144,12 @@ TEST_F(EquipmentScreenTest, TheSlotsOfferedAndTheDetailsButtons)
     // A tool is shown but never equipped; an item no unlocked slot takes gets no button.
     Profile->Inventory().Add("Tool.HackingKit", 1);
     EXPECT_TRUE(view->GetAvailableSlots(Item("Tool.HackingKit")).empty());
-    CellOf(view, "Tool.HackingKit")->Select();
+    Tap(view, CellOf(view, "Tool.HackingKit"));
     EXPECT_EQ(Buttons(view->ItemDetail()), std::vector<std::string>{"single:" + LocalizationManager::GetText(1412)});
     EXPECT_FALSE(view->ItemDetail()->ButtonAutoEquip()->Interactable());
     for (Slot& slot : Equipment().Weapons().Slots) slot.IsLocked = true;
     Profile->Inventory().Add("Weapon.Baton", 1);
-    CellOf(view, "Weapon.Baton")->Select();
+    Tap(view, CellOf(view, "Weapon.Baton"));
     EXPECT_TRUE(Buttons(view->ItemDetail()).empty());
 }
 
@@ -247,6 +255,8 @@ TEST_F(EquipmentScreenTest, TheStandAndTheSummaryShowTheWornGear)
 {
     for (const char* id : {"Gear.Beanie", "Gear.Hoodie", "Gear.CargoPants", "Gear.SoftShoes", "Gear.Gloves"})
         Profile->Inventory().Add(id, 1);
+    auto* beanie = SettingsManager::GetSettings<Game::Settings::GearSettings>("Gear.Beanie");
+    beanie->m_Icon = Game::Settings::SpriteRef("UI/Test/Beanie");
     EquipmentView* view = OpenScreen();
     ASSERT_NE(view, nullptr);
     const auto holder = [&](const char* type) -> std::string
@@ -264,7 +274,7 @@ TEST_F(EquipmentScreenTest, TheStandAndTheSummaryShowTheWornGear)
         SCOPED_TRACE(id);
         UserInventoryItemControl* cell = CellOf(view, id);
         ASSERT_NE(cell, nullptr);
-        cell->Select();
+        Tap(view, cell);
         view->ItemDetail()->ButtonAutoEquip()->Press();
         EXPECT_EQ(CellOf(view, id), nullptr) << "a worn piece leaves the grid";
     }
@@ -273,8 +283,7 @@ TEST_F(EquipmentScreenTest, TheStandAndTheSummaryShowTheWornGear)
     EXPECT_EQ(view->TextAttributes()->String(),
               "+5% Movement speed\n\r+22% Stealth\n\r+10% Easier lock-picking\n\r+10% Stamina regeneration\n\r" +
                   set->GetAbilitiesDescription());
-    const auto* beanie = SettingsManager::GetSettings<Game::Settings::GearSettings>("Gear.Beanie");
-    EXPECT_EQ(holder("Game.Settings.HeadGearSettings"), beanie->Settings::Icon().Path());
+    EXPECT_EQ(holder("Game.Settings.HeadGearSettings"), "UI/Test/Beanie");
 
     // A piece with pictures per placeholder shows them by index.
     auto* hoodie = SettingsManager::GetSettings<Game::Settings::GearSettings>("Gear.Hoodie");

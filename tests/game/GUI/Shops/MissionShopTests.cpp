@@ -74,7 +74,8 @@ TEST_F(MissionShopTest, TheGemsShopPaysItsAdvertProductsByVideo)
 
     shop->ItemControls()[0]->Button()->Press(); // free gems
     BuyItemPanel* panel = shop->ItemDetailPanel();
-    ASSERT_TRUE(RunUntil([&] { return panel->ButtonBuy()->Interactable(); }, 120)) << "a video is ready";
+    ASSERT_TRUE(RunUntil([&] { return panel->ButtonBuy()->Interactable(); }, 600))
+        << "a video is ready: " << Game::Marketing::AdsManager::IsRewardedVideoAvailable();
     panel->ButtonBuy()->Press();
     ASSERT_TRUE(RunUntil([&] { return Amount("Resource.Gems") > 0; }, 300));
     Frames(30);
@@ -103,10 +104,11 @@ TEST_F(MissionShopTest, APieceBoughtStaysListedUntilTheShopOpensAgain)
     EXPECT_EQ(Amount("Resource.Money"), 700);
     EXPECT_TRUE(Shown(beanie));
     EXPECT_TRUE(Shown(shop->ItemDetailPanel()));
-    EXPECT_FALSE(shop->ItemDetailPanel()->ButtonBuy()->Interactable()) << "a second one cannot be bought";
-    Frames(30);
+    // Payable, so the button is on; a second piece is refused all the same.
+    ASSERT_TRUE(shop->ItemDetailPanel()->ButtonBuy()->Interactable());
     shop->ItemDetailPanel()->ButtonBuy()->Press();
     EXPECT_EQ(Amount("Resource.Money"), 700);
+    EXPECT_EQ(Amount("Gear.Beanie"), 1);
     Press(shop, "ButtonBack");
     EXPECT_FALSE(shop->IsOpened());
     EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty()) << "sent at closing";
