@@ -59,6 +59,8 @@ protected:
 TEST_F(MissionShopTest, TheGemsShopPaysItsAdvertProductsByVideo)
 {
     ASSERT_TRUE(Boot());
+    // Past the tutorial's first steps, whose views replace whatever is open.
+    Frames(480);
     const size_t subscribers = Game::Messages::SubscriberCount(Game::MessageID::User::InventoryChanged);
     InGameShopView* shop = UI->ShowDialog<InGameShopView>(std::string("Vendor.GemDealer"));
     ASSERT_NE(shop, nullptr);
@@ -73,6 +75,7 @@ TEST_F(MissionShopTest, TheGemsShopPaysItsAdvertProductsByVideo)
     EXPECT_EQ(shop->ItemCounter()->Text()->String(), "0");
 
     shop->ItemControls()[0]->Button()->Press(); // free gems
+
     BuyItemPanel* panel = shop->ItemDetailPanel();
     ASSERT_TRUE(RunUntil([&] { return panel->ButtonBuy()->Interactable(); }, 600))
         << "a video is ready: " << Game::Marketing::AdsManager::IsRewardedVideoAvailable();
