@@ -143,8 +143,8 @@ void BM_EquipmentRefresh(benchmark::State& state)
     Engine::Scene* scene = runtime.Scenes().CreateScene("CityMap");
     runtime.Scenes().SetActiveScene(scene);
     Engine::SceneObject* root = scene->CreateObject("CityMap");
-    auto* sceneRoot = root->AddComponent<BenchScene>();
-    sceneRoot->SceneData.SetUser(&user);
+    BenchScene sceneRoot;
+    sceneRoot.SceneData.SetUser(&user);
     Engine::SceneObject* ui = root->CreateChild("Canvas");
     auto* frontend = ui->AddComponent<Game::GUI::Frontend>();
     Engine::SceneObject* o = Widget(ui, "EquipmentView");
@@ -159,7 +159,7 @@ void BM_EquipmentRefresh(benchmark::State& state)
         Widget(cell, child)->AddComponent<Engine::UI::Image>();
     cell->SetActive(false);
     view->SetItemTemplate(templ);
-    frontend->Initialize(sceneRoot);
+    frontend->Initialize(&sceneRoot);
     view->Show();
     for (auto _ : state)
     {
