@@ -74,7 +74,7 @@ TEST_F(BlackMarketTest, OpensOnThePlacesFirstVendorWithOneTabPerVendorOfThePlace
     EXPECT_EQ(view->VendorControls()[1]->Settings(), Vendor("Vendor.Tailor"));
     EXPECT_FALSE(view->VendorControls()[1]->IsSelected());
     EXPECT_FALSE(Shown(view->VendorControls()[2].Get()));
-    EXPECT_EQ(view->VendorControls()[0]->ImageIcon()->Sprite(), "UI/Vendors/BlackMarket");
+    EXPECT_EQ(view->VendorControls()[0]->ImageIcon()->Sprite(), "Sprites/Vendors/BlackMarket.png");
     // As many cells as the longest vendor has entries; every one listed for this profile.
     const size_t count = Vendor("Vendor.BlackMarket")->Items().size();
     ASSERT_EQ(view->ItemControls().size(), count);
