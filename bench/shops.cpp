@@ -83,7 +83,8 @@ std::vector<Game::Settings::VendorItem> Products()
     std::vector<Game::Settings::VendorSettings*> vendors;
     Game::Settings::SettingsManager::GetCategory<Game::Settings::VendorSettings>("Vendor", vendors);
     std::vector<Game::Settings::VendorItem> all;
-    for (const auto* vendor : vendors) all.insert(all.end(), vendor->Items().begin(), vendor->Items().end());
+    for (const auto* vendor : vendors)
+        all.insert(all.end(), vendor->Items().begin(), vendor->Items().end());
     return all;
 }
 
@@ -93,7 +94,8 @@ void BM_ListVendor(benchmark::State& state)
     const size_t count = static_cast<size_t>(state.range(0));
     const std::vector<Game::Settings::VendorItem> products = Products();
     Game::Settings::VendorSettings vendor;
-    for (size_t i = 0; i < count; ++i) vendor.m_Items.push_back(products[i % products.size()]);
+    for (size_t i = 0; i < count; ++i)
+        vendor.m_Items.push_back(products[i % products.size()]);
     Game::User::User user;
     user.Inventory().Add("Gear.Beanie", 1);
     user.Inventory().Add("Consumable.Medkit", 3);
@@ -131,13 +133,15 @@ void BM_EquipmentRefresh(benchmark::State& state)
     Game::User::User user;
     long added = 0;
     for (const char* category : {"Consumable", "Gadget", "Weapon", "Gear", "Tool"})
-        for (Game::Settings::Settings* record : Game::Settings::SettingsManager::Instance().GetCategory(category))
+        for (Game::Settings::Settings* record :
+             Game::Settings::SettingsManager::Instance().GetCategory(category))
             if (added < count)
             {
                 user.Inventory().Add(record->ID(), 1, false);
                 ++added;
             }
-    for (; added < count; ++added) user.Inventory().Add(Name("InventoryItem.Bench", added), 1, false);
+    for (; added < count; ++added)
+        user.Inventory().Add(Name("InventoryItem.Bench", added), 1, false);
 
     Engine::Runtime runtime;
     Engine::Scene* scene = runtime.Scenes().CreateScene("CityMap");

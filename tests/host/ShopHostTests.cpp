@@ -96,10 +96,11 @@ TEST(HostShopTest, TheBlackMarketSellsAndTheEquipmentScreenWearsAndUnlocks)
         Engine::Device::Reset();
     }
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapShop.txt", "--watch",
-                                "CityMap/Canvas/BlackMarketView/ItemList/Item0"},
-                               root / "out.txt");
+    const int status =
+        RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapShop.txt", "--watch",
+                 "CityMap/Canvas/BlackMarketView/ItemList/Item0"},
+                root / "out.txt");
     const std::string log = ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
@@ -110,7 +111,8 @@ TEST(HostShopTest, TheBlackMarketSellsAndTheEquipmentScreenWearsAndUnlocks)
     for (const char* step :
          {"scene 'CityMap' started", "view 'BlackMarketView' opened", "message 'user.inventory.changed'",
           "object 'CityMap/Canvas/BlackMarketView/ItemList/Item0' inactive", "view 'BlackMarketView' closed",
-          "view 'EquipmentView' opened", "view 'PayView' opened", "view 'PayView' closed", "view 'EquipmentView' closed"})
+          "view 'EquipmentView' opened", "view 'PayView' opened", "view 'PayView' closed",
+          "view 'EquipmentView' closed"})
     {
         const size_t found = Find(log, step, at);
         ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
@@ -127,8 +129,9 @@ TEST(HostShopTest, TheBlackMarketSellsAndTheEquipmentScreenWearsAndUnlocks)
     ASSERT_TRUE(json);
     // 2,000 - 150 (medkit) - 300 (beanie) - 800 (the slot).
     EXPECT_NE(json->find("{\"ItemID\":\"Resource.Money\",\"Amount\":750}"), std::string::npos) << *json;
-    EXPECT_NE(json->find("\"m_Head\":{\"Slots\":[{\"ItemID\":\"Gear.Beanie\",\"Amount\":1,\"IsLocked\":false}"),
-              std::string::npos)
+    EXPECT_NE(
+        json->find("\"m_Head\":{\"Slots\":[{\"ItemID\":\"Gear.Beanie\",\"Amount\":1,\"IsLocked\":false}"),
+        std::string::npos)
         << *json;
     EXPECT_NE(json->find("{\"ItemID\":\"Consumable.Medkit\",\"Amount\":1}"), std::string::npos) << *json;
 

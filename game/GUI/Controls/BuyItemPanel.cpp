@@ -47,7 +47,8 @@ void BuyItemPanel::Initialize(BuyCallback buyItem)
     Engine::UI::Image* box = Named<Engine::UI::Image>(this, "RectAmount");
     Engine::SceneObject* rect = box ? box->GetSceneObject() : GetSceneObject()->FindDescendant("RectAmount");
     m_RectAmount.Reset(rect);
-    m_TextOwned.Reset(rect ? BehaviourExtensions::Detail::FindNamedInChildren<Engine::UI::Text>(rect, "TextOwnedAmount", true)
+    m_TextOwned.Reset(rect ? BehaviourExtensions::Detail::FindNamedInChildren<Engine::UI::Text>(
+                                 rect, "TextOwnedAmount", true)
                            : nullptr);
     // The shop is inactive while it initialises: hidden children count as well.
     m_TextRarity.Reset(Named<Engine::UI::Text>(this, "TextRarity"));
@@ -63,7 +64,10 @@ void BuyItemPanel::Initialize(BuyCallback buyItem)
     }
 }
 
-bool BuyItemPanel::IsAdvert() const { return dynamic_cast<const Settings::AdsItemSettings*>(m_Settings) != nullptr; }
+bool BuyItemPanel::IsAdvert() const
+{
+    return dynamic_cast<const Settings::AdsItemSettings*>(m_Settings) != nullptr;
+}
 
 void BuyItemPanel::Show(const Settings::VendorItem& item, int ownedAmount,
                         const Settings::IVendorProduct* productSettings, User::User* user)
@@ -87,7 +91,8 @@ void BuyItemPanel::Show(const Settings::VendorItem& item, int ownedAmount,
     if (IsAdvert())
     {
         ApplyAdvertState();
-        if (price) price->SetCustomText(Localization::LocalizationManager::GetText(ADVERT_PRICE_TEXT_ID), false);
+        if (price)
+            price->SetCustomText(Localization::LocalizationManager::GetText(ADVERT_PRICE_TEXT_ID), false);
         ShowObject(m_RectAmount.Get(), false);
     }
     else
@@ -101,10 +106,12 @@ void BuyItemPanel::Show(const Settings::VendorItem& item, int ownedAmount,
             }
         if (auto* t = m_TextDescription.Get()) t->SetText(description);
         // A free price is always payable, whatever the profile holds of its currency.
-        m_HasMoney = item.Price.Amount <= 0 || (user && user->Inventory().HasItem(item.Price.ResourceID, item.Price.Amount));
+        m_HasMoney = item.Price.Amount <= 0 ||
+                     (user && user->Inventory().HasItem(item.Price.ResourceID, item.Price.Amount));
         if (price)
         {
-            price->SetSettings(Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(item.Price.ResourceID));
+            price->SetSettings(
+                Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(item.Price.ResourceID));
             price->SetAmount(item.Price.Amount);
             price->SetIsCritical(!m_HasMoney);
         }
@@ -122,8 +129,8 @@ void BuyItemPanel::Show(const Settings::VendorItem& item, int ownedAmount,
     else
     {
         const Settings::GameSettings* settings = Settings::SettingsManager::GameSettings();
-        const Engine::Color color = settings ? settings->Rarity.GetColor(static_cast<int>(rarity->Rarity()))
-                                             : Engine::Color::White();
+        const Engine::Color color =
+            settings ? settings->Rarity.GetColor(static_cast<int>(rarity->Rarity())) : Engine::Color::White();
         if (name) name->SetColor(color);
         if (rarityText)
         {

@@ -40,8 +40,8 @@ public:
     using BuyCallback = std::function<void(const Settings::VendorItem&, const Settings::IVendorProduct*)>;
 
     void Initialize(BuyCallback buyItem);
-    void Show(const Settings::VendorItem& item, int ownedAmount, const Settings::IVendorProduct* productSettings,
-              User::User* user);
+    void Show(const Settings::VendorItem& item, int ownedAmount,
+              const Settings::IVendorProduct* productSettings, User::User* user);
     /// Shows the stored entry again; nothing when one of its parts is missing.
     void RefreshPanel();
     void Hide();

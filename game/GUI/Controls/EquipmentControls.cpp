@@ -247,7 +247,8 @@ void GearStandControl::Initialize()
 void GearStandControl::SetPlaceHolder(const std::string& type, const std::string& sprite)
 {
     for (const auto& ref : m_PlaceHolders)
-        if (GearPlaceHolder* holder = ref.Get(); holder && holder->GearType() == type) holder->SetSprite(sprite);
+        if (GearPlaceHolder* holder = ref.Get(); holder && holder->GearType() == type)
+            holder->SetSprite(sprite);
 }
 
 void GearStandControl::SetPlaceHolders(const std::string& type, const std::vector<std::string>& sprites)

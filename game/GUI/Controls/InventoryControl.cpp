@@ -82,12 +82,15 @@ void InventoryItemControl::OnDestroyed()
 void InventoryControl::OnInitialize()
 {
     GUIBehaviour::OnInitialize();
-    Engine::UI::GridLayoutGroup* grid = GetSceneObject()->GetComponentInChildren<Engine::UI::GridLayoutGroup>(true);
+    Engine::UI::GridLayoutGroup* grid =
+        GetSceneObject()->GetComponentInChildren<Engine::UI::GridLayoutGroup>(true);
     m_Invnetory.Reset(grid ? grid->GetSceneObject() : nullptr);
-    InventoryItemControl* templ = grid ? grid->GetSceneObject()->GetComponentInChildren<InventoryItemControl>(true) : nullptr;
+    InventoryItemControl* templ =
+        grid ? grid->GetSceneObject()->GetComponentInChildren<InventoryItemControl>(true) : nullptr;
     m_InventoryItemTemplate.Reset(templ);
     if (templ) templ->GetSceneObject()->SetActive(false);
-    m_TextEmpty.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextEmpty", true));
+    m_TextEmpty.Reset(
+        BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextEmpty", true));
     m_InventotyItems.reserve(16);
 }
 
@@ -108,10 +111,12 @@ void InventoryControl::OnShow()
             if (!item) continue;
             bool listed = false;
             for (const auto& ref : m_InventotyItems)
-                if (const InventoryItemControl* cell = ref.Get(); cell && cell->Settings() && cell->Settings()->ID() == item->ID())
+                if (const InventoryItemControl* cell = ref.Get();
+                    cell && cell->Settings() && cell->Settings()->ID() == item->ID())
                     listed = true;
             if (listed) continue;
-            Engine::SceneObject* copy = Engine::Templates::Clone(*source->GetSceneObject(), m_Invnetory.Get());
+            Engine::SceneObject* copy =
+                Engine::Templates::Clone(*source->GetSceneObject(), m_Invnetory.Get());
             InventoryItemControl* cell = copy ? copy->GetComponent<InventoryItemControl>() : nullptr;
             if (!cell) break;
             copy->SetName("Item" + std::to_string(m_InventotyItems.size()));

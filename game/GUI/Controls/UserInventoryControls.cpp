@@ -45,7 +45,8 @@ void ShowObject(Engine::Component* c, bool show)
 }
 } // namespace
 
-void ApplyGearSet(const Settings::ISettings* record, Localization::LocalizedText* name, std::string& description)
+void ApplyGearSet(const Settings::ISettings* record, Localization::LocalizedText* name,
+                  std::string& description)
 {
     if (!dynamic_cast<const Settings::GearSettings*>(record)) return;
     const Settings::GearSetSettings* set = Settings::GearSettings::GetGearSets(record->ID());
@@ -137,8 +138,8 @@ void UserInventoryItemDetail::ShowInventoryItem(const Settings::IEquipmentItem* 
     ApplyEquipState();
 }
 
-void UserInventoryItemDetail::ShowEquippedItem(const Settings::IEquipmentItem* item, User::Equipment::Slot* equipSlot,
-                                               int amount)
+void UserInventoryItemDetail::ShowEquippedItem(const Settings::IEquipmentItem* item,
+                                               User::Equipment::Slot* equipSlot, int amount)
 {
     ShowItem(item, amount);
     m_Slots.clear();
@@ -162,16 +163,19 @@ void UserInventoryItemDetail::ClearButtons()
         }
 }
 
-void UserInventoryItemDetail::SetButton(Engine::UI::Button* button, const Engine::Color& color, const std::string& label)
+void UserInventoryItemDetail::SetButton(Engine::UI::Button* button, const Engine::Color& color,
+                                        const std::string& label)
 {
     if (!button) return;
     if (auto* image = button->GetComponent<Engine::UI::Image>()) image->SetColor(color);
-    if (auto* text = button->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true)) text->SetString(label);
+    if (auto* text = button->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true))
+        text->SetString(label);
 }
 
 std::string UserInventoryItemDetail::Label(const Engine::UI::Button* button)
 {
-    const Engine::UI::Text* text = button ? button->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true) : nullptr;
+    const Engine::UI::Text* text =
+        button ? button->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true) : nullptr;
     return text ? text->String() : std::string();
 }
 

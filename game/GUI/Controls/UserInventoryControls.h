@@ -40,7 +40,8 @@ class IEquipContext;
 
 /// Applies a gear piece's set to a name and description shown for it: "<set> <piece>" and the set's
 /// description appended. Other items are left as they are.
-void ApplyGearSet(const Settings::ISettings* record, Localization::LocalizedText* name, std::string& description);
+void ApplyGearSet(const Settings::ISettings* record, Localization::LocalizedText* name,
+                  std::string& description);
 /// Shows the rarity on a name and a rarity text: white and no rarity text for none or common.
 void ApplyRarity(const Settings::ISettings* record, Engine::UI::Graphic* name, Engine::UI::Text* rarityText);
 
@@ -57,7 +58,10 @@ public:
     const Settings::IEquipmentItem* Item() const { return m_Item; }
     const std::vector<User::Equipment::Slot*>& Slots() const { return m_Slots; }
     Engine::UI::Button* ButtonAutoEquip() const { return m_ButtonAutoEquip.Get(); }
-    const std::vector<Engine::Ref<Engine::UI::Button>>& SlotEquipButtons() const { return m_SlotEquipButtons; }
+    const std::vector<Engine::Ref<Engine::UI::Button>>& SlotEquipButtons() const
+    {
+        return m_SlotEquipButtons;
+    }
     Engine::SceneObject* GridButtons() const { return m_GridButtons.Get(); }
     Engine::SceneObject* RectAmount() const { return m_RectAmount.Get(); }
     Engine::UI::Text* TextAmount() const { return m_TextAmount.Get(); }

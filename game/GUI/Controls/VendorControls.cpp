@@ -137,8 +137,10 @@ void VendorItemControl::SetItem(const Settings::VendorItem* item, const Settings
     if (price) price->SetColor(m_ColorPrice);
     if (!item->Price.ResourceID.empty())
     {
-        const auto* currency = Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(item->Price.ResourceID);
-        if (auto* image = m_ImageCurrency.Get()) image->SetSprite(currency ? currency->Icon().Path() : std::string());
+        const auto* currency =
+            Settings::SettingsManager::GetSettings<Settings::ResourceSettings>(item->Price.ResourceID);
+        if (auto* image = m_ImageCurrency.Get())
+            image->SetSprite(currency ? currency->Icon().Path() : std::string());
         if (price && currency && IsColorSet(currency->Color())) price->SetColor(currency->Color());
     }
     ShowObject(ObjectOf(m_ImageCurrency.Get()), item->Price.Amount > 0);

@@ -60,7 +60,8 @@ void BlackMarketView::OnInitialize()
         GameLog::Error("BlackMarketView: no vendor tab template");
 
     size_t cells = 0;
-    for (const Settings::VendorSettings* vendor : vendors) cells = std::max(cells, vendor->Items().size());
+    for (const Settings::VendorSettings* vendor : vendors)
+        cells = std::max(cells, vendor->Items().size());
     m_ItemControls.reserve(16);
     MakeCells(cells);
 }
@@ -77,7 +78,8 @@ void BlackMarketView::OnOpen()
     static const std::vector<Settings::VendorSettings*> none;
     const std::vector<Settings::VendorSettings*>& vendors = m_BlackMarket ? m_BlackMarket->Vendors() : none;
     for (size_t i = 0; i < m_VendorControls.size(); ++i)
-        if (VendorControl* tab = m_VendorControls[i].Get()) tab->SetSettings(i < vendors.size() ? vendors[i] : nullptr);
+        if (VendorControl* tab = m_VendorControls[i].Get())
+            tab->SetSettings(i < vendors.size() ? vendors[i] : nullptr);
     // A place without vendors shows no product either.
     SelectVendor(vendors.empty() ? nullptr : vendors.front(), vendors.empty());
     if (BuyItemPanel* panel = m_ItemDetailPanel.Get()) panel->Hide();

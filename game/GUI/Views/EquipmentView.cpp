@@ -44,7 +44,8 @@ const std::string& GroupType(const SlotGroup& group)
 /// The profile's groups in the order the screen binds them.
 std::vector<SlotGroup*> ScreenGroups(User::Equipment::EquipmentUserData& e)
 {
-    return {&e.Consumables(), &e.Gadgets(), &e.Head(), &e.Chest(), &e.Hands(), &e.Legs(), &e.Boots(), &e.Weapons()};
+    return {&e.Consumables(), &e.Gadgets(), &e.Head(),  &e.Chest(),
+            &e.Hands(),       &e.Legs(),    &e.Boots(), &e.Weapons()};
 }
 } // namespace
 
@@ -69,10 +70,13 @@ void EquipmentView::OnInitialize()
     Engine::SceneObject* root = GetSceneObject();
     m_GridInventory.Reset(root->FindDescendant("GridInventory"));
     m_ItemDetail.Reset(root->GetComponentInChildren<UserInventoryItemDetail>(true));
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
-    m_Background.Reset(BehaviourExtensions::GetComponentInChildren<Gameplay::SelectableArea>(this, "BG", true));
+    m_ButtonClose.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
+    m_Background.Reset(
+        BehaviourExtensions::GetComponentInChildren<Gameplay::SelectableArea>(this, "BG", true));
     m_GearStandControl.Reset(root->GetComponentInChildren<GearStandControl>(true));
-    m_TextAttributes.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextAttributes", true));
+    m_TextAttributes.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Text>(this, "TextAttributes", true));
     m_Counters.clear();
     for (HUDUserItemCounter* counter : root->GetComponentsInChildren<HUDUserItemCounter>(true))
     {
@@ -144,7 +148,8 @@ void EquipmentView::OnInitialize()
 void EquipmentView::OnDeinitialize()
 {
     if (Gameplay::SelectableArea* bg = m_Background.Get()) bg->Selected = nullptr;
-    if (auto* b = m_ButtonClose.Get()) b->OnClick().RemoveListener(this, &EquipmentView::OnButtonCloseClicked);
+    if (auto* b = m_ButtonClose.Get())
+        b->OnClick().RemoveListener(this, &EquipmentView::OnButtonCloseClicked);
     if (m_Subscribed)
         Messages::Unsubscribe(MessageID::User::InventoryChanged, this, &EquipmentView::OnInventoryChanged);
     m_Subscribed = false;
@@ -186,7 +191,8 @@ void EquipmentView::OnOpen()
     RefreshAll();
     SetFilter(nullptr);
     ShowCounters(true);
-    if (!m_Subscribed) Messages::Subscribe(MessageID::User::InventoryChanged, this, &EquipmentView::OnInventoryChanged);
+    if (!m_Subscribed)
+        Messages::Subscribe(MessageID::User::InventoryChanged, this, &EquipmentView::OnInventoryChanged);
     m_Subscribed = true;
 }
 
@@ -194,7 +200,8 @@ void EquipmentView::OnClose()
 {
     ShowCounters(false);
     View::OnClose();
-    if (m_Subscribed) Messages::Unsubscribe(MessageID::User::InventoryChanged, this, &EquipmentView::OnInventoryChanged);
+    if (m_Subscribed)
+        Messages::Unsubscribe(MessageID::User::InventoryChanged, this, &EquipmentView::OnInventoryChanged);
     m_Subscribed = false;
 }
 
@@ -203,8 +210,10 @@ void EquipmentView::ShowCounters(bool show)
     for (const auto& ref : m_Counters)
         if (HUDUserItemCounter* c = ref.Get())
         {
-            if (show) c->Show();
-            else c->Hide();
+            if (show)
+                c->Show();
+            else
+                c->Hide();
         }
 }
 
@@ -233,7 +242,8 @@ void EquipmentView::RefreshInventory()
         for (const User::InventoryUserData::ItemData& entry : user->Inventory().Items())
         {
             if (Settings::SettingsManager::IsCategory(entry.ItemID, "Resource")) continue;
-            const auto* record = Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(entry.ItemID);
+            const auto* record =
+                Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(entry.ItemID);
             // Only what a slot could take is listed.
             if (!record) continue;
             if (!record->CanStack() && user->Equipment().IsEquipped(entry.ItemID)) continue;
@@ -247,8 +257,9 @@ void EquipmentView::RefreshInventory()
         UserInventoryItemControl* cell = m_InventoryItemControls[i].Get();
         if (!cell) continue;
         if (i < m_InventoryItems.size())
-            cell->Show(Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(m_InventoryItems[i].ItemID),
-                       m_InventoryItems[i].Amount);
+            cell->Show(
+                Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(m_InventoryItems[i].ItemID),
+                m_InventoryItems[i].Amount);
         else
             cell->Hide();
     }
@@ -300,7 +311,8 @@ void EquipmentView::RefreshGearStand()
         {
             std::vector<std::string> sprites;
             sprites.reserve(gear->m_Icons.size());
-            for (const auto& icon : gear->m_Icons) sprites.push_back(icon.Path());
+            for (const auto& icon : gear->m_Icons)
+                sprites.push_back(icon.Path());
             stand->SetPlaceHolders(type, sprites);
         }
         else
@@ -310,7 +322,8 @@ void EquipmentView::RefreshGearStand()
 
 void EquipmentView::RefreshAttributes()
 {
-    for (AttributeInfo& info : m_AttributeInfos) info.Value = 0;
+    for (AttributeInfo& info : m_AttributeInfos)
+        info.Value = 0;
     m_AttributesList.clear();
     User::User* user = Profile();
     const Settings::GearSetSettings* set = nullptr;
@@ -321,15 +334,20 @@ void EquipmentView::RefreshAttributes()
         {
             const Slot* first = group->Slots.empty() ? nullptr : &group->Slots.front();
             if (!first || first->IsEmpty()) continue;
-            if (const auto* gear = Settings::SettingsManager::GetSettings<Settings::GearSettings>(first->ItemID))
-                m_AttributesList.insert(m_AttributesList.end(), gear->Attributes().begin(), gear->Attributes().end());
+            if (const auto* gear =
+                    Settings::SettingsManager::GetSettings<Settings::GearSettings>(first->ItemID))
+                m_AttributesList.insert(m_AttributesList.end(), gear->Attributes().begin(),
+                                        gear->Attributes().end());
         }
         set = e.GetEquippedGearSet();
-        if (set) m_AttributesList.insert(m_AttributesList.end(), set->m_Attributes.begin(), set->m_Attributes.end());
+        if (set)
+            m_AttributesList.insert(m_AttributesList.end(), set->m_Attributes.begin(),
+                                    set->m_Attributes.end());
     }
     for (const RPG::AttributeData& data : m_AttributesList)
     {
-        const auto* attribute = Settings::SettingsManager::GetSettings<Settings::AttributeSettings>(data.AttributeID);
+        const auto* attribute =
+            Settings::SettingsManager::GetSettings<Settings::AttributeSettings>(data.AttributeID);
         if (!attribute) continue;
         for (AttributeInfo& info : m_AttributeInfos)
             if (info.Type == attribute->AttributeType) info.Value += data.Value;
@@ -374,7 +392,8 @@ void EquipmentView::ShowItemDetail(const std::string& itemID, Slot* equippedSlot
 {
     UserInventoryItemDetail* detail = m_ItemDetail.Get();
     if (!detail) return;
-    const auto* item = itemID.empty() ? nullptr : Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(itemID);
+    const auto* item =
+        itemID.empty() ? nullptr : Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(itemID);
     if (!item)
     {
         detail->Hide();
@@ -387,8 +406,10 @@ void EquipmentView::ShowItemDetail(const std::string& itemID, Slot* equippedSlot
             amount = entry.Amount;
             break;
         }
-    if (equippedSlot) detail->ShowEquippedItem(item, equippedSlot, amount);
-    else detail->ShowInventoryItem(item, amount);
+    if (equippedSlot)
+        detail->ShowEquippedItem(item, equippedSlot, amount);
+    else
+        detail->ShowInventoryItem(item, amount);
 }
 
 void EquipmentView::OnInventoryItemSelected(UserInventoryItemControl* cell)
@@ -487,7 +508,8 @@ void EquipmentView::Buy()
         RefreshSlots();
         return;
     }
-    GameLog::Error(Utils::Format("Unable to Unlock Slot {0}", slot && slot->Type ? slot->Type->Name : std::string()));
+    GameLog::Error(
+        Utils::Format("Unable to Unlock Slot {0}", slot && slot->Type ? slot->Type->Name : std::string()));
 }
 
 } // namespace Game::GUI

@@ -23,7 +23,8 @@ void InGameShopView::OnInitialize()
     ShopView::OnInitialize();
     m_ItemCounter.Reset(GetSceneObject()->GetComponentInChildren<HUDUserItemCounter>(true));
     if (HUDUserItemCounter* counter = m_ItemCounter.Get()) counter->Initialize(Frontend());
-    m_TextHeader.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextHeader", true));
+    m_TextHeader.Reset(
+        BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextHeader", true));
     m_ItemControls.reserve(16);
     MakeCells(CELL_COUNT);
 }
@@ -36,7 +37,8 @@ void InGameShopView::OnOpen()
     const auto* id = std::any_cast<std::string>(&Context());
     m_CurrentVendor = id ? Settings::SettingsManager::GetSettings<Settings::VendorSettings>(*id) : nullptr;
     if (!m_CurrentVendor) GameLog::Warning("InGameShopView: no vendor " + (id ? *id : std::string("(none)")));
-    if (auto* header = m_TextHeader.Get(); header && m_CurrentVendor) header->SetTextID(m_CurrentVendor->NameID());
+    if (auto* header = m_TextHeader.Get(); header && m_CurrentVendor)
+        header->SetTextID(m_CurrentVendor->NameID());
     ListCurrentVendor();
     if (BuyItemPanel* panel = m_ItemDetailPanel.Get()) panel->Hide();
     if (HUDUserItemCounter* counter = m_ItemCounter.Get()) counter->Show();

@@ -29,7 +29,8 @@ Gameplay::GameplayDirector* DirectorOf(const View& view)
 void InventoryView::OnInitialize()
 {
     View::OnInitialize();
-    m_ButtonBack.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
+    m_ButtonBack.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
     m_Inventory.Reset(GetSceneObject()->GetComponentInChildren<InventoryControl>(true));
     // The view is inactive while it initialises: hidden children count as well.
     m_TextLockpickCounter.Reset(

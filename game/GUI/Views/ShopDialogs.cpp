@@ -22,9 +22,13 @@ void BuyItemView::OnInitialize()
 {
     View::OnInitialize();
     m_Image.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageItem", true));
-    m_ButtonCancel.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
-    m_ButtonBuy.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBuy", true));
-    m_TextPrice.Reset(m_ButtonBuy ? m_ButtonBuy->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true) : nullptr);
+    m_ButtonCancel.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
+    m_ButtonBuy.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBuy", true));
+    m_TextPrice.Reset(m_ButtonBuy
+                          ? m_ButtonBuy->GetSceneObject()->GetComponentInChildren<Engine::UI::Text>(true)
+                          : nullptr);
     if (auto* b = m_ButtonBuy.Get()) b->OnClick().AddListener(this, &BuyItemView::OnButtonBuy);
     if (auto* b = m_ButtonCancel.Get()) b->OnClick().AddListener(this, &BuyItemView::OnButtonCancel);
 }
@@ -36,7 +40,8 @@ void BuyItemView::OnOpen()
     m_Item = item ? std::optional<Settings::VendorItem>(*item) : std::nullopt;
     m_Settings = m_Item ? Settings::SettingsManager::GetSettings(m_Item->ID) : nullptr;
     if (auto* image = m_Image.Get()) image->SetSprite(m_Settings ? m_Settings->Icon().Path() : std::string());
-    if (auto* t = m_TextPrice.Get()) t->SetString(m_Item ? std::to_string(m_Item->Price.Amount) : std::string());
+    if (auto* t = m_TextPrice.Get())
+        t->SetString(m_Item ? std::to_string(m_Item->Price.Amount) : std::string());
 }
 
 void BuyItemView::OnClose()
@@ -67,15 +72,18 @@ void BuyItemView::OnDestroyed()
 void OfferMoneySourcesView::OnInitialize()
 {
     View::OnInitialize();
-    m_ButtonClose.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
-    m_ButtonAds.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonAds", true));
+    m_ButtonClose.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonCancel", true));
+    m_ButtonAds.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonAds", true));
     if (auto* b = m_ButtonClose.Get()) b->OnClick().AddListener(this, &OfferMoneySourcesView::OnButtonClose);
     if (auto* b = m_ButtonAds.Get()) b->OnClick().AddListener(this, &OfferMoneySourcesView::OnButtonAds);
 }
 
 void OfferMoneySourcesView::OnDeinitialize()
 {
-    if (auto* b = m_ButtonClose.Get()) b->OnClick().RemoveListener(this, &OfferMoneySourcesView::OnButtonClose);
+    if (auto* b = m_ButtonClose.Get())
+        b->OnClick().RemoveListener(this, &OfferMoneySourcesView::OnButtonClose);
     if (auto* b = m_ButtonAds.Get()) b->OnClick().RemoveListener(this, &OfferMoneySourcesView::OnButtonAds);
     View::OnDeinitialize();
 }

@@ -33,7 +33,8 @@ void ShopView::OnInitialize()
     View::OnInitialize();
     Engine::SceneObject* items = GetSceneObject()->FindDescendant("ItemList");
     m_ItemsParent.Reset(items);
-    m_ButtonBack.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBack", true));
+    m_ButtonBack.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBack", true));
     m_ItemDetailPanel.Reset(GetSceneObject()->GetComponentInChildren<BuyItemPanel>(true));
     Engine::Ref<ShopView> self(this);
     if (BuyItemPanel* panel = m_ItemDetailPanel.Get())
@@ -101,7 +102,8 @@ void ShopView::ListCurrentVendor() { VendorListing::List(m_CurrentVendor, m_Item
 VendorItemControl* ShopView::CellOf(std::string_view productID) const
 {
     for (const auto& ref : m_ItemControls)
-        if (VendorItemControl* cell = ref.Get(); cell && cell->Item() && cell->Item()->ID == productID) return cell;
+        if (VendorItemControl* cell = ref.Get(); cell && cell->Item() && cell->Item()->ID == productID)
+            return cell;
     return nullptr;
 }
 
@@ -131,7 +133,8 @@ void ShopView::ShowDetail(VendorItemControl* cell)
 Marketing::ERewardedVideoReason ShopView::AdvertReason(const std::string& resourceID)
 {
     if (resourceID == Settings::ResourceSettings::MoneyID) return Marketing::ERewardedVideoReason::FreeMoney;
-    if (resourceID == Settings::ResourceSettings::HardCurrencyID) return Marketing::ERewardedVideoReason::FreeGems;
+    if (resourceID == Settings::ResourceSettings::HardCurrencyID)
+        return Marketing::ERewardedVideoReason::FreeGems;
     return Marketing::ERewardedVideoReason::Unknown;
 }
 
@@ -140,7 +143,8 @@ bool ShopView::BuyPriced(User::User& user, const Settings::VendorItem& item)
     if (item.Price.Amount > 0) return user.Inventory().BuyItem(item.ID, item.Price);
     const auto* record = Settings::SettingsManager::GetSettings<Settings::IEquipmentItem>(item.ID);
     const bool stacks = !record || record->CanStack();
-    if (!stacks && (user.Inventory().HasItem(item.ID, 1) || user.Equipment().IsEquipped(item.ID))) return false;
+    if (!stacks && (user.Inventory().HasItem(item.ID, 1) || user.Equipment().IsEquipped(item.ID)))
+        return false;
     user.Inventory().Add(item.ID, 1, true);
     return true;
 }
@@ -167,7 +171,8 @@ void ShopView::BuyAdvert(const Settings::AdsItemSettings* product)
                                              [self, opening](Marketing::EAdResult result)
                                              {
                                                  ShopView* view = self.Get();
-                                                 if (!view || !view->IsOpened() || view->m_Opening != opening) return;
+                                                 if (!view || !view->IsOpened() || view->m_Opening != opening)
+                                                     return;
                                                  view->OnAdvertResult(result);
                                              });
 }

@@ -13,6 +13,7 @@
 #include "game/GUI/Controls/ResourcesControl.h"
 #include "game/GUI/Controls/VendorControls.h"
 #include "game/GUI/Views/BlackMarketView.h"
+#include "game/GUI/Views/ShopDialogs.h"
 #include "game/GUI/Views/ShopView.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Localization/LocalizedText.h"
@@ -35,7 +36,10 @@ using Game::Settings::VendorSettings;
 class InventoryChanges : public Engine::Object
 {
 public:
-    InventoryChanges() { Game::Messages::Subscribe(Game::MessageID::User::InventoryChanged, this, &InventoryChanges::On); }
+    InventoryChanges()
+    {
+        Game::Messages::Subscribe(Game::MessageID::User::InventoryChanged, this, &InventoryChanges::On);
+    }
     ~InventoryChanges() override
     {
         if (Game::Messages::IsInitialized())
@@ -144,7 +148,8 @@ TEST_F(BlackMarketTest, CellsShowPriceCurrencyColourAndRarityGlow)
     editable->m_Color = Engine::Color(0, 0, 0, 0);
     Game::Settings::VendorItem priced{"Consumable.Medkit", {"Resource.Money", 5}};
     cell->SetItem(&priced, cell->ProductSettings());
-    EXPECT_EQ(cell->TextPrice()->GetColor(), Engine::Color(0.93f, 0.94f, 0.96f, 1)) << "the template's colour";
+    EXPECT_EQ(cell->TextPrice()->GetColor(), Engine::Color(0.93f, 0.94f, 0.96f, 1))
+        << "the template's colour";
     editable->m_Color = kept;
 }
 
@@ -184,7 +189,8 @@ TEST_F(BlackMarketTest, TheListingRuleOffersWhatTheProfileDoesNotOwnYet)
     BlackMarketView* view = Open<BlackMarketView>();
     ASSERT_NE(view, nullptr);
     view->VendorControls()[1]->Button()->Press();
-    const std::vector<Engine::Ref<VendorItemControl>> three(view->ItemControls().begin(), view->ItemControls().begin() + 3);
+    const std::vector<Engine::Ref<VendorItemControl>> three(view->ItemControls().begin(),
+                                                            view->ItemControls().begin() + 3);
     VendorListing::List(Vendor("Vendor.Tailor"), three, Profile.get());
     EXPECT_FALSE(Shown(three[0].Get())) << "the worn beanie";
     EXPECT_FALSE(Shown(three[1].Get())) << "the held hoodie";
@@ -226,7 +232,8 @@ TEST_F(BlackMarketTest, ThePanelShowsTheGearSetTheOwnedAmountAndWhetherThePlayer
     const auto* set = SettingsManager::GetSettings<Game::Settings::GearSetSettings>("GearSet.Shadow");
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(panel->TextName()->String(), set->GetLocalizedName() + " " + beanie->GetLocalizedName());
-    EXPECT_EQ(panel->TextDescription()->String(), beanie->GetLocalizedDescription() + set->GetLocalizedDescription());
+    EXPECT_EQ(panel->TextDescription()->String(),
+              beanie->GetLocalizedDescription() + set->GetLocalizedDescription());
 
     // Too little money: red price, no button until the product is chosen again after earning.
     Profile->Inventory().Remove("Resource.Money", 1900);
@@ -265,7 +272,8 @@ TEST_F(BlackMarketTest, BuyingForMoneyRefreshesThePanelAndCountsThePurchases)
               std::make_pair(std::string("Consumable.Medkit"), 3));
     Press(view, "ButtonBack");
     EXPECT_EQ(Open<BlackMarketView>(), nullptr);
-    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty()) << "sent at closing";
+    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty())
+        << "sent at closing";
 }
 
 TEST_F(BlackMarketTest, ARefusedClickKeepsTheButtonOffForAThirdOfASecond)
@@ -307,7 +315,8 @@ TEST_F(BlackMarketTest, AdvertProductsArePaidByAVideoAndFollowItsAvailability)
     BuyItemPanel* panel = view->ItemDetailPanel();
     Cell(view, 1)->Button()->Press(); // free cash, 250 money
     const auto* cash = SettingsManager::GetSettings<Game::Settings::AdsItemSettings>("Ads.FreeCash");
-    EXPECT_EQ(panel->PriceControl()->Text()->String(), LocalizationManager::GetText(BuyItemPanel::ADVERT_PRICE_TEXT_ID));
+    EXPECT_EQ(panel->PriceControl()->Text()->String(),
+              LocalizationManager::GetText(BuyItemPanel::ADVERT_PRICE_TEXT_ID));
     EXPECT_FALSE(panel->PriceControl()->Image()->Enabled());
     EXPECT_FALSE(Shown(panel->RectAmount()));
     EXPECT_EQ(panel->TextDescription()->String(), Game::Utils::Format(cash->GetLocalizedDescription(), 250));
@@ -339,7 +348,8 @@ TEST_F(BlackMarketTest, AdvertProductsArePaidByAVideoAndFollowItsAvailability)
     EXPECT_EQ(Money(), 2250);
     EXPECT_EQ(changes.Count, 1);
     EXPECT_EQ(counter->Text()->String(), "2.250");
-    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty()) << "rewards are not counted";
+    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty())
+        << "rewards are not counted";
 
     // A skipped video gives nothing.
     Adverts.SetShowOutcome(Engine::EAdShowOutcome::Skipped);
@@ -407,6 +417,69 @@ TEST_F(BlackMarketTest, AFreePriceIsPaidWithoutAnEntryOfItsCurrency)
     EXPECT_EQ(ShopView::AdvertReason("Resource.Money"), Game::Marketing::ERewardedVideoReason::FreeMoney);
     EXPECT_EQ(ShopView::AdvertReason("Resource.Gems"), Game::Marketing::ERewardedVideoReason::FreeGems);
     EXPECT_EQ(ShopView::AdvertReason("Item.Key"), Game::Marketing::ERewardedVideoReason::Unknown);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BlackMarketTest, AFreeProductIsPayableInThePanelAndBoughtWithoutPaying)
+{
+    BlackMarketView* view = OpenMarket();
+    ASSERT_NE(view, nullptr);
+    VendorItemControl* cell = Cell(view, 3);
+    Game::Settings::VendorItem free{"Consumable.Chocolate", {"Resource.Gems", 0}};
+    cell->SetItem(&free, cell->ProductSettings());
+    cell->Button()->Press();
+    BuyItemPanel* panel = view->ItemDetailPanel();
+    EXPECT_TRUE(panel->HasMoney()) << "no gems entry, yet payable";
+    EXPECT_NE(panel->PriceControl()->Text()->GetColor(), Engine::Color::Red());
+    ASSERT_TRUE(panel->ButtonBuy()->Interactable());
+    panel->ButtonBuy()->Press();
+    EXPECT_EQ(Profile->Inventory().GetAmount("Consumable.Chocolate"), 1);
+    EXPECT_EQ(Money(), 2000);
+}
+
+TEST_F(BlackMarketTest, TheConfirmationAndMoneyDialogs)
+{
+    ASSERT_TRUE(LoadMap());
+    BuyItemView* buy = UI->GetView<BuyItemView>();
+    ASSERT_NE(buy, nullptr);
+    std::vector<std::string> bought;
+    buy->BuyItem = [&](const Game::Settings::VendorItem& item) { bought.push_back(item.ID); };
+    const struct
+    {
+        const char* ID;
+        const char* Button;
+        const char* Price;
+        bool Icon;
+        std::vector<std::string> Bought;
+    } cases[] = {
+        {"Consumable.Medkit", "ButtonBuy", "150", true, {"Consumable.Medkit"}},
+        {"Consumable.Medkit", "ButtonCancel", "150", true, {}},
+        {"Consumable.Nothing", "ButtonBuy", "75", false, {"Consumable.Nothing"}}, // no record: no icon
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.ID) + " " + c.Button);
+        bought.clear();
+        if (auto* record = SettingsManager::GetSettings<Game::Settings::Settings>(c.ID))
+            record->m_Icon = Game::Settings::SpriteRef("UI/Test/Medkit");
+        UI->ShowDialog<BuyItemView>(Game::Settings::VendorItem{c.ID, {"Resource.Money", std::stoi(c.Price)}});
+        EXPECT_EQ(buy->TextPrice()->String(), c.Price);
+        EXPECT_EQ(buy->Image()->Sprite().empty(), !c.Icon);
+        Press(buy, c.Button);
+        EXPECT_FALSE(buy->IsOpened());
+        EXPECT_FALSE(buy->Item()) << "forgotten at closing";
+        EXPECT_EQ(bought, c.Bought);
+    }
+
+    OfferMoneySourcesView* money = UI->ShowDialog<OfferMoneySourcesView>();
+    ASSERT_NE(money, nullptr);
+    Press(money, "ButtonAds");
+    EXPECT_EQ(Money(), 3000);
+    EXPECT_FALSE(money->IsOpened());
 }
 
 } // namespace

@@ -98,9 +98,9 @@ protected:
     {
         using Game::Settings::MissionSettings;
         using Game::Settings::SettingsManager;
-        Manager->LoadScene(SettingsManager::GetSettings<MissionSettings>(MissionSettings::CityMap), nullptr, false,
-                           Profile.get(), nullptr, SettingsManager::GetSettings<MissionSettings>("Mission.Docks"),
-                           true, false);
+        Manager->LoadScene(SettingsManager::GetSettings<MissionSettings>(MissionSettings::CityMap), nullptr,
+                           false, Profile.get(), nullptr,
+                           SettingsManager::GetSettings<MissionSettings>("Mission.Docks"), true, false);
         for (int i = 0; i < 300; ++i)
         {
             Step();

@@ -65,7 +65,8 @@ protected:
         if (detail->ButtonAutoEquip()->GetSceneObject()->ActiveSelf())
             labels.push_back("single:" + UserInventoryItemDetail::Label(detail->ButtonAutoEquip()));
         for (const auto& b : detail->SlotEquipButtons())
-            if (b->GetSceneObject()->ActiveInHierarchy()) labels.push_back(UserInventoryItemDetail::Label(b.Get()));
+            if (b->GetSceneObject()->ActiveInHierarchy())
+                labels.push_back(UserInventoryItemDetail::Label(b.Get()));
         return labels;
     }
 };
@@ -84,7 +85,8 @@ TEST_F(EquipmentScreenTest, EachProfileGroupHasItsWidgetWithOneSlotPerAllowedSlo
         EXPECT_EQ(widget->SlotGroup(), group);
         EXPECT_EQ(widget->Slots().size(), static_cast<size_t>(group->Settings->MaxSlots));
         // The detail has a slot button for each slot a group can have.
-        EXPECT_LE(static_cast<size_t>(group->Settings->MaxSlots), view->ItemDetail()->SlotEquipButtons().size());
+        EXPECT_LE(static_cast<size_t>(group->Settings->MaxSlots),
+                  view->ItemDetail()->SlotEquipButtons().size());
     }
     // The locked gadget slots show their padlock.
     const auto& gadgets = view->GroupWidget("Game.Settings.GadgetSettings")->Slots();
@@ -108,7 +110,11 @@ TEST_F(EquipmentScreenTest, TheSlotsOfferedAndTheDetailsButtons)
         size_t Filled; // the slot the first button fills
     } cases[] = {
         {"two empty: the first", {"Gadget.Decoy", "", ""}, {1}, {"single:" + equip}, 1},
-        {"one empty among full", {"Gadget.Decoy", "", "Gadget.StunGrenade"}, {0, 1, 2}, {"single:" + equip}, 1},
+        {"one empty among full",
+         {"Gadget.Decoy", "", "Gadget.StunGrenade"},
+         {0, 1, 2},
+         {"single:" + equip},
+         1},
         {"all full: numbered", {"Gadget.Decoy", "Gadget.SmokeBomb", "-"}, {0, 1}, {"1", "2"}, 0},
         {"the only one full: replaced", {"Gadget.Decoy", "-", "-"}, {0}, {"single:" + equip}, 0},
     };
@@ -135,8 +141,10 @@ TEST_F(EquipmentScreenTest, TheSlotsOfferedAndTheDetailsButtons)
         UserInventoryItemDetail* detail = view->ItemDetail();
         ASSERT_TRUE(detail->GetSceneObject()->ActiveSelf());
         EXPECT_EQ(Buttons(detail), c.Buttons);
-        if (c.Buttons.front().starts_with("single:")) detail->ButtonAutoEquip()->Press();
-        else detail->SlotEquipButtons()[0]->Press();
+        if (c.Buttons.front().starts_with("single:"))
+            detail->ButtonAutoEquip()->Press();
+        else
+            detail->SlotEquipButtons()[0]->Press();
         EXPECT_EQ(Gadgets()[c.Filled].ItemID, "Gadget.SleepMine");
         EXPECT_FALSE(detail->GetSceneObject()->ActiveSelf());
     }
@@ -145,9 +153,11 @@ TEST_F(EquipmentScreenTest, TheSlotsOfferedAndTheDetailsButtons)
     Profile->Inventory().Add("Tool.HackingKit", 1);
     EXPECT_TRUE(view->GetAvailableSlots(Item("Tool.HackingKit")).empty());
     Tap(view, CellOf(view, "Tool.HackingKit"));
-    EXPECT_EQ(Buttons(view->ItemDetail()), std::vector<std::string>{"single:" + LocalizationManager::GetText(1412)});
+    EXPECT_EQ(Buttons(view->ItemDetail()),
+              std::vector<std::string>{"single:" + LocalizationManager::GetText(1412)});
     EXPECT_FALSE(view->ItemDetail()->ButtonAutoEquip()->Interactable());
-    for (Slot& slot : Equipment().Weapons().Slots) slot.IsLocked = true;
+    for (Slot& slot : Equipment().Weapons().Slots)
+        slot.IsLocked = true;
     Profile->Inventory().Add("Weapon.Baton", 1);
     Tap(view, CellOf(view, "Weapon.Baton"));
     EXPECT_TRUE(Buttons(view->ItemDetail()).empty());
@@ -201,7 +211,8 @@ TEST_F(EquipmentScreenTest, TheGridListsWhatCanStillBeEquippedAndFiltersByClass)
     EquipmentView* view = OpenScreen();
     ASSERT_NE(view, nullptr);
     std::vector<std::string> listed;
-    for (const auto& entry : view->InventoryItems()) listed.push_back(entry.ItemID);
+    for (const auto& entry : view->InventoryItems())
+        listed.push_back(entry.ItemID);
     EXPECT_EQ(listed, (std::vector<std::string>{"Gadget.Decoy", "Tool.Scanner", "Gear.Hoodie"}));
 
     const auto shown = [&]
@@ -227,7 +238,9 @@ TEST_F(EquipmentScreenTest, TheGridListsWhatCanStillBeEquippedAndFiltersByClass)
     } cases[] = {
         {"", {"Gadget.Decoy", "Tool.Scanner", "Gear.Hoodie"}, {"FilterAll"}},
         {"Game.Settings.GearSettings", {"Gear.Hoodie"}, {"FilterGear"}},
-        {"Game.Settings.ChestGearSettings", {"Gear.Hoodie"}, {"FilterGear"}}, // a slot's class: its base's button
+        {"Game.Settings.ChestGearSettings",
+         {"Gear.Hoodie"},
+         {"FilterGear"}}, // a slot's class: its base's button
         {"Game.Settings.HeadGearSettings", {}, {"FilterGear"}},
         {"Game.Settings.ToolSettings", {"Tool.Scanner"}, {"FilterTools"}},
     };
@@ -280,14 +293,16 @@ TEST_F(EquipmentScreenTest, TheStandAndTheSummaryShowTheWornGear)
     }
     const auto* set = SettingsManager::GetSettings<Game::Settings::GearSetSettings>("GearSet.Shadow");
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(view->TextAttributes()->String(),
-              "+5% Movement speed\n\r+22% Stealth\n\r+10% Easier lock-picking\n\r+10% Stamina regeneration\n\r" +
-                  set->GetAbilitiesDescription());
+    EXPECT_EQ(
+        view->TextAttributes()->String(),
+        "+5% Movement speed\n\r+22% Stealth\n\r+10% Easier lock-picking\n\r+10% Stamina regeneration\n\r" +
+            set->GetAbilitiesDescription());
     EXPECT_EQ(holder("Game.Settings.HeadGearSettings"), "UI/Test/Beanie");
 
     // A piece with pictures per placeholder shows them by index.
     auto* hoodie = SettingsManager::GetSettings<Game::Settings::GearSettings>("Gear.Hoodie");
-    hoodie->m_Icons = {Game::Settings::SpriteRef("UI/Test/HoodieFront"), Game::Settings::SpriteRef("UI/Test/HoodieBack")};
+    hoodie->m_Icons = {Game::Settings::SpriteRef("UI/Test/HoodieFront"),
+                       Game::Settings::SpriteRef("UI/Test/HoodieBack")};
     view->RefreshAll();
     EXPECT_EQ(holder("Game.Settings.ChestGearSettings"), "UI/Test/HoodieFront");
     view->GearStand()->SetPlaceHolders("Game.Settings.ChestGearSettings", {});

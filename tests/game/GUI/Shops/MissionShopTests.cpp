@@ -114,7 +114,8 @@ TEST_F(MissionShopTest, APieceBoughtStaysListedUntilTheShopOpensAgain)
     EXPECT_EQ(Amount("Gear.Beanie"), 1);
     Press(shop, "ButtonBack");
     EXPECT_FALSE(shop->IsOpened());
-    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty()) << "sent at closing";
+    EXPECT_TRUE(Game::Analytics::AnalyticsManager::Instance().RecordedVendorEvents().empty())
+        << "sent at closing";
     UI->ShowDialog<InGameShopView>(std::string("Vendor.Tailor"));
     EXPECT_FALSE(Shown(beanie));
 }
@@ -133,7 +134,8 @@ TEST_F(MissionShopTest, TheInventoryViewPausesCountsLockpicksAndListsEachItemOnc
     Press(view, "ButtonCancel");
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 
-    const auto* keycard = SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>("InventoryItem.Keycard");
+    const auto* keycard =
+        SettingsManager::GetSettings<Game::Settings::InventoryItemSettings>("InventoryItem.Keycard");
     ASSERT_NE(keycard, nullptr);
     auto& picked = Director->GetPlayer()->Inventory()->GameplayInventory();
     picked.push_back(keycard);
