@@ -56,7 +56,9 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead,
         // Gadgets: one out and back, and the HUD changes the feigned death asks for.
         MessageID::Player::GadgetActivated, MessageID::Player::GadgetDeactivated, MessageID::HUD::ShowVisionShade,
-        MessageID::HUD::HideGadgets, MessageID::HUD::ShowGadgets, MessageID::HUD::HideMovementControls};
+        MessageID::HUD::HideGadgets, MessageID::HUD::ShowGadgets, MessageID::HUD::HideMovementControls,
+        // The profile's inventory changed (a purchase, a reward, an equip).
+        MessageID::User::InventoryChanged};
     return ids;
 }
 

@@ -12,7 +12,6 @@ NJ_REGISTER_TYPE(RateUsView, "Game.GUI.RateUsView", View);
 NJ_REGISTER_TYPE(ClaimRewardView, "Game.GUI.ClaimRewardView", ClosableView);
 NJ_REGISTER_TYPE(DailyMissionView, "Game.GUI.DailyMissionView", ClosableView);
 NJ_REGISTER_TYPE(MainMenuTutorialView, "Game.GUI.MainMenuTutorialView", ClosableView);
-NJ_REGISTER_TYPE(EquipmentView, "Game.GUI.EquipmentView", ClosableView);
 NJ_REGISTER_TYPE(MainMenuDebugView, "Game.GUI.MainMenuDebugView", ClosableView);
 
 namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/GUI/BaseLogic/View.h"
 #include "game/GUI/Views/ClosableView.h"
+#include "game/GUI/Views/EquipmentView.h"
 
 namespace Game::GUI
 {
@@ -56,10 +57,6 @@ class DailyMissionView : public ClosableView
 };
 
 class MainMenuTutorialView : public ClosableView
-{
-};
-
-class EquipmentView : public ClosableView
 {
 };
 
