@@ -30,6 +30,8 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Lock::LockpickingEnded, MessageID::Lock::ColumnUnlocked, MessageID::Lock::Break,
         MessageID::Lock::Collision,        MessageID::Player::WeaponAdded,    MessageID::Weapon::Arming,
         MessageID::Weapon::Armed,          MessageID::Player::CrowbarDisabledEnemy,
+        // A gadget handed over (which), as a level device gives one.
+        MessageID::Player::GadgetCollected,
         // Interactive objects: the volume entered and left, a use, a refused use, the text after it, and
         // an item taken that a use may need.
         MessageID::InteractiveObject::Enter, MessageID::InteractiveObject::Leave,
@@ -43,25 +45,31 @@ const std::array<std::string_view, BusTrace::COUNT>& BusTrace::Ids()
         MessageID::Security::StopSpy, MessageID::Security::Alarmed, MessageID::Noise::Appeared,
         // The crouch and the pause menu asked for, as the HUD's buttons and the window's keys give them.
         MessageID::Player::Crouch, MessageID::Player::StandUp, MessageID::HUD::PauseMenuRequest,
-        // A timed boost taken and the lives changed (noises are listed with the security messages).
-        MessageID::Booster::Added, MessageID::Player::LivesChanged,
+        // A timed boost taken and run out, and the lives changed (noises are listed with the security
+        // messages).
+        MessageID::Booster::Added, MessageID::Booster::Removed, MessageID::Player::LivesChanged,
         // The HUD's notices: a mark on the radar (of which kind), a countdown shown and hidden, a message.
         MessageID::HUD::RadarShowItem, MessageID::HUD::ShowCountdown, MessageID::HUD::HideCountdown,
         MessageID::Game::ShowMessage,
         // Firearms: a count changed (with the rounds left), the player hit (with the damage taken), an agent
         // killed.
-        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead};
+        MessageID::Weapon::AmmoLoaded, MessageID::Player::DamageReceived, MessageID::Agent::Dead,
+        // The profile's inventory changed (a purchase, a reward, an equip).
+        MessageID::User::InventoryChanged};
     return ids;
 }
 
 namespace
 {
-/// What a weapon or dizziness message carries: the weapon's record, the disabled agent, the seconds.
+/// What a weapon, gadget or dizziness message carries: the weapon's or gadget's record, the disabled
+/// agent, the seconds.
 std::string Detail(const std::any& data)
 {
     using Game::Messages;
     if (const auto* weapon = Messages::ParamObject<Game::Settings::WeaponSettings>(data))
         return " (" + weapon->ID() + ")";
+    if (const auto* gadget = Messages::ParamObject<Game::Settings::GadgetSettings>(data))
+        return " (" + gadget->ID() + ")";
     if (const auto* agent = Messages::ParamObject<Game::Gameplay::Agent>(data))
         return " ('" + agent->GetSceneObject()->Name() + "')";
     if (const auto* at = std::any_cast<Engine::Vector3>(&data))

@@ -11,7 +11,7 @@
 class BusTrace : public Engine::Object
 {
 public:
-    static constexpr size_t COUNT = 48;
+    static constexpr size_t COUNT = 51;
 
     /// Subscribes to a bus made since the last call; call once a frame.
     void Poll();

@@ -40,6 +40,38 @@ Gameplay::Player* PlayerOfFrontend(const Frontend* frontend)
     const Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
     return director ? director->GetPlayer() : nullptr;
 }
+} // namespace
+
+// ---- sneak shade ----
+
+void HUDSneakShade::OnInitialize()
+{
+    HUDShade::OnInitialize();
+    if (m_Subscribed) return;
+    Messages::Subscribe(MessageID::Player::Respawned, this, &HUDSneakShade::OnRespawned);
+    m_Subscribed = true;
+}
+
+void HUDSneakShade::OnDeinitialize()
+{
+    HUDShade::OnDeinitialize();
+    if (!m_Subscribed) return;
+    Messages::Unsubscribe(MessageID::Player::Respawned, this, &HUDSneakShade::OnRespawned);
+    m_Subscribed = false;
+}
+
+void HUDSneakShade::OnRespawned(Engine::Object*, const std::any&)
+{
+    Gameplay::Player* player = PlayerOfFrontend(Frontend());
+    const Gameplay::ComponentPlayerController* controller = player ? player->PlayerController() : nullptr;
+    if (controller && controller->IsCrouching())
+        Show();
+    else
+        Hide();
+}
+
+namespace
+{
 
 void SetVisible(Engine::UI::Image* image, bool visible)
 {

@@ -28,7 +28,6 @@ namespace Game::GUI
 {
 
 NJ_REGISTER_TYPE(HUDPlayerControl, "Game.GUI.HUDPlayerControl", HUDControl);
-NJ_REGISTER_TYPE(InventoryView, "Game.GUI.InventoryView", View);
 
 namespace
 {

@@ -1,5 +1,8 @@
 #pragma once
-// The shade over the view while the player crouches; its look comes with the screen shades.
+// The shade over the view while the player crouches. The crouch control shows and hides it; after a
+// respawn it follows the player's posture by itself.
+#include <any>
+
 #include "game/GUI/HUD/HUDPanels.h"
 
 namespace Game::GUI
@@ -7,6 +10,14 @@ namespace Game::GUI
 
 class HUDSneakShade : public HUDShade
 {
+public:
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+
+private:
+    void OnRespawned(Engine::Object* sender, const std::any& param);
+
+    bool m_Subscribed = false;
 };
 
 } // namespace Game::GUI

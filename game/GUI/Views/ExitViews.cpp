@@ -30,7 +30,6 @@ namespace Game::GUI
 NJ_REGISTER_TYPE(ExitGameView, "Game.GUI.ExitGameView", View);
 NJ_REGISTER_TYPE(UnstuckView, "Game.GUI.UnstuckView", View);
 NJ_REGISTER_TYPE(PauseView, "Game.GUI.PauseView", View);
-NJ_REGISTER_TYPE(InventoryControl, "Game.GUI.InventoryControl", GUIBehaviour);
 NJ_REGISTER_TYPE(HUDMissionItemsControl, "Game.GUI.HUDMissionItemsControl", HUDControl);
 NJ_REGISTER_OPERATION(PauseView, "OnButtonExitClicked", &PauseView::OnButtonExitClicked);
 NJ_REGISTER_OPERATION(PauseView, "OnMusicVolumeChanged", &PauseView::OnMusicVolumeChanged);

@@ -37,32 +37,27 @@
 namespace Game::GUI
 {
 
-NJ_REGISTER_TYPE(OptionsView, "Game.GUI.OptionsView", ClosableView);
 NJ_REGISTER_TYPE(TutorialView, "Game.GUI.TutorialView", View);
 NJ_REGISTER_TYPE(DebugView, "Game.GUI.DebugView", View);
 NJ_REGISTER_TYPE(MissionBriefingView, "Game.GUI.MissionBriefingView", View);
 NJ_REGISTER_TYPE(HackingScreenView, "Game.GUI.HackingScreenView", View);
 NJ_REGISTER_TYPE(SpyView, "Game.GUI.SpyView", View);
 
-// ---- the pause menu ----
+// ---- the debug menu ----
 
-void OptionsView::OnOpen()
+void DebugView::Reflect(Engine::FieldVisitor& v)
 {
-    View::OnOpen();
-    Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    if (director && !m_Paused)
-    {
-        director->Pause(true);
-        m_Paused = true;
-    }
-}
-
-void OptionsView::OnClose()
-{
-    Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    if (director && m_Paused) director->Pause(false);
-    m_Paused = false;
-    View::OnClose();
+    View::Reflect(v);
+    NJ_FIELD(v, m_ButtonCancel);
+    NJ_FIELD(v, m_ButtonFinishGame);
+    NJ_FIELD(v, m_ButtonFailGame);
+    NJ_FIELD(v, m_ButtoneExitGame);
+    NJ_FIELD(v, m_ButtonTakeDamage);
+    NJ_FIELD(v, m_ButtonCollectAllLoot);
+    NJ_FIELD(v, m_ButtonCollectOneItem);
+    NJ_FIELD(v, m_ButtonSpectator);
+    NJ_FIELD(v, m_ButtonGhostMode);
+    NJ_FIELD(v, m_ButtonDebugConsole);
 }
 
 // ---- the lesson panel ----

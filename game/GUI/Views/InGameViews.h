@@ -23,6 +23,7 @@
 #include "game/GUI/HUD/HUDAnimatedButton.h"
 #include "game/GUI/Views/ClosableView.h"
 #include "game/GUI/Views/HackingItemControl.h"
+#include "game/GUI/Views/OptionsView.h"
 #include "game/Gameplay/InteractiveObjects/IHackingContext.h"
 #include "game/Gameplay/InteractiveObjects/ISpyable.h"
 #include "game/Gameplay/Objects/InteractiveObject.h"
@@ -48,17 +49,6 @@ class GameplayDirector;
 namespace Game::GUI
 {
 
-/// The pause menu: the mission is paused while it is open; its child "ButtonClose" resumes.
-class OptionsView : public ClosableView
-{
-protected:
-    void OnOpen() override;
-    void OnClose() override;
-
-private:
-    bool m_Paused = false;
-};
-
 /// The tutorial's lesson panel: the header and description of the active tutorial objective (children
 /// "TextHeader" and "TextDescription") and its progress ("ImageProgress"), eased toward the objective's.
 class TutorialView : public View
@@ -78,8 +68,23 @@ private:
     Engine::Ref<Engine::Object> m_Objective;
 };
 
+/// The mission's debug menu: its buttons are placed in the scene and have no function.
 class DebugView : public View
 {
+public:
+    void Reflect(Engine::FieldVisitor& v) override;
+
+private:
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonCancel;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonFinishGame;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonFailGame;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtoneExitGame;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonTakeDamage;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonCollectAllLoot;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonCollectOneItem;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonSpectator;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonGhostMode;
+    Engine::ObjectRef<Engine::UI::Button> m_ButtonDebugConsole;
 };
 
 class MissionBriefingView : public View

@@ -19,7 +19,10 @@
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Controls/InventoryControl.h"
 #include "game/GUI/Controls/ProgressControl.h"
+#include "game/GUI/HUD/HUDControls.h"
 #include "game/GUI/HUD/HUDMissionItemsControl.h"
+#include "game/GUI/Views/PlayerMapView.h"
+#include "game/Gameplay/Managers/PlayerMapManager.h"
 #include "game/GUI/Views/CoverViews.h"
 #include "game/GUI/Views/ExitViews.h"
 #include "game/GUI/Views/FadingTextView.h"
@@ -68,7 +71,9 @@ protected:
     }
     /// Boots to the city map with the tutorial done and starts the ordinary mission from there, as the
     /// player does, so that leaving it returns to the map.
-    GameplayDirector* BootOrdinaryMission()
+    GameplayDirector* BootOrdinaryMission() { return StartOrdinaryMission() ? Running() : nullptr; }
+    /// Boots to the map and starts the ordinary mission, not waiting for it to run.
+    bool StartOrdinaryMission()
     {
         m_Root = "Warehouse";
         Game::UserSettings::EnableAnalytics(true);
@@ -79,12 +84,12 @@ protected:
             profile.Save(true);
         }
         StartAtStartScene();
-        if (!RunUntil([&] { return Map() && Map()->IsStarted(); })) return nullptr;
+        if (!RunUntil([&] { return Map() && Map()->IsStarted(); })) return false;
         auto* mission = Game::Settings::SettingsManager::GetSettings<Game::Settings::MissionSettings>("Mission.Docks");
         EXPECT_NE(mission, nullptr);
-        if (!mission) return nullptr;
+        if (!mission) return false;
         Map()->StartMission(mission, false);
-        return Running();
+        return true;
     }
     GameplayDirector* Running()
     {
@@ -194,6 +199,8 @@ TEST_F(MissionViews, UnstuckCountsAMinuteDownThenPutsThePlayerBackAtHisSpawnPoin
     Player* player = director->GetPlayer();
     const Engine::Vector3 spawn = director->GetSpawnManager()->GetPlayerSpawnPoint()->Position();
     player->TeleportTo(spawn + Engine::Vector3{3, 0, 3}, {0, 0, 1}, false, false);
+    // Unseen, so that no guard's hit ends the count early.
+    player->IsInvisible = true;
     Frames(2);
     int respawns = 0;
     struct Counter
@@ -305,6 +312,40 @@ TEST_F(MissionViews, ThePauseScreenPausesShowsBothListsAndEndsTheMissionOnce)
     pause->OnButtonExitClicked();
     ASSERT_TRUE(RunUntil([&] { return Map() && Map()->IsStarted(); }, 600));
     EXPECT_EQ(AbandonedEvents() - before, 1u);
+}
+
+// The ordinary mission has a map manager and no floor pictures: until it runs there is no map at all, so the
+// map button keeps itself hidden and the map view closes at once, leaving the game unpaused; once it runs
+// the unknown floor is the map and the button comes back.
+TEST_F(MissionViews, BeforeTheMapExistsTheMapButtonHidesAndTheMapViewClosesAtOnce)
+{
+    ASSERT_TRUE(StartOrdinaryMission());
+    Game::GUI::HUDMapButton* button = nullptr;
+    Game::Gameplay::PlayerMapManager* manager = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            Game::GameScene* mission = Root();
+            GameplayDirector* director = mission ? mission->GameplayDirector() : nullptr;
+            manager = director ? director->GetPlayerMapManager() : nullptr;
+            Engine::SceneObject* o = UI() ? UI()->GetSceneObject()->FindDescendant("HUDMapButton") : nullptr;
+            button = o ? o->GetComponent<Game::GUI::HUDMapButton>() : nullptr;
+            return manager && button && button->IsInitialized() && UI()->IsInitialized();
+        }))
+        << "the HUD comes up";
+    ASSERT_FALSE(manager->IsMapAvailable()) << "not before the mission runs";
+    EXPECT_FALSE(button->GetSceneObject()->ActiveSelf());
+
+    auto* view = View<Game::GUI::PlayerMapView>();
+    ASSERT_NE(view, nullptr);
+    UI()->Show<Game::GUI::PlayerMapView>();
+    EXPECT_FALSE(view->IsOpened()) << "closed at once";
+    EXPECT_FALSE(view->IsSetUp());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+
+    ASSERT_NE(Running(), nullptr);
+    EXPECT_TRUE(manager->IsMapAvailable());
+    EXPECT_TRUE(RunUntil([&] { return button->GetSceneObject()->ActiveSelf(); }, 120)) << "back with the map";
 }
 
 // The tutorial played from the boot with an input script: the start cover, the shade of the lock-picking

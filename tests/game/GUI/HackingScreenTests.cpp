@@ -181,7 +181,7 @@ TEST(HackingItem, ASmallerGameAfterALargerOneHidesTheExtraSymbolsAndSolvesTheExt
         cells.push_back(make("Cell" + std::to_string(i), true));
     std::vector<std::string> pictures;
     for (int i = 0; i < 16; ++i)
-        pictures.push_back("P" + std::to_string(i));
+        pictures.push_back(std::string("P").append(std::to_string(i)));
 
     const std::vector<int> nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::map<int, std::string> map = HackingScreenView::MapPictures(pictures, nine);

@@ -169,7 +169,7 @@ protected:
 
         Engine::SceneObject* shop = ui->CreateChild("Shop");
         Shop = shop->AddComponent<InGameShopView>();
-        AddButton(shop, "ButtonClose");
+        AddButton(shop, "ButtonBack");
     }
     /// Brings the mission root up as the loading screen does and lets the mission start.
     void StartMission()
@@ -602,7 +602,7 @@ TEST_F(ResultsTest, TheCurrencyRevivePaysOrOpensTheGemShop)
             const auto* vendor = std::any_cast<std::string>(&Shop->Context());
             ASSERT_NE(vendor, nullptr);
             EXPECT_EQ(*vendor, "Vendor.GemDealer");
-            Press(Shop, "ButtonClose");
+            Press(Shop, "ButtonBack");
             EXPECT_FALSE(Shop->IsOpened());
             EXPECT_TRUE(Over->IsOpened()) << "back to the game-over view, to buy and tap again";
         }

@@ -482,6 +482,30 @@ TEST_F(Firearms, AnExplodingProjectileBlastsAtTheWallWithTheShooterAsOwner)
     EXPECT_FLOAT_EQ(shooter->Health(), 50) << "and never an enemy";
 }
 
+TEST_F(Firearms, AnEnemysBulletHurtsThePlayerThroughHisBodyAndHisOwnMaskPassesHim)
+{
+    SpawnPlayer({0, 0, 3});
+    TestSupport::BusLog bus({"player.damage.received"});
+    struct Case
+    {
+        const char* name;
+        int mask;
+        float health;
+    } cases[] = {{"the player's own mask", Utils::LayerMasks::TargetOfPlayersProjectiles, 100},
+                 {"an enemy's mask", Utils::LayerMasks::TargetOfEnemyProjectiles, 85}};
+    for (const Case& c : cases)
+    {
+        DamageData* record = DamageData::GetCachedDamageData();
+        record->Damage = 15;
+        record->Attacker.Reset(Shooter());
+        Projectile* p = TakeProjectile("Projectile.Bullet");
+        p->Spawn({0, 1.5f, 0}, {0, 0, 1}, c.mask, Director, record, 30);
+        Seconds(0.5f);
+        EXPECT_FLOAT_EQ(Player->Health(), c.health) << c.name;
+    }
+    EXPECT_EQ(bus.Params.size(), 1u) << "one hit, reported once";
+}
+
 TEST_F(Firearms, AStuckProjectileStaysInWhatItHitAndMovesWithIt)
 {
     Game::Settings::ProjectileSettings sticky;

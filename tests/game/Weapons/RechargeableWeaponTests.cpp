@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/GUI/Controls/ProgressBarControl.h"
+#include "game/GUI/HUD/HUDBatteryStatus.h"
 #include "game/Gameplay/Weapons/Beam.h"
 #include "game/Gameplay/Weapons/RechargableWeapon.h"
 #include "game/Gameplay/Weapons/WeaponBeamFirearm.h"
@@ -220,4 +222,61 @@ TEST_F(Rechargeable, AnIdleBeamRegainsAUnitPerStepAndForTheTimeItWasPutAway)
     Seconds(10.1f);
     plain->OnArmAnimationFinished(EWeaponAnimType::None);
     EXPECT_EQ(plain->Ammo(), left);
+}
+
+// The battery row on the taser's template: one bar per cell, the charge at once on arming, a refresh every
+// tenth of a second while armed and none while put away; a bar beyond the cells reads 0.
+TEST_F(Rechargeable, TheBatteryRowShowsEachCellsChargeWhileArmed)
+{
+    Engine::SceneObject* o = Instantiate("Templates/Weapons/Taser", Scene->CreateObject("Hand"));
+    ASSERT_NE(o, nullptr);
+    auto* taser = o->GetComponent<RechargableWeapon>();
+    auto* row = o->GetComponentInChildren<Game::GUI::HUDBatteryStatus>(true);
+    ASSERT_TRUE(taser && row);
+    // A fourth bar the weapon has no cell for.
+    Engine::SceneObject* extra = row->GetSceneObject()->CreateChild("Cell4");
+    auto* spare = extra->AddComponent<Game::GUI::ProgressBarControl>();
+    taser->Initialize(WeaponRecord("Weapon.Taser"), &Aim, Director->GetProjectileManager());
+    taser->Assing(Owner);
+    const auto& bars = row->Indicators();
+    ASSERT_EQ(bars.size(), taser->EnergyCells().size() + 1) << "the template has a bar per cell";
+    const auto progress = [&](size_t i) { return bars[i].Get()->Progress(); };
+
+    // Put away: a shot and ten seconds of charging are not shown.
+    taser->Disarm();
+    EXPECT_FALSE(row->GetSceneObject()->ActiveSelf());
+    while (!taser->CanAttack()) Hold(taser, 1, false);
+    taser->Attack();
+    Hold(taser, 600, false);
+    EXPECT_EQ(progress(0), 0);
+
+    spare->SetProgress(0.7f);
+    taser->Arm();
+    EXPECT_TRUE(row->GetSceneObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(progress(0), taser->GetEneryCellStatus(0)) << "at once";
+    EXPECT_GT(progress(0), 0.1f);
+    EXPECT_LT(progress(0), 0.2f);
+    EXPECT_EQ(progress(1), 1);
+    EXPECT_EQ(progress(2), 1);
+    EXPECT_EQ(progress(3), 0) << "no cell behind it";
+
+    // Refreshed on every seventh frame of 1/60 s.
+    for (int round = 0; round < 2; ++round)
+    {
+        const float shown = progress(0);
+        int frames = 0;
+        while (progress(0) == shown && frames < 20)
+        {
+            Hold(taser, 1, false);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 7) << "round " << round;
+        // Read before the frame's clock moved on: within a frame's charge of the cell.
+        EXPECT_NEAR(progress(0), taser->GetEneryCellStatus(0), 0.0005f);
+    }
+
+    taser->Disarm();
+    const float last = progress(0);
+    Hold(taser, 30, false);
+    EXPECT_EQ(progress(0), last) << "no refresh while put away";
 }
