@@ -78,6 +78,10 @@ AnimatorController& AnimatorController::operator=(AnimatorController&&) noexcept
 
 int AnimatorController::FindParameter(std::string_view name) const
 {
+    const int indexed = LookUpParameter(AnimatorStringToHash(name));
+    if (indexed == -1) return -1;
+    // The first with the name's hash is the first with the name unless two names share a hash.
+    if (indexed >= 0 && m_Parameters[static_cast<size_t>(indexed)].m_Name == name) return indexed;
     for (size_t i = 0; i < m_Parameters.size(); ++i)
         if (m_Parameters[i].m_Name == name) return static_cast<int>(i);
     return -1;
@@ -85,9 +89,47 @@ int AnimatorController::FindParameter(std::string_view name) const
 
 int AnimatorController::FindParameter(int nameHash) const
 {
+    const int indexed = LookUpParameter(nameHash);
+    if (indexed != -2) return indexed;
     for (size_t i = 0; i < m_Parameters.size(); ++i)
         if (m_Parameters[i].NameHash() == nameHash) return static_cast<int>(i);
     return -1;
+}
+
+void AnimatorController::IndexParameters()
+{
+    size_t size = 8;
+    while (size < m_Parameters.size() * 2) size *= 2;
+    m_ParameterSlots.assign(size, {});
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < m_Parameters.size(); ++i)
+    {
+        const int hash = m_Parameters[i].Hash;
+        for (size_t at = static_cast<uint32_t>(hash) & mask;; at = (at + 1) & mask)
+        {
+            ParameterSlot& slot = m_ParameterSlots[at];
+            if (slot.Hash == hash) break; // an earlier parameter keeps the hash
+            if (slot.Hash == 0)
+            {
+                slot = {hash, static_cast<int>(i)};
+                break;
+            }
+        }
+    }
+    m_IndexedParameters = m_Parameters.size();
+}
+
+int AnimatorController::LookUpParameter(int nameHash) const
+{
+    if (m_ParameterSlots.empty() || m_IndexedParameters != m_Parameters.size()) return -2;
+    if (nameHash == 0) return -1;
+    const size_t mask = m_ParameterSlots.size() - 1;
+    for (size_t at = static_cast<uint32_t>(nameHash) & mask;; at = (at + 1) & mask)
+    {
+        const ParameterSlot& slot = m_ParameterSlots[at];
+        if (slot.Hash == nameHash) return slot.Index;
+        if (slot.Hash == 0) return -1;
+    }
 }
 
 int AnimatorController::FindState(int layer, std::string_view name) const
@@ -133,6 +175,7 @@ std::vector<std::string> AnimatorController::Prepare(std::string_view file)
             p.m_Type = EAnimatorControllerParameterType::Float;
         }
     }
+    IndexParameters();
 
     for (size_t li = 0; li < m_Layers.size(); ++li)
     {

@@ -219,6 +219,20 @@ public:
     int FindState(int layer, int nameHash) const;
 
 private:
+    /// An open-addressing table from parameter name hash to the first parameter with that hash, built
+    /// by `Prepare` so that a frame's many lookups by hash do not walk the list.
+    struct ParameterSlot
+    {
+        int Hash = 0; // 0: empty (no name hashes to 0)
+        int Index = -1;
+    };
+    void IndexParameters();
+    /// The first parameter whose prepared hash is `nameHash`, or -1; -2 when there is no index for the
+    /// current list (not prepared, or parameters added since).
+    int LookUpParameter(int nameHash) const;
+
+    std::vector<ParameterSlot> m_ParameterSlots;
+    size_t m_IndexedParameters = 0;
     bool m_Prepared = false;
 };
 

@@ -543,6 +543,34 @@ TEST(AnimatorControllerData, PrepareReportsFaultsAndTheRestWorks)
     EXPECT_EQ(a->GetCurrentStateInfo(0).Name, "Next") << "the valid transition still works";
 }
 
+TEST(AnimatorControllerData, ParameterLookUpsKeepTheFirstOfEachName)
+{
+    AnimatorController c;
+    // Enough parameters that the table wraps around, with a name declared twice.
+    for (int i = 0; i < 40; ++i)
+        c.m_Parameters.push_back(Param(std::string(1, 'p').append(std::to_string(i)), PT::Float));
+    c.m_Parameters.push_back(Param("p7", PT::Bool));
+    c.m_Parameters.push_back(Param("last", PT::Int));
+    LogCapture log;
+    EXPECT_EQ(c.Prepare("Animators/Many.json").size(), 1u) << "the second p7";
+    struct Case
+    {
+        std::string name;
+        int index;
+    };
+    for (const Case& k : std::vector<Case>{{"p0", 0}, {"p7", 7}, {"p39", 39}, {"last", 41}, {"ghost", -1}, {"", -1}})
+    {
+        EXPECT_EQ(c.FindParameter(k.name), k.index) << k.name;
+        EXPECT_EQ(c.FindParameter(AnimatorStringToHash(k.name)), k.index) << k.name;
+    }
+    EXPECT_EQ(c.FindParameter(0), -1);
+    // One added after preparing is still found (by a walk until prepared again).
+    c.m_Parameters.push_back(Param("late", PT::Bool));
+    EXPECT_EQ(c.FindParameter("late"), 42);
+    EXPECT_EQ(c.FindParameter(AnimatorStringToHash("late")), 42);
+    EXPECT_EQ(c.FindParameter("p7"), 7);
+}
+
 TEST(AnimatorControllerData, LibraryLoadsOnceAndReportsMissingPaths)
 {
     int loads = 0;
