@@ -829,12 +829,40 @@ void PhysicsWorld::SyncCollider(Collider* c, bool force)
     Quaternion r = IsController(c) ? Quaternion::Identity() : rot;
     btTransform xf(ToBt(r), ToBt(pos + r * b.scaledCenter));
     b.active->setWorldTransform(xf);
-    if (auto* body = btRigidBody::upcast(b.active))
+    auto* body = btRigidBody::upcast(b.active);
+    if (body)
     {
         body->setInterpolationWorldTransform(xf);
         body->activate(true);
     }
-    m_World->updateSingleAabb(b.active);
+    // What the simulation does not move (kinematic bodies, colliders without a body) is moved only here.
+    const bool carried = body ? body->isKinematicObject() : !IsController(c);
+    if (carried && !c->IsTrigger())
+        UpdateCarriedBounds(*b.active);
+    else
+        m_World->updateSingleAabb(b.active);
+}
+
+void PhysicsWorld::UpdateCarriedBounds(btCollisionObject& obj)
+{
+    // A solid collider carried along (a walking character's bones and capsule) moves its broad-phase
+    // leaf, and so looks for new pairs, only once it leaves the room kept around it, not at every step.
+    // Whatever is found through these bounds (queries, trigger tests, contacts) is then tested against
+    // the shape itself.
+    btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    const btVector3& have0 = proxy->m_aabbMin;
+    const btVector3& have1 = proxy->m_aabbMax;
+    if (have0.x() <= lo.x() && have0.y() <= lo.y() && have0.z() <= lo.z() && hi.x() <= have1.x() &&
+        hi.y() <= have1.y() && hi.z() <= have1.z())
+        return;
+    const btVector3 room(CARRIED_BOUNDS_ROOM, CARRIED_BOUNDS_ROOM, CARRIED_BOUNDS_ROOM);
+    m_Broadphase->setAabb(proxy, lo - room, hi + room, m_Dispatcher.get());
 }
 
 void PhysicsWorld::SyncAll()

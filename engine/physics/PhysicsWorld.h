@@ -135,6 +135,9 @@ public:
     /// changed: synced before the next query.
     void MarkUnsynced(Collider* c);
     void SyncCollider(Collider* c, bool force);
+    /// Room around the broad-phase bounds of a solid collider moved from outside the simulation (a
+    /// kinematic body, a collider without a body), in metres on every side.
+    static constexpr float CARRIED_BOUNDS_ROOM = 0.25f;
 
     void OnFixedStep(float dt) override;
     void OnEndFrame() override;
@@ -211,6 +214,7 @@ private:
     static std::vector<ContactPoint> ReadContacts(const btPersistentManifold* m, bool selfIsA);
     void ExitPairsOf(Collider* c);
     void MaybeRelease();
+    void UpdateCarriedBounds(btCollisionObject& obj);
     void Track(Collider* c);
     static void OnTransformChanged(Transform& t);
     template <class F> void ForReceivers(Collider* self, F&& f);
