@@ -75,6 +75,16 @@ public:
     void ResetTrigger(int nameHash);
     /// Whether a trigger is set and not yet consumed.
     bool GetTrigger(std::string_view name) const;
+    /// The place in the parameter list that a name's hash sets (the first parameter of that name), or
+    /// -1; valid while `Generation()` stays the same.
+    int ParameterIndex(int nameHash) const { return ParamIndex(nameHash); }
+    /// Counts controller changes and rebinds: whoever keeps parameter places looks them up again after.
+    uint64_t Generation() const { return m_Generation; }
+    // By place (ParameterIndex), for callers that set the same parameters every frame; ignored out of
+    // range or for a parameter of another kind, as by name.
+    void SetFloatAt(int index, float value) { SetValue(index, EAnimatorControllerParameterType::Float, {value, 0, false}); }
+    void SetIntegerAt(int index, int value) { SetValue(index, EAnimatorControllerParameterType::Int, {0, value, false}); }
+    void SetBoolAt(int index, bool value) { SetValue(index, EAnimatorControllerParameterType::Bool, {0, 0, value}); }
 
     static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
 

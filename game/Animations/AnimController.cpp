@@ -12,6 +12,7 @@ void AnimController::Initialize(Engine::Animator* animator)
     m_Params.clear();
     m_Params.reserve(16);
     m_Params.insert(m_Params.end(), animator->Parameters().begin(), animator->Parameters().end());
+    m_PlacesKnown = false;
     OnInitialize();
 }
 
@@ -26,16 +27,24 @@ void AnimController::ResetParams()
 {
     Engine::Animator* animator = m_Animator.Get();
     if (!animator) return;
+    // The places of the hashes are looked up once per controller, not once per parameter and frame.
+    if (!m_PlacesKnown || m_PlacesGeneration != animator->Generation())
+    {
+        m_Places.resize(m_Params.size());
+        for (size_t i = 0; i < m_Params.size(); ++i)
+            m_Places[i] = animator->ParameterIndex(m_Params[i].NameHash());
+        m_PlacesGeneration = animator->Generation();
+        m_PlacesKnown = true;
+    }
     using Type = Engine::EAnimatorControllerParameterType;
     for (size_t i = m_Params.size(); i-- > 0;)
     {
         const Engine::AnimatorControllerParameter& p = m_Params[i];
-        // By hash: the controller keeps each parameter's hash, so a lookup compares numbers.
         switch (p.m_Type)
         {
-        case Type::Float: animator->SetFloat(p.NameHash(), p.m_DefaultFloat); break;
-        case Type::Int: animator->SetInteger(p.NameHash(), p.m_DefaultInt); break;
-        case Type::Bool: animator->SetBool(p.NameHash(), p.m_DefaultBool); break;
+        case Type::Float: animator->SetFloatAt(m_Places[i], p.m_DefaultFloat); break;
+        case Type::Int: animator->SetIntegerAt(m_Places[i], p.m_DefaultInt); break;
+        case Type::Bool: animator->SetBoolAt(m_Places[i], p.m_DefaultBool); break;
         case Type::Trigger: break;
         }
     }

@@ -2,6 +2,7 @@
 // Each agent's thin layer over its animator. Every update first puts all float, integer and bool
 // parameters back to their defaults (triggers are left alone), before the agent's hooks and components
 // run, so whoever wants a continuous parameter held sets it again every frame.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,11 @@ protected:
 private:
     Engine::Ref<Engine::Animator> m_Animator;
     std::vector<Engine::AnimatorControllerParameter> m_Params;
+    // Where each cached parameter's hash lands in the animator, looked up again whenever the animator
+    // changes its controller or rebinds (its generation).
+    std::vector<int> m_Places;
+    uint64_t m_PlacesGeneration = 0;
+    bool m_PlacesKnown = false;
 };
 
 } // namespace Game::Gameplay

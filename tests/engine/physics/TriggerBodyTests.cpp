@@ -293,6 +293,39 @@ TEST_F(Bodies, FallsAndRestsOnTheFloorWithCollisionEvents)
     EXPECT_EQ(crateLog->Count("CExit:Floor"), 1);
 }
 
+TEST_F(Bodies, CarriedCollidersAreMetWhereTheyAreNotWhereTheirBoundsReach)
+{
+    // A shelf moved along a little every frame, as a character carries its bones (a kinematic body) and
+    // its capsule (a collider without a body): what lands on it or looks for it meets its shape.
+    Floor();
+    for (bool kinematic : {true, false})
+    {
+        SCOPED_TRACE(kinematic ? "kinematic body" : "collider without a body");
+        const float z = kinematic ? -3.0f : 3.0f;
+        BoxCollider* shelf = Box(kinematic ? "Shelf" : "Plank", {-3, 1, z}, {1, 0.2f, 1});
+        if (kinematic) shelf->GetSceneObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        for (int i = 1; i <= 60; ++i)
+        {
+            shelf->GetSceneObject()->GetTransform().SetPosition({-3 + 0.05f * static_cast<float>(i), 1, z});
+            Frames(1);
+        }
+        Rigidbody* crate = Crate(kinematic ? "CrateOnShelf" : "CrateOnPlank", {0, 3, z});
+        Seconds(2);
+        EXPECT_NEAR(crate->Position().y, 1.35f, 0.05f) << "rests on the shelf's top";
+
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.4f, 3, z}, {0, -1, 0}, &hit, 10));
+        EXPECT_EQ(hit.m_Collider, shelf);
+        ASSERT_TRUE(Physics::Raycast({0.6f, 3, z}, {0, -1, 0}, &hit, 10)) << "a hand beside its edge";
+        EXPECT_NE(hit.m_Collider, shelf);
+        EXPECT_NEAR(hit.m_Point.y, 0, 1e-3f);
+        std::vector<Collider*> found(4);
+        EXPECT_EQ(Physics::OverlapSphere({0.65f, 1, z}, 0.1f, found), 0);
+        EXPECT_EQ(Physics::OverlapSphere({0.45f, 1, z}, 0.1f, found), 1);
+        EXPECT_EQ(found[0], shelf);
+    }
+}
+
 TEST_F(Bodies, ARestingStackSleepsTogetherAndWakesWhenPushed)
 {
     Floor();

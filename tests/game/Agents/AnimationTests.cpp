@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,33 @@ TEST_F(Animation, ContinuousParametersFallBackEachUpdateAndTriggersStay)
     unbound.SetBool("IsWalking", true);
     unbound.Update();
     EXPECT_EQ(unbound.Animator(), nullptr);
+}
+
+TEST_F(Animation, ParametersFallBackByNameWhenTheAnimatorChangesItsController)
+{
+    Engine::Animator* animator = Model("Animators/Character");
+    AnimController controller;
+    controller.Initialize(animator);
+    controller.Update();
+    // The same names in another order: each still falls back to the default cached for its name.
+    Engine::AnimatorController other;
+    for (const char* name : {"IsWalking", "Speed"})
+    {
+        Engine::AnimatorControllerParameter p;
+        p.m_Name = name;
+        p.m_Type = std::string(name) == "Speed" ? Engine::EAnimatorControllerParameterType::Float
+                                                 : Engine::EAnimatorControllerParameterType::Bool;
+        p.m_DefaultFloat = 9;
+        p.m_DefaultBool = true;
+        other.m_Parameters.push_back(p);
+    }
+    other.m_Layers.emplace_back().m_States.emplace_back().m_Name = "Idle";
+    other.Prepare();
+    animator->SetController(std::make_shared<const Engine::AnimatorController>(std::move(other)));
+    animator->SetFloat("Speed", 3);
+    controller.Update();
+    EXPECT_FALSE(animator->GetBool("IsWalking"));
+    EXPECT_EQ(animator->GetFloat("Speed"), 0);
 }
 
 TEST_F(Animation, AnAgentsOwnersHoldParametersByRepeatingThem)
