@@ -193,14 +193,6 @@ int Animator::ParamIndex(int hash) const { return m_Data ? m_Data->FindParameter
 bool Animator::HasParameter(std::string_view name) const { return ParamIndex(name) >= 0; }
 bool Animator::HasParameter(int nameHash) const { return ParamIndex(nameHash) >= 0; }
 
-void Animator::SetValue(int index, EAnimatorControllerParameterType type, ParamValue v)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_Values.size()) return;
-    const auto& p = Parameters()[static_cast<size_t>(index)];
-    if (p.m_Type != type) return;
-    m_Values[static_cast<size_t>(index)] = v;
-}
-
 void Animator::SetFloat(std::string_view name, float value) { SetValue(ParamIndex(name), EAnimatorControllerParameterType::Float, {value, 0, false}); }
 void Animator::SetFloat(int hash, float value) { SetValue(ParamIndex(hash), EAnimatorControllerParameterType::Float, {value, 0, false}); }
 void Animator::SetInteger(std::string_view name, int value) { SetValue(ParamIndex(name), EAnimatorControllerParameterType::Int, {0, value, false}); }

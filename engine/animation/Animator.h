@@ -171,7 +171,14 @@ private:
 
     int ParamIndex(std::string_view name) const;
     int ParamIndex(int hash) const;
-    void SetValue(int index, EAnimatorControllerParameterType type, ParamValue v);
+    // Here rather than out of line: an agent's animation layer writes its parameters every frame.
+    void SetValue(int index, EAnimatorControllerParameterType type, ParamValue v)
+    {
+        // The values follow the controller's list (both are replaced together).
+        if (!m_Data || index < 0 || static_cast<size_t>(index) >= m_Values.size()) return;
+        if (m_Data->m_Parameters[static_cast<size_t>(index)].m_Type != type) return;
+        m_Values[static_cast<size_t>(index)] = v;
+    }
     void ResetParameters();
     void ResetLayers();
     void PlayState(int layer, int state, float normalizedTime, const std::string& asked);
