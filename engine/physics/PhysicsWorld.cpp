@@ -873,8 +873,16 @@ void PhysicsWorld::SyncAll()
 
 void PhysicsWorld::SyncMovers()
 {
+    // Every move of a collider's transform is told (it is then unsynced) and every change of its fields
+    // rebuilds it or marks it; a tracked collider with none of these since its last sync is as it was.
     for (size_t i = 0; i < m_Tracked.size(); ++i)
-        if (Collider* c = m_Tracked[i]) SyncCollider(c, false);
+        if (Collider* c = m_Tracked[i])
+        {
+            ColliderBody& b = *c->m_Body;
+            if (!b.unsynced && !b.bodyChanged && b.settled) continue;
+            b.bodyChanged = false;
+            SyncCollider(c, false);
+        }
     for (Collider* c : m_Unsynced)
         if (c) c->m_Body->unsynced = false;
     m_Unsynced.clear();
@@ -886,6 +894,12 @@ void PhysicsWorld::MarkUnsynced(Collider* c)
     c->m_Body->unsynced = true;
     c->m_Body->unsyncedAt = m_Unsynced.size();
     m_Unsynced.push_back(c);
+}
+
+void PhysicsWorld::MarkBodyChanged(Rigidbody* rb)
+{
+    if (!rb->m_State || !rb->m_State->registered) return;
+    if (Collider* c = rb->m_State->shapeCollider; c && c->m_Body) c->m_Body->bodyChanged = true;
 }
 
 void PhysicsWorld::SyncChanged()

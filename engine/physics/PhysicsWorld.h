@@ -43,6 +43,7 @@ struct ColliderBody
     bool tracked = false; // in the world's list of colliders synced before queries
     size_t trackedAt = 0; // its index there while tracked
     bool unsynced = false; // its transform changed since it was last synced
+    bool bodyChanged = false; // its body's fields changed without a rebuild: synced at the next step
     size_t unsyncedAt = 0; // its index in the world's list of those
     // The trigger pass's last overlap test of this collider, reused while nothing it rests on changed:
     // the object and its pose, the layers it looked for, and what it found with their layers then.
@@ -134,6 +135,9 @@ public:
     /// A collider of the world whose transform or fields (written directly, as loaders do) may have
     /// changed: synced before the next query.
     void MarkUnsynced(Collider* c);
+    /// A body whose fields changed without a rebuild (mass, gravity, a visit of its fields): its shape
+    /// collider is looked at again by the next step.
+    void MarkBodyChanged(Rigidbody* rb);
     void SyncCollider(Collider* c, bool force);
     /// Room around the broad-phase bounds of a solid collider moved from outside the simulation (a
     /// kinematic body, a collider without a body), in metres on every side.

@@ -38,6 +38,7 @@ void Rigidbody::SetMass(float mass)
         b->setMassProps(m_Mass, inertia);
         b->updateInertiaTensor();
     }
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->MarkBodyChanged(this);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic)
@@ -55,6 +56,7 @@ void Rigidbody::SetUseGravity(bool gravity)
         b->setGravity(gravity ? ToBt(Physics::Gravity()) : btVector3(0, 0, 0));
         b->activate(true);
     }
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->MarkBodyChanged(this);
 }
 
 void Rigidbody::SetDrag(float drag)
@@ -189,6 +191,8 @@ void Rigidbody::WakeUp()
 
 void Rigidbody::Reflect(FieldVisitor& v)
 {
+    // The visit may write any field: the next step looks at the body again.
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->MarkBodyChanged(this);
     NJ_FIELD(v, m_Mass);
     NJ_FIELD(v, m_Drag);
     NJ_FIELD(v, m_AngularDrag);

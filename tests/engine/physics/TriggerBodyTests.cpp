@@ -326,6 +326,33 @@ TEST_F(Bodies, CarriedCollidersAreMetWhereTheyAreNotWhereTheirBoundsReach)
     }
 }
 
+TEST_F(Bodies, AKindWrittenThroughReflectionTakesEffectAtTheNextStep)
+{
+    // As loaders and cloning write fields: no setter runs, yet the next step rebuilds the body.
+    struct SetKinematic : FieldVisitor
+    {
+        bool Value = false;
+        void Visit(const char* name, bool& v) override
+        {
+            if (std::string(name) == "m_IsKinematic") v = Value;
+        }
+    };
+    Floor();
+    Rigidbody* rb = Crate("Crate", {0, 5, 0});
+    Seconds(0.3f);
+    SetKinematic freeze;
+    freeze.Value = true;
+    rb->Reflect(freeze);
+    Seconds(0.1f);
+    const float held = rb->Position().y;
+    Seconds(0.5f);
+    EXPECT_NEAR(rb->Position().y, held, 1e-4f) << "kinematic: it hangs where it was";
+    SetKinematic release;
+    rb->Reflect(release);
+    Seconds(0.5f);
+    EXPECT_LT(rb->Position().y, held - 0.5f) << "dynamic again: it falls";
+}
+
 TEST_F(Bodies, ARestingStackSleepsTogetherAndWakesWhenPushed)
 {
     Floor();
