@@ -160,7 +160,7 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     EXPECT_TRUE(user->History().IsOneTimeRewardClaimed("TutorialReward_01"));
     const int moneyOnTheMap = user->Inventory().GetAmount("Resource.Money");
 
-    // The menu tutorial opens first; its close button brings the movement hint.
+    // The menu tutorial opens first; paging through it with its next button brings the movement hint.
     Engine::SceneObject* mapRoot = CityMap()->GetSceneObject();
     auto* mapFrontend = mapRoot->GetComponentInChildren<Game::GUI::Frontend>(true);
     ASSERT_NE(mapFrontend, nullptr);
@@ -170,7 +170,11 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     auto* hint = mapRoot->GetComponentInChildren<Game::GUI::HUDHintMovement>(true);
     ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(hint->GetSceneObject()->ActiveSelf());
-    menuTutorial->GetSceneObject()->FindChild("ButtonClose")->GetComponent<Engine::UI::Button>()->Press();
+    Engine::UI::Button* next = menuTutorial->GetSceneObject()->FindChild("ButtonNext")->GetComponent<Engine::UI::Button>();
+    for (int page = 0; page < 10 && menuTutorial->IsOpened(); ++page)
+        next->Press();
+    EXPECT_FALSE(menuTutorial->IsOpened());
+    EXPECT_TRUE(Game::UserSettings::GetIsMainMenuTutorialCompleted());
     ASSERT_TRUE(RunUntil([&] { return hint->GetSceneObject()->ActiveSelf(); }, 1)) << "the movement hint";
     RunUntil([] { return false; }, 30);
     EXPECT_TRUE(std::filesystem::exists(Data.Path / "user.dat"));
