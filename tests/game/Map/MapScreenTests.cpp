@@ -27,6 +27,7 @@
 #include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/DifficultySelectionView.h"
 #include "game/GUI/Views/MapViews.h"
+#include "game/Localization/LocalizedText.h"
 #include "game/Marketing/RateUsManager.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -230,6 +231,8 @@ TEST_F(MapScreenTest, TheMovementHintEndsOnAMoveAViewOrTheTimeOut)
         SCOPED_TRACE(c.Name);
         SettingsManager::Initialize();
         RateUsManager::SetIsSafeToDisplayRateUs(false);
+        // Paging through the menu tutorial stores its end; each case returns as the first time.
+        Engine::Preferences::DeleteKey("MenuTutorialCompleted");
         ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
         // The map's own camera, on its rig.
         ASSERT_NE(Engine::UI::Camera::Main(), nullptr);
@@ -521,8 +524,8 @@ TEST_F(MapScreenTest, TheDailyViewShowsTodaysMissionGrowsItsTilesAndStartsTheMis
     auto* view = UI->Show<DailyMissionView>(daily);
     ASSERT_TRUE(view && view->IsOpened());
     EXPECT_EQ(view->Missionsettings(), Mission("Mission.Docks"));
-    EXPECT_EQ(static_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextMissionName"))->TextID(), 2106);
-    EXPECT_EQ(static_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextDifficulty"))->TextID(), 1041);
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextMissionName"))->TextID(), 2106);
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextDifficulty"))->TextID(), 1041);
     EXPECT_EQ(TextOf(view, "TextCommonReward")->String(), "400+");
     ASSERT_EQ(ShownTiles(view->Controls()), 1);
     RewardItemControl* tile = view->Controls().front().Get();
@@ -605,7 +608,9 @@ TEST_F(MapScreenTest, TheClaimViewShowsThePaidRewardsShiningAndItsTilesTheRarity
         EXPECT_EQ(tile->ImageShadow()->GetSceneObject()->ActiveSelf(), common);
         EXPECT_EQ(tile->ImageRarityGlow()->GetSceneObject()->ActiveSelf(), !common);
         if (!common)
+        {
             EXPECT_EQ(tile->ImageRarityGlow()->GetColor(), game->Rarity.GetColor(static_cast<int>(tiles[i].Rarity)));
+        }
         EXPECT_EQ(tile->TextAmount()->String(), tiles[i].Amount);
     }
     // A reward whose record is missing: no icon, the common look.

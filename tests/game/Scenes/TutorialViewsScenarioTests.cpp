@@ -80,7 +80,11 @@ TEST_F(TutorialViews, EachHintPageCarriesOutItsActionAndLeavesTheRightViewAndPau
         UI->CloseAllViews();
         Frames(2);
         ASSERT_EQ(Engine::Time::TimeScale(), 1.0f);
-        if (c.After == Then::Standing) Controller()->Crouch();
+        if (c.After == Then::Standing)
+        {
+            Controller()->Crouch();
+            Frames(60); // down all the way: a height change under way refuses the next
+        }
         Director->ShowTutorialHint(static_cast<int>(c.Type));
         ASSERT_TRUE(Hint->IsOpened()) << "the HUD has a page for it";
         EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
