@@ -126,9 +126,10 @@ TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
     fs::remove_all(root, ec);
 }
 
-TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsItOnce)
+TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsIt)
 {
-    const fs::path root = fs::temp_directory_path() / ("nightjar-citymap-daily-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("nightjar-citymap-daily-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
@@ -149,9 +150,10 @@ TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsItOnc
         Engine::Device::Reset();
     }
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
-                               root / "out.txt");
+    const int status =
+        RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
+                root / "out.txt");
     const std::string log = ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
@@ -166,6 +168,8 @@ TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsItOnc
         at = found;
     }
     EXPECT_EQ(Find(log, "message 'mission.started'", at + 1), std::string::npos) << "one load: " << log;
+    EXPECT_NE(Find(log, "MissionID=Mission.Docks, IsPractice=0, IsDailyMission=1"), std::string::npos)
+        << "the daily mission is passed to the docks: " << log;
 
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -33,14 +33,16 @@ void RewardItemControl::Initialize()
     m_ImageShine.Reset(image("ImageShine"));
     m_ImageRarityGlow.Reset(image("ImageRarityGlow"));
     m_ImageShadow.Reset(image("ImageShadow"));
-    const std::vector<Engine::UI::Text*> texts = GetSceneObject()->GetComponentsInChildren<Engine::UI::Text>(true);
+    const std::vector<Engine::UI::Text*> texts =
+        GetSceneObject()->GetComponentsInChildren<Engine::UI::Text>(true);
     m_TextAmount.Reset(texts.empty() ? nullptr : texts.front());
 }
 
 void RewardItemControl::Show(const Reward& reward, bool shining)
 {
     const Settings::ISettings* settings = Settings::SettingsManager::GetSettings(reward.ID());
-    if (Engine::UI::Image* icon = m_ImageIcon.Get()) icon->SetSprite(settings ? settings->Icon().Path() : std::string());
+    if (Engine::UI::Image* icon = m_ImageIcon.Get())
+        icon->SetSprite(settings ? settings->Icon().Path() : std::string());
     SetShown(m_ImageShine.Get(), shining);
     if (Engine::UI::Text* text = m_TextAmount.Get())
         text->SetString(Utils::NumericUtils::ToPriceText(reward.Amount(), "."));
@@ -62,7 +64,8 @@ void RewardItemControl::Hide()
 }
 
 void RewardItemControl::GenerateItems(RewardItemControl* templ, Engine::SceneObject* parent, size_t count,
-                                      std::vector<Engine::Ref<RewardItemControl>>& controls, const char* owner)
+                                      std::vector<Engine::Ref<RewardItemControl>>& controls,
+                                      const char* owner)
 {
     if (controls.size() >= count) return;
     if (!templ || !templ->GetSceneObject() || !parent)
@@ -88,8 +91,10 @@ void RewardItemControl::ShowRewards(const std::vector<Engine::Ref<RewardItemCont
     for (size_t i = 0; i < controls.size(); ++i)
         if (RewardItemControl* tile = controls[i].Get())
         {
-            if (i < rewards.size()) tile->Show(rewards[i], shining);
-            else tile->Hide();
+            if (i < rewards.size())
+                tile->Show(rewards[i], shining);
+            else
+                tile->Hide();
         }
 }
 

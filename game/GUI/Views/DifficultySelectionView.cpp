@@ -27,11 +27,13 @@ void DifficultyItem::Reflect(Engine::FieldVisitor& v)
 
 void DifficultyItem::OnInitialize()
 {
-    if (auto* t = m_Toggle.Get()) t->OnValueChanged().RemoveListener(this, &DifficultyItem::OnToggleValueChanged);
+    if (auto* t = m_Toggle.Get())
+        t->OnValueChanged().RemoveListener(this, &DifficultyItem::OnToggleValueChanged);
     m_Toggle.Reset(GetSceneObject()->GetComponent<Engine::UI::Toggle>());
     m_HighlightPanel.Reset(
         BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageHighlightPanel", true));
-    if (auto* t = m_Toggle.Get()) t->OnValueChanged().AddListener(this, &DifficultyItem::OnToggleValueChanged);
+    if (auto* t = m_Toggle.Get())
+        t->OnValueChanged().AddListener(this, &DifficultyItem::OnToggleValueChanged);
 }
 
 void DifficultyItem::OnUpdate()
@@ -41,10 +43,7 @@ void DifficultyItem::OnUpdate()
             o->SetActive(IsSelected());
 }
 
-void DifficultyItem::OnDeinitialize()
-{
-    Selected = nullptr;
-}
+void DifficultyItem::OnDeinitialize() { Selected = nullptr; }
 
 bool DifficultyItem::IsSelected() const
 {
@@ -73,10 +72,14 @@ void DifficultySelectionView::OnInitialize()
     m_DifficultyItems.clear();
     for (DifficultyItem* item : GetSceneObject()->GetComponentsInChildren<DifficultyItem>(true))
         m_DifficultyItems.emplace_back(item);
-    m_ButtonStart.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonStart", true));
-    m_ButtonBack.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBack", true));
-    if (auto* b = m_ButtonStart.Get()) b->OnClick().AddListener(this, &DifficultySelectionView::OnStartButtonClicked);
-    if (auto* b = m_ButtonBack.Get()) b->OnClick().AddListener(this, &DifficultySelectionView::OnBackButtonClicked);
+    m_ButtonStart.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonStart", true));
+    m_ButtonBack.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonBack", true));
+    if (auto* b = m_ButtonStart.Get())
+        b->OnClick().AddListener(this, &DifficultySelectionView::OnStartButtonClicked);
+    if (auto* b = m_ButtonBack.Get())
+        b->OnClick().AddListener(this, &DifficultySelectionView::OnBackButtonClicked);
     const Engine::Ref<DifficultySelectionView> self(this);
     for (const Engine::Ref<DifficultyItem>& item : m_DifficultyItems)
         if (DifficultyItem* i = item.Get())
@@ -89,8 +92,10 @@ void DifficultySelectionView::OnInitialize()
 void DifficultySelectionView::OnDeinitialize()
 {
     View::OnDeinitialize();
-    if (auto* b = m_ButtonStart.Get()) b->OnClick().RemoveListener(this, &DifficultySelectionView::OnStartButtonClicked);
-    if (auto* b = m_ButtonBack.Get()) b->OnClick().RemoveListener(this, &DifficultySelectionView::OnBackButtonClicked);
+    if (auto* b = m_ButtonStart.Get())
+        b->OnClick().RemoveListener(this, &DifficultySelectionView::OnStartButtonClicked);
+    if (auto* b = m_ButtonBack.Get())
+        b->OnClick().RemoveListener(this, &DifficultySelectionView::OnBackButtonClicked);
 }
 
 void DifficultySelectionView::OnOpen()

@@ -103,7 +103,8 @@ void TutorialView::OnOpen()
     }
     m_Objectives.clear();
     const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    if (const auto* manager = director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr)
+    if (const auto* manager =
+            director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr)
         manager->GetActiveObjectives(m_Objectives);
     if (Engine::SceneObject* picture = m_HintMove.Get()) picture->SetActive(false);
     if (Engine::SceneObject* picture = m_HintLook.Get()) picture->SetActive(false);
@@ -117,8 +118,10 @@ void TutorialView::OnOpen()
     if (const Gameplay::Objectives::TutorialObjective* objective = Objective())
     {
         Engine::SceneObject* picture = nullptr;
-        if (dynamic_cast<const Gameplay::Objectives::MoveTutorialObjective*>(objective)) picture = m_HintMove.Get();
-        else if (dynamic_cast<const Gameplay::Objectives::LookTutorialObjective*>(objective)) picture = m_HintLook.Get();
+        if (dynamic_cast<const Gameplay::Objectives::MoveTutorialObjective*>(objective))
+            picture = m_HintMove.Get();
+        else if (dynamic_cast<const Gameplay::Objectives::LookTutorialObjective*>(objective))
+            picture = m_HintLook.Get();
         if (picture) picture->SetActive(true);
         if (auto* header = m_TextHeader.Get()) header->SetTextID(objective->ShortDecription());
         if (auto* description = m_TextDescription.Get()) description->SetTextID(objective->LongDescription());
@@ -177,10 +180,11 @@ Settings::MissionSettings* MissionBriefingView::Mission() const
 void MissionBriefingView::OnInitialize()
 {
     View::OnInitialize();
-    const std::vector<Engine::UI::Button*> buttons = GetSceneObject()->GetComponentsInChildren<Engine::UI::Button>(true);
+    const std::vector<Engine::UI::Button*> buttons =
+        GetSceneObject()->GetComponentsInChildren<Engine::UI::Button>(true);
     m_ButtonAccept.Reset(buttons.empty() ? nullptr : buttons.front());
-    m_TextDescription.Reset(
-        BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(this, "TextDescription", true));
+    m_TextDescription.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(
+        this, "TextDescription", true));
     const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
     m_MissionSettings = director ? director->MissionSettings() : nullptr;
     if (auto* b = m_ButtonAccept.Get()) b->OnClick().AddListener(this, &MissionBriefingView::OnAcceptClicked);
@@ -189,7 +193,8 @@ void MissionBriefingView::OnInitialize()
 void MissionBriefingView::OnDeinitialize()
 {
     View::OnDeinitialize();
-    if (auto* b = m_ButtonAccept.Get()) b->OnClick().RemoveListener(this, &MissionBriefingView::OnAcceptClicked);
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().RemoveListener(this, &MissionBriefingView::OnAcceptClicked);
 }
 
 void MissionBriefingView::OnOpen()

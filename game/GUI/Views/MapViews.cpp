@@ -77,26 +77,32 @@ void ClaimRewardView::OnInitialize()
     Engine::UI::GridLayoutGroup* grid = FirstInChildren<Engine::UI::GridLayoutGroup>(this);
     m_List.Reset(grid ? grid->GetSceneObject() : nullptr);
     m_Controls.reserve(INITIAL_TILES);
-    RewardItemControl::GenerateItems(m_ItemTemplate.Get(), m_List.Get(), INITIAL_TILES, m_Controls, "ClaimRewardView");
+    RewardItemControl::GenerateItems(m_ItemTemplate.Get(), m_List.Get(), INITIAL_TILES, m_Controls,
+                                     "ClaimRewardView");
 }
 
 void ClaimRewardView::OnOpen()
 {
     View::OnOpen();
-    if (auto* b = m_ButtonAccept.Get()) b->OnClick().AddListener(this, &ClaimRewardView::OnButtonAcceptClicked);
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().AddListener(this, &ClaimRewardView::OnButtonAcceptClicked);
     const IRewardProvider* provider = nullptr;
-    if (auto* const* daily = std::any_cast<Settings::DailyMissionSettings*>(&Context())) provider = *daily;
-    else if (auto* const* any = std::any_cast<IRewardProvider*>(&Context())) provider = *any;
+    if (auto* const* daily = std::any_cast<Settings::DailyMissionSettings*>(&Context()))
+        provider = *daily;
+    else if (auto* const* any = std::any_cast<IRewardProvider*>(&Context()))
+        provider = *any;
     static const std::vector<Reward> none;
     const std::vector<Reward>& rewards = provider ? provider->Rewards() : none;
-    RewardItemControl::GenerateItems(m_ItemTemplate.Get(), m_List.Get(), rewards.size(), m_Controls, "ClaimRewardView");
+    RewardItemControl::GenerateItems(m_ItemTemplate.Get(), m_List.Get(), rewards.size(), m_Controls,
+                                     "ClaimRewardView");
     RewardItemControl::ShowRewards(m_Controls, rewards, true);
 }
 
 void ClaimRewardView::OnClose()
 {
     View::OnClose();
-    if (auto* b = m_ButtonAccept.Get()) b->OnClick().RemoveListener(this, &ClaimRewardView::OnButtonAcceptClicked);
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().RemoveListener(this, &ClaimRewardView::OnButtonAcceptClicked);
     for (const Engine::Ref<RewardItemControl>& tile : m_Controls)
         if (RewardItemControl* t = tile.Get()) t->Hide();
 }
@@ -140,27 +146,30 @@ void DailyMissionView::OnOpen()
     auto* const* context = std::any_cast<Settings::DailyMissionSettings*>(&Context());
     const Settings::DailyMissionSettings* daily = context ? *context : nullptr;
     m_Missionsettings =
-        daily ? Settings::SettingsManager::GetSettings<Settings::MissionSettings>(daily->MissionID()) : nullptr;
+        daily ? Settings::SettingsManager::GetSettings<Settings::MissionSettings>(daily->MissionID())
+              : nullptr;
     if (!m_Missionsettings)
     {
         // Nothing to show or start: say which record is missing and go back to the map.
-        GameLog::Error(daily ? "DailyMissionView: the daily mission " + daily->ID() + " names no mission record '" +
-                                   daily->MissionID() + "'"
+        GameLog::Error(daily ? "DailyMissionView: the daily mission " + daily->ID() +
+                                   " names no mission record '" + daily->MissionID() + "'"
                              : std::string("DailyMissionView: opened without a daily mission"));
         Close();
         return;
     }
     const Settings::MissionSettings& mission = *m_Missionsettings;
     const Settings::GameSettings* game = Settings::SettingsManager::GameSettings();
-    const Settings::DifficultySettings* difficulty = game ? game->GetDificultySettings(mission.Difficulty) : nullptr;
+    const Settings::DifficultySettings* difficulty =
+        game ? game->GetDificultySettings(mission.Difficulty) : nullptr;
     if (auto* text = m_TextMissionName.Get()) text->SetTextID(mission.NameID());
     if (auto* text = m_TextCommonReward.Get())
         text->SetString(Utils::Format("{0}+", Utils::NumericUtils::ToPriceText(mission.LootPrice.Min, ".")));
     if (auto* text = m_TextDifficulty.Get(); text && difficulty) text->SetTextID(difficulty->LabelID);
-    RewardItemControl::GenerateItems(m_RewardItemTemplate.Get(), m_Grid.Get(), daily->Rewards().size(), m_Controls,
-                                     "DailyMissionView");
+    RewardItemControl::GenerateItems(m_RewardItemTemplate.Get(), m_Grid.Get(), daily->Rewards().size(),
+                                     m_Controls, "DailyMissionView");
     RewardItemControl::ShowRewards(m_Controls, daily->Rewards(), false);
-    if (auto* b = m_ButtonClose.Get()) b->OnClick().AddListener(this, &DailyMissionView::OnButtonCloseClicked);
+    if (auto* b = m_ButtonClose.Get())
+        b->OnClick().AddListener(this, &DailyMissionView::OnButtonCloseClicked);
     if (auto* b = m_ButtonStartMission.Get())
         b->OnClick().AddListener(this, &DailyMissionView::OnButtonStartMissionClicked);
     ShowCounters(true);
@@ -170,7 +179,8 @@ void DailyMissionView::OnClose()
 {
     View::OnClose();
     m_Missionsettings = nullptr;
-    if (auto* b = m_ButtonClose.Get()) b->OnClick().RemoveListener(this, &DailyMissionView::OnButtonCloseClicked);
+    if (auto* b = m_ButtonClose.Get())
+        b->OnClick().RemoveListener(this, &DailyMissionView::OnButtonCloseClicked);
     if (auto* b = m_ButtonStartMission.Get())
         b->OnClick().RemoveListener(this, &DailyMissionView::OnButtonStartMissionClicked);
     ShowCounters(false);
@@ -181,8 +191,10 @@ void DailyMissionView::ShowCounters(bool show)
     for (const Engine::Ref<HUDUserItemCounter>& counter : m_Counters)
         if (HUDUserItemCounter* c = counter.Get())
         {
-            if (show) c->Show();
-            else c->Hide();
+            if (show)
+                c->Show();
+            else
+                c->Hide();
         }
 }
 

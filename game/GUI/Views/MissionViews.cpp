@@ -9,8 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
 #include "game/Agents/Player.h"
-#include "game/Components/ComponentPlayerController.h"
 #include "game/Components/ComponentInventory.h"
+#include "game/Components/ComponentPlayerController.h"
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/InGameShopView.h"
@@ -735,8 +735,10 @@ void TutorialHintView::OnOpen()
             m_CurrentPage.Reset(p);
             break;
         }
-    if (TutorialHintPage* page = m_CurrentPage.Get()) page->Show();
-    else Close();
+    if (TutorialHintPage* page = m_CurrentPage.Get())
+        page->Show();
+    else
+        Close();
 }
 
 void TutorialHintView::OnClose()
@@ -793,8 +795,10 @@ void OfferExtraLifeView::OnInitialize()
     View::OnInitialize();
     m_ButtonPlayAd.Reset(Child<Engine::UI::Button>(this, "ButtonPlayAd"));
     m_ButtonCancel.Reset(Child<Engine::UI::Button>(this, "ButtonCancel"));
-    if (auto* b = m_ButtonPlayAd.Get()) b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonStartAdClicked);
-    if (auto* b = m_ButtonCancel.Get()) b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
+    if (auto* b = m_ButtonPlayAd.Get())
+        b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonStartAdClicked);
+    if (auto* b = m_ButtonCancel.Get())
+        b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
 }
 
 void OfferExtraLifeView::OnDeinitialize()
@@ -802,7 +806,8 @@ void OfferExtraLifeView::OnDeinitialize()
     View::OnDeinitialize();
     if (auto* b = m_ButtonPlayAd.Get())
         b->OnClick().RemoveListener(this, &OfferExtraLifeView::OnButtonStartAdClicked);
-    if (auto* b = m_ButtonCancel.Get()) b->OnClick().RemoveListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
+    if (auto* b = m_ButtonCancel.Get())
+        b->OnClick().RemoveListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
 }
 
 void OfferExtraLifeView::OnOpen()
@@ -826,7 +831,8 @@ void OfferExtraLifeView::OnButtonStartAdClicked()
                                                  OfferExtraLifeView* view = self.Get();
                                                  if (!view || view->m_Opening != opening) return;
                                                  view->m_AdRunning = false;
-                                                 if (view->IsOpened() && view->m_IsRunning) view->OnAdResult(result);
+                                                 if (view->IsOpened() && view->m_IsRunning)
+                                                     view->OnAdResult(result);
                                              });
 }
 

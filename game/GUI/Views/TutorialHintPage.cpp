@@ -21,15 +21,22 @@ void TutorialHintPage::Reflect(Engine::FieldVisitor& v)
 void TutorialHintPage::Initialize(Callback continueCallback, Callback actionCallback)
 {
     // A second initialisation must not leave a second pair of listeners.
-    if (auto* b = m_ButtonContinue.Get()) b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonContinueClicked);
-    if (auto* b = m_ButtonAction.Get()) b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonActionClicked);
-    m_ButtonContinue.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonContinue", true));
-    m_ButtonAction.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonAction", true));
-    const std::vector<VideoPlayerControl*> videos = GetSceneObject()->GetComponentsInChildren<VideoPlayerControl>(true);
+    if (auto* b = m_ButtonContinue.Get())
+        b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonContinueClicked);
+    if (auto* b = m_ButtonAction.Get())
+        b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonActionClicked);
+    m_ButtonContinue.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonContinue", true));
+    m_ButtonAction.Reset(
+        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonAction", true));
+    const std::vector<VideoPlayerControl*> videos =
+        GetSceneObject()->GetComponentsInChildren<VideoPlayerControl>(true);
     m_VideoControl.Reset(videos.empty() ? nullptr : videos.front());
     if (VideoPlayerControl* video = m_VideoControl.Get()) video->Initialize();
-    if (auto* b = m_ButtonContinue.Get()) b->OnClick().AddListener(this, &TutorialHintPage::OnButtonContinueClicked);
-    if (auto* b = m_ButtonAction.Get()) b->OnClick().AddListener(this, &TutorialHintPage::OnButtonActionClicked);
+    if (auto* b = m_ButtonContinue.Get())
+        b->OnClick().AddListener(this, &TutorialHintPage::OnButtonContinueClicked);
+    if (auto* b = m_ButtonAction.Get())
+        b->OnClick().AddListener(this, &TutorialHintPage::OnButtonActionClicked);
     m_ContinueCallback = std::move(continueCallback);
     m_ActionCallback = std::move(actionCallback);
 }
@@ -39,8 +46,10 @@ void TutorialHintPage::Deinitialize()
     if (VideoPlayerControl* video = m_VideoControl.Get()) video->ReleaseVideo();
     m_ActionCallback = nullptr;
     m_ContinueCallback = nullptr;
-    if (auto* b = m_ButtonContinue.Get()) b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonContinueClicked);
-    if (auto* b = m_ButtonAction.Get()) b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonActionClicked);
+    if (auto* b = m_ButtonContinue.Get())
+        b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonContinueClicked);
+    if (auto* b = m_ButtonAction.Get())
+        b->OnClick().RemoveListener(this, &TutorialHintPage::OnButtonActionClicked);
 }
 
 void TutorialHintPage::Show()

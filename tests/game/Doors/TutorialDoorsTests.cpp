@@ -43,6 +43,8 @@ using TestSupport::UseLog;
 
 class TutorialDoors : public TestSupport::TutorialBoot
 {
+protected:
+    TutorialDoors() { DismissBriefing = true; }
 };
 
 } // namespace

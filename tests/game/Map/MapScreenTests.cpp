@@ -15,8 +15,8 @@
 #include "engine/device/Preferences.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
@@ -24,8 +24,8 @@
 #include "game/GUI/Controls/ButtonDailyMission.h"
 #include "game/GUI/MapHUDControls.h"
 #include "game/GUI/MapScreen.h"
-#include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/DifficultySelectionView.h"
+#include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/MapViews.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Marketing/RateUsManager.h"
@@ -42,8 +42,8 @@
 #include "game/Utils/RewardConstants.h"
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
-#include "tests/game/TestSupport.h"
 #include "tests/game/Spawn/MissionSetup.h"
+#include "tests/game/TestSupport.h"
 
 namespace
 {
@@ -524,8 +524,10 @@ TEST_F(MapScreenTest, TheDailyViewShowsTodaysMissionGrowsItsTilesAndStartsTheMis
     auto* view = UI->Show<DailyMissionView>(daily);
     ASSERT_TRUE(view && view->IsOpened());
     EXPECT_EQ(view->Missionsettings(), Mission("Mission.Docks"));
-    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextMissionName"))->TextID(), 2106);
-    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextDifficulty"))->TextID(), 1041);
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextMissionName"))->TextID(),
+              2106);
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextDifficulty"))->TextID(),
+              1041);
     EXPECT_EQ(TextOf(view, "TextCommonReward")->String(), "400+");
     ASSERT_EQ(ShownTiles(view->Controls()), 1);
     RewardItemControl* tile = view->Controls().front().Get();
@@ -597,7 +599,8 @@ TEST_F(MapScreenTest, TheClaimViewShowsThePaidRewardsShiningAndItsTilesTheRarity
         const char* Name;
         Game::Settings::ERarity Rarity;
         const char* Amount;
-    } tiles[] = {{"epic tool", Game::Settings::ERarity::Epic, "1"}, {"money", Game::Settings::ERarity::Common, "1.500"}};
+    } tiles[] = {{"epic tool", Game::Settings::ERarity::Epic, "1"},
+                 {"money", Game::Settings::ERarity::Common, "1.500"}};
     for (size_t i = 0; i < std::size(tiles); ++i)
     {
         SCOPED_TRACE(tiles[i].Name);
@@ -609,7 +612,8 @@ TEST_F(MapScreenTest, TheClaimViewShowsThePaidRewardsShiningAndItsTilesTheRarity
         EXPECT_EQ(tile->ImageRarityGlow()->GetSceneObject()->ActiveSelf(), !common);
         if (!common)
         {
-            EXPECT_EQ(tile->ImageRarityGlow()->GetColor(), game->Rarity.GetColor(static_cast<int>(tiles[i].Rarity)));
+            EXPECT_EQ(tile->ImageRarityGlow()->GetColor(),
+                      game->Rarity.GetColor(static_cast<int>(tiles[i].Rarity)));
         }
         EXPECT_EQ(tile->TextAmount()->String(), tiles[i].Amount);
     }

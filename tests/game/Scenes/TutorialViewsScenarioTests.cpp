@@ -9,7 +9,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Video.h"
 #include "game/Agents/Player.h"
@@ -24,6 +26,7 @@
 #include "game/Gameplay/Objectives/Tutorial/TutorialObjective.h"
 #include "game/Localization/LocalizedText.h"
 #include "game/Scenes/GameScene.h"
+#include "tests/game/Tutorial/TutorialPlay.h"
 #include "tests/game/TutorialBoot.h"
 
 namespace
@@ -70,8 +73,8 @@ TEST_F(TutorialViews, EachHintPageCarriesOutItsActionAndLeavesTheRightViewAndPau
         EGameplayHintType Type;
         Then After;
     } cases[] = {
-        {EGameplayHintType::Crouch, Then::Crouched},     {EGameplayHintType::StandUp, Then::Standing},
-        {EGameplayHintType::Options, Then::Options},     {EGameplayHintType::Minimap, Then::Map},
+        {EGameplayHintType::Crouch, Then::Crouched},           {EGameplayHintType::StandUp, Then::Standing},
+        {EGameplayHintType::Options, Then::Options},           {EGameplayHintType::Minimap, Then::Map},
         {EGameplayHintType::InGameInventory, Then::Inventory},
     };
     for (const auto& c : cases)
@@ -103,7 +106,8 @@ TEST_F(TutorialViews, EachHintPageCarriesOutItsActionAndLeavesTheRightViewAndPau
             break;
         case Then::Options:
             EXPECT_TRUE(UI->GetView<Game::GUI::OptionsView>()->IsOpened());
-            EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "the options pause; the hint does not resume under them";
+            EXPECT_EQ(Engine::Time::TimeScale(), 0.0f)
+                << "the options pause; the hint does not resume under them";
             break;
         case Then::Map:
             EXPECT_TRUE(UI->GetView<Game::GUI::PlayerMapView>()->IsOpened());
@@ -131,7 +135,8 @@ TEST_F(TutorialViews, ContinueClosesAndATypeWithoutPageClosesAtOnceBothResumed)
     Game::GUI::TutorialHintPage* page = Hint->CurrentPage();
     ASSERT_NE(page, nullptr);
     for (const Engine::Ref<Game::GUI::TutorialHintPage>& other : Hint->HintPages())
-        EXPECT_EQ(other->GetSceneObject()->ActiveSelf(), other.Get() == page) << "only the matching page shows";
+        EXPECT_EQ(other->GetSceneObject()->ActiveSelf(), other.Get() == page)
+            << "only the matching page shows";
     page->ButtonContinue()->Press();
     EXPECT_FALSE(Hint->IsOpened());
     EXPECT_FALSE(page->GetSceneObject()->ActiveSelf());
@@ -170,8 +175,11 @@ TEST_F(TutorialViews, TheLessonPanelShowsTheLookLessonFadesOnCloseAndStaysUpWhen
     Engine::SceneObject* panel = lesson->GetSceneObject();
     EXPECT_TRUE(panel->FindChild("HintLook")->ActiveSelf());
     EXPECT_FALSE(panel->FindChild("HintMove")->ActiveSelf());
-    EXPECT_EQ(panel->FindChild("TextHeader")->GetComponent<Game::Localization::LocalizedText>()->TextID(), 9121);
-    EXPECT_EQ(panel->FindChild("TextDescription")->GetComponent<Game::Localization::LocalizedText>()->TextID(), 9131);
+    EXPECT_EQ(panel->FindChild("TextHeader")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
+              9121);
+    EXPECT_EQ(
+        panel->FindChild("TextDescription")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
+        9131);
 
     // Closed: it fades out and shuts a frame after the fade.
     auto* group = panel->GetComponent<Engine::UI::CanvasGroup>();
@@ -200,12 +208,52 @@ TEST_F(TutorialViews, TheLessonPanelShowsTheLookLessonFadesOnCloseAndStaysUpWhen
     EXPECT_EQ(group->Alpha(), 1.0f);
 }
 
+/// Played with the keys and the mouse, as the playthrough plays.
+class TutorialLessonBar : public TestSupport::TutorialPlay
+{
+};
+
+TEST_F(TutorialLessonBar, EasesATenthOfTheWayPerHundredthOfASecondAndNeverOvershoots)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTutorial());
+    auto* lesson = Mission()->Frontend()->GetView<Game::GUI::TutorialView>();
+    ASSERT_TRUE(RunUntil([&] { return lesson->IsOpened(); }, 600));
+    Game::Gameplay::Objectives::TutorialObjective* look = lesson->Objective();
+    ASSERT_NE(look, nullptr);
+    // A part of the look lesson done, then the view held still.
+    Engine::Input::SetAxis("Mouse X", 1);
+    RunUntil([&] { return look->Progress() > 0.2f; }, 120);
+    Engine::Input::SetAxis("Mouse X", 0);
+    Frames(2);
+    const float target = look->Progress();
+    ASSERT_GT(target, 0.0f);
+    ASSERT_LT(target, 1.0f);
+    auto* bar = lesson->GetSceneObject()->FindChild("ImageProgress")->GetComponent<Engine::UI::Image>();
+    bar->SetFillAmount(0);
+    Runtime->Tick(0.01f);
+    EXPECT_NEAR(bar->FillAmount(), 0.1f * target, 1e-4f);
+    Runtime->Tick(0.01f);
+    EXPECT_NEAR(bar->FillAmount(), 0.19f * target, 1e-4f);
+    for (int i = 0; i < 200; ++i)
+    {
+        Runtime->Tick(0.01f);
+        ASSERT_LE(bar->FillAmount(), target);
+    }
+    EXPECT_NEAR(bar->FillAmount(), target, 1e-3f);
+    // A long frame goes the whole way at once.
+    bar->SetFillAmount(0);
+    Runtime->Tick(0.2f);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), target);
+}
+
 TEST_F(TutorialViews, TheBriefingPausesShowsItsPageAndResumesOnItsButton)
 {
     ASSERT_NO_FATAL_FAILURE(Boot());
     auto* briefing = UI->GetView<Game::GUI::MissionBriefingView>();
     ASSERT_NE(briefing, nullptr);
-    auto* text = briefing->GetSceneObject()->FindChild("TextDescription")->GetComponent<Game::Localization::LocalizedText>();
+    auto* text = briefing->GetSceneObject()
+                     ->FindChild("TextDescription")
+                     ->GetComponent<Game::Localization::LocalizedText>();
     const struct
     {
         const char* Name;

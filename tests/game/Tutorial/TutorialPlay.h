@@ -186,7 +186,10 @@ protected:
         auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
         ASSERT_TRUE(briefing && RunUntil([&] { return briefing->IsOpened(); }, 120)) << "the briefing";
         EXPECT_FALSE(lesson->IsOpened());
-        EXPECT_EQ(briefing->GetSceneObject()->FindChild("TextDescription")->GetComponent<Game::Localization::LocalizedText>()->TextID(),
+        EXPECT_EQ(briefing->GetSceneObject()
+                      ->FindChild("TextDescription")
+                      ->GetComponent<Game::Localization::LocalizedText>()
+                      ->TextID(),
                   4200);
         EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
         briefing->GetSceneObject()->GetComponentInChildren<Engine::UI::Button>(true)->Press();

@@ -174,7 +174,8 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     auto* hint = mapRoot->GetComponentInChildren<Game::GUI::HUDHintMovement>(true);
     ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(hint->GetSceneObject()->ActiveSelf());
-    Engine::UI::Button* next = menuTutorial->GetSceneObject()->FindChild("ButtonNext")->GetComponent<Engine::UI::Button>();
+    Engine::UI::Button* next =
+        menuTutorial->GetSceneObject()->FindChild("ButtonNext")->GetComponent<Engine::UI::Button>();
     for (int page = 0; page < 10 && menuTutorial->IsOpened(); ++page)
         next->Press();
     EXPECT_FALSE(menuTutorial->IsOpened());
