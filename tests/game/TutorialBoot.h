@@ -104,7 +104,8 @@ protected:
                 if (Game::GUI::Frontend* frontend = mission->Frontend())
                     if (auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
                         briefing && briefing->IsOpened())
-                        if (auto* button = briefing->GetSceneObject()->GetComponentInChildren<Engine::UI::Button>(true))
+                        if (auto* button =
+                                briefing->GetSceneObject()->GetComponentInChildren<Engine::UI::Button>(true))
                             button->Press();
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)

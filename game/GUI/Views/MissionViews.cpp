@@ -724,7 +724,6 @@ void TutorialHintView::PauseMission(bool pause)
 void TutorialHintView::OnOpen()
 {
     View::OnOpen();
-    PauseMission(true);
     HideAllPages();
     const EGameplayHintType* type = std::any_cast<EGameplayHintType>(&Context());
     m_HintType = type ? *type : EGameplayHintType::None;
@@ -735,18 +734,25 @@ void TutorialHintView::OnOpen()
             m_CurrentPage.Reset(p);
             break;
         }
-    if (TutorialHintPage* page = m_CurrentPage.Get())
-        page->Show();
-    else
+    // Without a page the view closes at once and the mission is never paused: a pause of no time would
+    // still end what a pause ends (a hold on a HUD button).
+    TutorialHintPage* page = m_CurrentPage.Get();
+    if (!page)
+    {
         Close();
+        return;
+    }
+    PauseMission(true);
+    page->Show();
 }
 
 void TutorialHintView::OnClose()
 {
     View::OnClose();
+    const bool paused = m_CurrentPage.Get() != nullptr;
     m_CurrentPage.Reset(nullptr);
     HideAllPages();
-    PauseMission(false);
+    if (paused) PauseMission(false);
 }
 
 void TutorialHintView::OnContinueButtonClicked(TutorialHintPage*)
