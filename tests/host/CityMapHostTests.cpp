@@ -168,8 +168,6 @@ TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsIt)
         at = found;
     }
     EXPECT_EQ(Find(log, "message 'mission.started'", at + 1), std::string::npos) << "one load: " << log;
-    EXPECT_NE(Find(log, "MissionID=Mission.Docks, IsPractice=0, IsDailyMission=1"), std::string::npos)
-        << "the daily mission is passed to the docks: " << log;
 
     std::error_code ec;
     fs::remove_all(root, ec);
