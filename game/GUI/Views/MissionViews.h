@@ -2,8 +2,8 @@
 // The views the mission director opens and polls: the start view, the defeated view of a lost life,
 // the completed views of a won mission (the tutorial's own on its first completion), the game-over view
 // with its revives, the record rows both results views list, the pausing tutorial hint and the extra-life
-// offer. Each reports its
-// outcome through a read-only result that stays None until the player chooses; their buttons choose.
+// offer. Each reports its outcome through a read-only result that stays None until the player chooses;
+// their buttons choose.
 #include <any>
 #include <cstdint>
 #include <string>
