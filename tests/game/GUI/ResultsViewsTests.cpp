@@ -597,6 +597,22 @@ TEST_F(ResultsTest, TheExtraLifeOfferAnswersOnlyAWatchedVideoWithTrue)
     view->Close();
 }
 
+TEST_F(ResultsTest, TheExtraLifeOfferDestroyedWhileItsVideoPlaysIsNotTouched)
+{
+    BuildMission();
+    Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("ExtraLife");
+    auto* view = o->AddComponent<OfferExtraLifeView>();
+    AddButton(o, "ButtonPlayAd");
+    AddButton(o, "ButtonCancel");
+    StartMission();
+    AdvertReady();
+    UI->ShowDialog<OfferExtraLifeView>();
+    Press(view, "ButtonPlayAd");
+    ASSERT_FALSE(AdsManager::IsRewardedVideoAvailable()) << "the video was asked for";
+    Engine::DestroyImmediate(o);
+    Run(0.8f);
+}
+
 // --- Game-over view ------------------------------------------------------------------------------
 
 TEST_F(ResultsTest, GameOverRecordsShowTheLootAgainstTheMinimum)
