@@ -70,7 +70,7 @@ const std::vector<WindowAction>& WindowInput::Actions()
         {K::F, {"InGameScreen/HUDHintsForAds/Button"}, "loot scan"},
         {K::M, {"InGameScreen/HUDMapButton/Button"}, "map"},
         {K::Escape,
-         {"TutorialHintView/ButtonClose", "OptionsView/ButtonClose", "InGameScreen/HUDPauseControl/Button"},
+         {"ButtonContinue", "OptionsView/ButtonClose", "InGameScreen/HUDPauseControl/Button"},
          "pause / resume (closes a lesson's hint first)"},
     };
     return actions;

@@ -126,4 +126,51 @@ TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
     fs::remove_all(root, ec);
 }
 
+TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsIt)
+{
+    const fs::path root =
+        fs::temp_directory_path() / ("nightjar-citymap-daily-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path data = root / "data";
+    fs::create_directories(data);
+    {
+        Engine::Device::SetDataPath(data.string());
+        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
+        ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));
+        Game::UserSettings::SetIsLegalAccepted();
+        Game::UserSettings::SetAnalyticsOffered();
+        Game::UserSettings::EnableAnalytics(false);
+        Game::UserSettings::SetQualityLevel(1);
+        Engine::Runtime writer;
+        Game::User::User profile;
+        profile.Missions().FinishMission("Mission.Tutorial", true);
+        profile.Save(true);
+        Engine::Preferences::Close();
+        Game::Settings::SettingsManager::Shutdown();
+        Engine::Device::Reset();
+    }
+
+    const int status =
+        RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
+                root / "out.txt");
+    const std::string log = ReadAll(root / "out.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    for (const char* fault : {"[warning]", "[error]", "no widget"})
+        EXPECT_EQ(Find(log, fault), std::string::npos) << log;
+    size_t at = 0;
+    for (const char* step : {"scene 'CityMap' started", "view 'DailyMissionView' opened",
+                             "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"})
+    {
+        const size_t found = Find(log, step, at);
+        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(Find(log, "message 'mission.started'", at + 1), std::string::npos) << "one load: " << log;
+
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 } // namespace
