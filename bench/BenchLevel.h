@@ -59,13 +59,14 @@ struct Level
         Director->CreateChild("Spawn")->AddComponent<Game::Gameplay::SpawnManager>();
         Director->CreateChild("PlayerStart")->AddComponent<Game::Gameplay::PlayerSpawnPoint>();
     }
-    /// Initialises the director with everything added so far and spawns the player.
-    Game::Gameplay::Player* Start()
+    /// Initialises the director with everything added so far and spawns the player; `running` false
+    /// leaves the director not yet running (as before the mission's start).
+    Game::Gameplay::Player* Start(bool running = true)
     {
         director->Initialize(&root);
         player = director->GetSpawnManager()->SpawnPlayer();
         if (player) player->SetInvincible(true);
-        director->SetIsGameRunning(true);
+        if (running) director->SetIsGameRunning(true);
         return player;
     }
 

@@ -4,29 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
+#include <vector>
 
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
-#include "engine/device/Preferences.h"
+#include "bench/BenchLevel.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/Agents/Player.h"
-#include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Gameplay/InteractiveObjects/CraftingStationInteractiveObject.h"
 #include "game/Gameplay/InteractiveObjects/LevelDevices.h"
 #include "game/Gameplay/InteractiveObjects/TimedDevices.h"
-#include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Managers/TrapsManager.h"
 #include "game/Gameplay/Teleport/TeleportPoint.h"
-#include "game/Messages/Messages.h"
-#include "game/Settings/MissionSettings.h"
-#include "game/Settings/SettingsManager.h"
-#include "game/Spawn/SpawnPoints.h"
-#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
@@ -73,28 +60,9 @@ InteractiveObject* MakeDevice(Engine::SceneObject* o, int kind)
 void Frame(benchmark::State& state, EKind kind)
 {
     const int count = static_cast<int>(state.range(0));
-    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-    Engine::Preferences::Close();
-    Engine::Device::Reset();
-    Game::Settings::SettingsManager::Initialize();
-    Game::Messages::Initialize();
     {
-        Engine::Runtime runtime;
-        Game::Settings::MissionSettings mission;
-        mission.m_ID = "Bench";
-        mission.BuildFullID();
-        TestSupport::SceneStub root;
-        root.Record.SetSettings(&mission);
-        Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
-        runtime.Scenes().SetActiveScene(scene);
-        Engine::SceneObject* floor = scene->CreateObject("Floor");
-        floor->GetTransform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
-        Engine::SceneObject* directorObject = scene->CreateObject("Director");
-        auto* director = directorObject->AddComponent<GameplayDirector>();
-        directorObject->CreateChild("Effects")->AddComponent<EffectManager>();
-        directorObject->CreateChild("Spawn")->AddComponent<SpawnManager>();
-        directorObject->CreateChild("PlayerStart")->AddComponent<PlayerSpawnPoint>();
+        BenchSupport::Level level;
+        Engine::SceneObject* directorObject = level.Director;
         TrapsManager* traps = nullptr;
         if (kind == EKind::Traps)
         {
@@ -115,10 +83,7 @@ void Frame(benchmark::State& state, EKind kind)
                 o->GetTransform().SetPosition(ring(i, 10));
                 devices.push_back(MakeDevice(o, i % 6));
             }
-        director->Initialize(&root);
-        Player* player = director->GetSpawnManager()->SpawnPlayer();
-        player->SetInvincible(true);
-        director->SetIsGameRunning(true);
+        Player* player = level.Start();
         // The benches start crafting and the cannons let the player through, as used.
         for (size_t i = 0; i < devices.size(); i += 6)
             devices[i]->RemoteInteraction(player);
@@ -137,13 +102,11 @@ void Frame(benchmark::State& state, EKind kind)
                     traps->SpawnTrap(ring(i, 12));
             angle += 0.01f;
             player->GetTransform().SetPosition({11 * std::cos(angle), 0, 11 * std::sin(angle)});
-            runtime.Tick(1 / 60.0f);
+            level.runtime.Tick(1 / 60.0f);
         }
         state.counters["objects"] = count;
         if (traps) state.counters["out"] = static_cast<double>(traps->SpawnedTraps().size());
     }
-    Game::Messages::Deinitialize();
-    Game::Settings::SettingsManager::Shutdown();
 }
 
 void BM_LevelDevicesFrame(benchmark::State& state) { Frame(state, EKind::Devices); }

@@ -4,61 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
 
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
-#include "engine/device/Preferences.h"
+#include "bench/BenchLevel.h"
 #include "engine/physics/Collider.h"
-#include "game/Agents/Player.h"
-#include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Effects/EffectManager.h"
-#include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Triggers/LevelTriggers.h"
 #include "game/Gameplay/Zones/Zone.h"
-#include "game/Messages/Messages.h"
-#include "game/Scenes/IScene.h"
-#include "game/Settings/MissionSettings.h"
-#include "game/Settings/SettingsManager.h"
-#include "game/Spawn/SpawnPoints.h"
 #include "game/Spawn/SpawnZone.h"
-#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
 namespace
 {
 
-using Record = TestSupport::SceneStub;
-
 void BM_LevelZonesFrame(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     const int zones = 16 * scale, traps = 16 * scale, spawnZones = 8 * scale;
-    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-    Engine::Preferences::Close();
-    Engine::Device::Reset();
-    Game::Settings::SettingsManager::Initialize();
-    Game::Messages::Initialize();
     {
-        Engine::Runtime runtime;
-        Game::Settings::MissionSettings mission;
-        mission.m_ID = "Bench";
-        mission.BuildFullID();
-        Record root;
-        root.Record.SetSettings(&mission);
-        Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
-        runtime.Scenes().SetActiveScene(scene);
-        Engine::SceneObject* floor = scene->CreateObject("Floor");
-        floor->GetTransform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
-        Engine::SceneObject* directorObject = scene->CreateObject("Director");
-        auto* director = directorObject->AddComponent<GameplayDirector>();
-        directorObject->CreateChild("Effects")->AddComponent<EffectManager>();
-        directorObject->CreateChild("Spawn")->AddComponent<SpawnManager>();
-        directorObject->CreateChild("PlayerStart")->AddComponent<PlayerSpawnPoint>();
+        BenchSupport::Level level;
+        Engine::SceneObject* directorObject = level.Director;
         // Zones and traps on a ring of radius 10 that the player walks; the rest of the level elsewhere.
         for (int i = 0; i < zones; ++i)
         {
@@ -81,21 +45,18 @@ void BM_LevelZonesFrame(benchmark::State& state)
         }
         for (int i = 0; i < spawnZones; ++i)
             directorObject->CreateChild("SpawnZone")->AddComponent<SpawnZone>();
-        director->Initialize(&root);
-        Player* player = director->GetSpawnManager()->SpawnPlayer();
-        player->SetInvincible(true);
+        // The zones run before the mission's start (the director not yet running).
+        Player* player = level.Start(false);
         float angle = 0;
         for (auto _ : state)
         {
             angle += 0.01f;
             player->GetTransform().SetPosition({10 * std::cos(angle), 0, 10 * std::sin(angle)});
-            runtime.Tick(1 / 60.0f);
+            level.runtime.Tick(1 / 60.0f);
         }
         state.counters["zones"] = zones;
         state.counters["traps"] = traps;
     }
-    Game::Messages::Deinitialize();
-    Game::Settings::SettingsManager::Shutdown();
 }
 BENCHMARK(BM_LevelZonesFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

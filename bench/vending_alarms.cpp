@@ -4,26 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
 
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/device/Device.h"
-#include "engine/device/Preferences.h"
+#include "bench/BenchLevel.h"
 #include "engine/physics/Collider.h"
-#include "game/Agents/Player.h"
-#include "game/Gameplay/Directors/GameplayDirector.h"
-#include "game/Gameplay/Effects/EffectManager.h"
 #include "game/Gameplay/InteractiveObjects/VendingMachineInteractiveObject.h"
-#include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Gameplay/Triggers/Trigger.h"
 #include "game/Gameplay/Zones/AttractiveZone.h"
-#include "game/Messages/Messages.h"
-#include "game/Settings/MissionSettings.h"
-#include "game/Settings/SettingsManager.h"
-#include "game/Spawn/SpawnPoints.h"
-#include "tests/game/SceneStub.h"
 
 using namespace Game::Gameplay;
 
@@ -39,28 +25,9 @@ enum class EKind
 void Frame(benchmark::State& state, EKind kind)
 {
     const int count = static_cast<int>(state.range(0));
-    Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-    Engine::Preferences::Close();
-    Engine::Device::Reset();
-    Game::Settings::SettingsManager::Initialize();
-    Game::Messages::Initialize();
     {
-        Engine::Runtime runtime;
-        Game::Settings::MissionSettings mission;
-        mission.m_ID = "Bench";
-        mission.BuildFullID();
-        TestSupport::SceneStub root;
-        root.Record.SetSettings(&mission);
-        Engine::Scene* scene = runtime.Scenes().CreateScene("Mission");
-        runtime.Scenes().SetActiveScene(scene);
-        Engine::SceneObject* floor = scene->CreateObject("Floor");
-        floor->GetTransform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
-        Engine::SceneObject* directorObject = scene->CreateObject("Director");
-        auto* director = directorObject->AddComponent<GameplayDirector>();
-        directorObject->CreateChild("Effects")->AddComponent<EffectManager>();
-        directorObject->CreateChild("Spawn")->AddComponent<SpawnManager>();
-        directorObject->CreateChild("PlayerStart")->AddComponent<PlayerSpawnPoint>();
+        BenchSupport::Level level;
+        Engine::SceneObject* directorObject = level.Director;
         // On a ring of radius 10 that the player walks, spread by angle.
         for (int i = 0; i < count; ++i)
         {
@@ -88,22 +55,17 @@ void Frame(benchmark::State& state, EKind kind)
                 volume->AddComponent<Trigger>();
             }
         }
-        director->Initialize(&root);
-        Player* player = director->GetSpawnManager()->SpawnPlayer();
-        player->SetInvincible(true);
-        director->SetIsGameRunning(true);
+        Player* player = level.Start();
         float angle = 0;
         for (auto _ : state)
         {
             angle += 0.01f;
             player->GetTransform().SetPosition({10 * std::cos(angle), 0, 10 * std::sin(angle)});
             player->GetTransform().SetForward({-std::sin(angle), 0, std::cos(angle)});
-            runtime.Tick(1 / 60.0f);
+            level.runtime.Tick(1 / 60.0f);
         }
         state.counters["objects"] = count;
     }
-    Game::Messages::Deinitialize();
-    Game::Settings::SettingsManager::Shutdown();
 }
 
 void BM_VendingMachinesFrame(benchmark::State& state) { Frame(state, EKind::Machines); }

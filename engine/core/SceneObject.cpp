@@ -16,6 +16,7 @@ SceneObject::SceneObject(std::string name, Scene* scene) : m_Name(std::move(name
 
 SceneObject::~SceneObject()
 {
+    ForgetQueries();
     m_Children.clear();
     m_Components.clear();
 }
@@ -265,6 +266,17 @@ void* SceneObject::FindComponent(Detail::TypeKey key, Detail::ComponentCast cast
     // A few dozen kinds are asked of one object at most; past that the walk is cheap enough.
     if (m_Queries.size() < 48) m_Queries.push_back({key, found});
     return found;
+}
+
+const std::vector<void*>& SceneObject::FindAllComponents(Detail::TypeKey key, Detail::ComponentCast cast) const
+{
+    for (const AllQueryAnswer& a : m_AllQueries)
+        if (a.Key == key) return a.Found;
+    AllQueryAnswer answer{key, {}};
+    for (auto& c : m_Components)
+        if (void* found = Detail::CastComponent(c.get(), key, cast)) answer.Found.push_back(found);
+    m_AllQueries.push_back(std::move(answer));
+    return m_AllQueries.back().Found;
 }
 
 void SceneObject::MarkDeadRecursive()

@@ -94,6 +94,14 @@ public:
                 if (void* t = Detail::CastComponent(c.get(), key, &Detail::CastComponentTo<T>))
                     out.push_back(static_cast<T*>(t));
     }
+    /// Every component that is a T, in list order, destroyed ones included, as `void*` to be cast back
+    /// to T*: kept until the list changes, for passes told of each move that must not walk the list.
+    /// The answer is read before the object's components change again.
+    template <class T>
+    const std::vector<void*>& KeptComponents() const
+    {
+        return FindAllComponents(Detail::KeyOf<T>(), &Detail::CastComponentTo<T>);
+    }
     template <class T>
     std::vector<T*> GetComponents() const
     {
@@ -173,13 +181,23 @@ private:
     /// Frees the children that were torn down, in one pass.
     void FreeDeadChildren();
     void* FindComponent(Detail::TypeKey key, Detail::ComponentCast cast) const;
+    const std::vector<void*>& FindAllComponents(Detail::TypeKey key, Detail::ComponentCast cast) const;
     /// Forgets the kept query answers: the list of components or their destroyed marks changed.
-    void ForgetQueries() const { m_Queries.clear(); }
+    void ForgetQueries() const
+    {
+        m_Queries.clear();
+        m_AllQueries.clear();
+    }
 
     struct QueryAnswer
     {
         Detail::TypeKey Key = nullptr;
         void* Found = nullptr;
+    };
+    struct AllQueryAnswer
+    {
+        Detail::TypeKey Key = nullptr;
+        std::vector<void*> Found;
     };
 
     std::string m_Name;
@@ -194,6 +212,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
     mutable std::vector<QueryAnswer> m_Queries;
+    mutable std::vector<AllQueryAnswer> m_AllQueries;
 };
 
 namespace Detail

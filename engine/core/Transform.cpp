@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include "engine/core/SceneObject.h"
 
 namespace Engine
@@ -14,7 +16,14 @@ Transform* Transform::Parent() const
 namespace
 {
 Transform::Watcher s_Watchers[Transform::WATCH_CHANNELS] = {};
+
+// The same bits (a zero's sign included): writing them again changes nothing a reader could see.
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+} // namespace
 
 void Transform::SetWatcher(Watcher watcher, int channel)
 {
@@ -57,28 +66,36 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const
     return m_World;
 }
 
+// A write of what the transform already holds (a standing agent's position written every frame) is no
+// change: its subtree and watchers are not told, so nothing downstream re-reads it.
 void Transform::SetLocalPosition(Vector3 p)
 {
+    if (SameBits(p, m_LocalPosition)) return;
     m_LocalPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q)
 {
-    m_LocalRotation = q.Normalized();
+    const Quaternion n = q.Normalized();
+    if (SameBits(n, m_LocalRotation)) return;
+    m_LocalRotation = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s)
 {
+    if (SameBits(s, m_LocalScale)) return;
     m_LocalScale = s;
     MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q)
 {
+    const Quaternion n = q.Normalized();
+    if (SameBits(p, m_LocalPosition) && SameBits(n, m_LocalRotation)) return;
     m_LocalPosition = p;
-    m_LocalRotation = q.Normalized();
+    m_LocalRotation = n;
     MarkDirty();
 }
 

@@ -620,11 +620,9 @@ void PhysicsWorld::OnTransformChanged(Transform& t)
     PhysicsWorld* w = Get();
     SceneObject* o = t.GetSceneObject();
     if (!w || !o) return;
-    const Detail::TypeKey key = Detail::KeyOf<Collider>();
-    for (size_t i = 0; i < o->ComponentCount(); ++i)
-        if (auto* c = static_cast<Collider*>(
-                Detail::CastComponent(o->ComponentAt(i), key, &Detail::CastComponentTo<Collider>));
-            c && c->m_Body && c->m_Body->active)
+    // Told of every move of every watched transform: the object's colliders are a kept answer.
+    for (void* found : o->KeptComponents<Collider>())
+        if (auto* c = static_cast<Collider*>(found); c->m_Body && c->m_Body->active)
         {
             w->Track(c);
             w->MarkUnsynced(c);

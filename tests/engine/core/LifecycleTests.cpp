@@ -217,13 +217,69 @@ TEST_F(CoreFixture, KeptQueryAnswersFollowTheListOfComponents)
         EXPECT_EQ(o->GetComponent<ILoot>()->Value(), 5);
     }
     EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    auto kept = [o] { return o->KeptComponents<ILoot>(); };
+    const std::vector<void*> both{static_cast<ILoot*>(first), static_cast<ILoot*>(second)};
+    EXPECT_EQ(kept(), both);
     Destroy(first);
     EXPECT_EQ(o->GetComponent<ILoot>(), static_cast<ILoot*>(second)) << "the next one once the first goes";
+    EXPECT_EQ(kept(), both) << "the whole list holds it until it is gone";
     runtime.Tick(0.016f);
     EXPECT_EQ(o->GetComponent<Coin>(), second);
+    EXPECT_EQ(kept(), std::vector<void*>{static_cast<ILoot*>(second)});
     Recorder* added = o->AddComponent<Recorder>();
     EXPECT_EQ(o->GetComponent<Recorder>(), added) << "a component added later is found";
     EXPECT_EQ(o->GetComponents<Coin>().size(), 1u);
+    Coin* third = o->AddComponent<Coin>();
+    EXPECT_EQ(kept(), (std::vector<void*>{static_cast<ILoot*>(second), static_cast<ILoot*>(third)}));
+    EXPECT_TRUE(o->KeptComponents<FixedCounter>().empty());
+}
+
+namespace
+{
+std::vector<std::string> g_Heard;
+void Hear(Transform& t) { g_Heard.push_back(t.GetSceneObject()->Name()); }
+} // namespace
+
+TEST_F(CoreFixture, WatchersHearOfChangesButNotOfRewritesOfTheSameValues)
+{
+    constexpr int CHANNEL = Transform::WATCH_CHANNELS - 1;
+    Transform::SetWatcher(&Hear, CHANNEL);
+    SceneObject* parent = scene->CreateObject("Parent");
+    SceneObject* child = parent->CreateChild("Child");
+    parent->GetTransform().SetPosition({1, 2, 3});
+    parent->GetTransform().SetRotation(Quaternion(0, 1, 0, 0)); // half a turn, of unit length exactly
+    child->GetTransform().SetLocalPosition({0, 1, 0});
+    parent->GetTransform().SetWatched(true, CHANNEL);
+    child->GetTransform().SetWatched(true, CHANNEL);
+    struct Case
+    {
+        const char* what;
+        void (*write)(Transform& parent, Transform& child);
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"the same position", [](Transform& p, Transform&) { p.SetPosition(p.Position()); }, {}},
+        {"the same rotation", [](Transform& p, Transform&) { p.SetRotation(p.Rotation()); }, {}},
+        {"the same scale", [](Transform& p, Transform&) { p.SetLocalScale(p.LocalScale()); }, {}},
+        {"the same pose", [](Transform& p, Transform&) { p.SetPositionAndRotation(p.Position(), p.Rotation()); },
+         {}},
+        {"the child's same place", [](Transform&, Transform& c) { c.SetLocalPosition(c.LocalPosition()); }, {}},
+        {"a moved parent", [](Transform& p, Transform&) { p.SetPosition(p.Position() + Vector3{0, 0, 1}); },
+         {"Parent", "Child"}},
+        {"a turned child", [](Transform&, Transform& c) { c.SetLocalRotation(Quaternion::Euler(0, 10, 0)); },
+         {"Child"}},
+        {"a zero of the other sign", [](Transform&, Transform& c) { c.SetLocalPosition({-0.0f, 1, 0}); },
+         {"Child"}},
+    };
+    for (const Case& c : cases)
+    {
+        // Read first, as a watcher does before it expects to hear of the next change.
+        (void)child->GetTransform().Position();
+        g_Heard.clear();
+        c.write(parent->GetTransform(), child->GetTransform());
+        EXPECT_EQ(g_Heard, c.heard) << c.what;
+    }
+    Transform::SetWatcher(nullptr, CHANNEL);
 }
 
 TEST_F(CoreFixture, FrameHooksReachEveryClassThatOverridesThem)
