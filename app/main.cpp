@@ -50,6 +50,11 @@ std::string ResolveScene(const std::string& argument)
 
 int main(int argc, char** argv)
 {
+    // A stop asked for while the host still starts up ends the run at its first frame, as a later one
+    // would, instead of killing the process with the data folder taken.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
     Host::HostOptions options;
     if (auto exitCode = Host::ParseCommandLine(argc, argv, options)) return *exitCode;
     Host::SetUpDevice(options);
@@ -63,9 +68,6 @@ int main(int argc, char** argv)
     Engine::Device::SetDataPath(data);
     Engine::Preferences::Open(data + "/" + Engine::Preferences::FILE_NAME);
     Engine::Resources::SetContentRoot(options.Content);
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     Engine::Runtime runtime;
     Engine::LocalServices services(runtime, data, data + "/cloud");
