@@ -21,37 +21,12 @@
 #include "game/Settings/UserSettings.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "tests/host/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int RunHost(std::vector<std::string> args, const fs::path& out)
-{
-    args.insert(args.begin(), NIGHTJAR_HOST);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || ::dup2(o, 1) < 0 || ::dup2(o, 2) < 0) ::_exit(120);
-        ::execv(argv[0], argv.data());
-        ::_exit(122);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 TEST(HostOptionsTest, TheMapsOptionsSwitchToGermanAndTheCloudViewSavesAndLoadsTheProfile)
 {
@@ -59,27 +34,14 @@ TEST(HostOptionsTest, TheMapsOptionsSwitchToGermanAndTheCloudViewSavesAndLoadsTh
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    {
-        Engine::Device::SetDataPath(data.string());
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::EnableAnalytics(false);
-        Game::UserSettings::SetQualityLevel(1);
-        Engine::Runtime writer;
-        Game::User::User profile;
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false, [](Game::User::User& profile) {
         profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Save(true);
-        Engine::Preferences::Close();
-        Game::Settings::SettingsManager::Shutdown();
-        Engine::Device::Reset();
-    }
+    }));
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+    const int status = HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
                                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapOptions.txt"},
                                root / "out.txt");
-    const std::string log = ReadAll(root / "out.txt");
+    const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     for (const char* fault : {"[warning]", "[error]", "no widget"})
