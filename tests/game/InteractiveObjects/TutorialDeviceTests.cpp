@@ -17,6 +17,8 @@
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentActivableItems.h"
+#include "game/GUI/HUD/HUDActivableItemControl.h"
+#include "game/GUI/HUD/HUDPanels.h"
 #include "game/GUI/HUD/HUDSmallControls.h"
 #include "game/Gameplay/InteractiveObjects/LevelDevices.h"
 #include "game/Gameplay/InteractiveObjects/TimedDevices.h"
@@ -128,6 +130,12 @@ TEST_F(TutorialDevices, EachRoarOfTheTappedBearPutsOneMoreDecoyAmongThePlayersGa
         EXPECT_EQ(decoy->Amount(), roar);
         ASSERT_EQ(gadgets->Cache().size(), pooled + roar) << "an object made for each unit";
         EXPECT_TRUE(gadgets->Cache().back().Get() != nullptr);
+        // The HUD's gadget row offers it with a button of its own.
+        auto* row = Find("Tutorial/Screen/Canvas/InGameScreen/HUDGadgets")->GetComponent<Game::GUI::HUDActivableItemsPanel>();
+        ASSERT_NE(row, nullptr);
+        const auto& offered = row->Items();
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), decoy), 1) << "roar " << roar;
+        EXPECT_EQ(row->Controls().size(), offered.size());
     }
 }
 
