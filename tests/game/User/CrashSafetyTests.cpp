@@ -55,25 +55,35 @@ TEST_F(CrashSafetyTest, KilledWhileSavingLeavesTheOldOrTheNewProfile)
     constexpr int KILLS = 200;
     for (int kill = 0; kill < KILLS; ++kill)
     {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            // The saving process owns the folder like a host, and saves every change at once.
+            // The saving process owns the folder like a host, and saves every change at once. It says
+            // when its first save is done, so the kill lands among saves however slow the machine is.
+            ::close(ready[0]);
             Engine::DataFolderLock lock;
             if (lock.Acquire(Folder.string()) != Engine::DataFolderLock::EResult::Locked) ::_exit(2);
             User user;
-            for (;;)
+            for (bool first = true;; first = false)
             {
                 user.Inventory().Add("Resource.Money", 1, false);
                 user.Save(true);
+                if (first && ::write(ready[1], "s", 1) != 1) ::_exit(3);
             }
         }
+        ::close(ready[1]);
+        char saved = 0;
+        const ssize_t got = ::read(ready[0], &saved, 1);
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself at kill " << kill;
+        ASSERT_EQ(got, 1) << "the saver never finished its first save at kill " << kill;
 
         const int64_t total = StoredTotal();
         ASSERT_GE(total, last) << "kill " << kill << " left a profile that does not read back whole";
