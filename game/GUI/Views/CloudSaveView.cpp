@@ -179,6 +179,22 @@ YesNoView* CloudSaveView::Ask(int titleID, int descriptionID)
     return dialog;
 }
 
+Engine::Routine CloudSaveView::ConfirmRoutine(int titleID, int questionID, int askedID, bool& confirmed)
+{
+    const Engine::Ref<YesNoView> dialog(Ask(titleID, questionID));
+    if (!dialog) co_return;
+    SetText(Text(askedID), false);
+    while (dialog && dialog->Decision() == YesNoView::EDecision::None)
+        co_await Engine::NextFrame{};
+    if (!dialog || dialog->Decision() != YesNoView::EDecision::Accept)
+    {
+        SetText({}, false);
+        co_return;
+    }
+    co_await InitializeRoutine();
+    confirmed = true;
+}
+
 void CloudSaveView::OnSaveClicked()
 {
     if (m_InitializeRoutine.IsRunning()) return;
@@ -188,17 +204,9 @@ void CloudSaveView::OnSaveClicked()
 
 Engine::Routine CloudSaveView::SaveRoutine()
 {
-    const Engine::Ref<YesNoView> dialog(Ask(SAVE_TITLE, SAVE_QUESTION));
-    if (!dialog) co_return;
-    SetText(Text(SAVE_ASKED), false);
-    while (dialog && dialog->Decision() == YesNoView::EDecision::None)
-        co_await Engine::NextFrame{};
-    if (!dialog || dialog->Decision() != YesNoView::EDecision::Accept)
-    {
-        SetText({}, false);
-        co_return;
-    }
-    co_await InitializeRoutine();
+    bool confirmed = false;
+    co_await ConfirmRoutine(SAVE_TITLE, SAVE_QUESTION, SAVE_ASKED, confirmed);
+    if (!confirmed) co_return;
     if (m_CloudStatus == ECloudStatus::Failed) co_return;
     co_await Engine::NextFrame{};
     const User::User* user = Frontend() ? Frontend()->User() : nullptr;
@@ -223,17 +231,9 @@ void CloudSaveView::OnLoadClicked()
 
 Engine::Routine CloudSaveView::LoadRoutine()
 {
-    const Engine::Ref<YesNoView> dialog(Ask(LOAD_TITLE, LOAD_QUESTION));
-    if (!dialog) co_return;
-    SetText(Text(LOAD_ASKED), false);
-    while (dialog && dialog->Decision() == YesNoView::EDecision::None)
-        co_await Engine::NextFrame{};
-    if (!dialog || dialog->Decision() != YesNoView::EDecision::Accept)
-    {
-        SetText({}, false);
-        co_return;
-    }
-    co_await InitializeRoutine();
+    bool confirmed = false;
+    co_await ConfirmRoutine(LOAD_TITLE, LOAD_QUESTION, LOAD_ASKED, confirmed);
+    if (!confirmed) co_return;
     if (m_CloudStatus == ECloudStatus::Failed || !m_CloudSaveManager) co_return;
     SetWaitingState(true);
     m_CloudSaveManager->Load();

@@ -62,6 +62,9 @@ public:
 private:
     void SetWaitingState(bool isWaiting);
     Engine::Routine InitializeRoutine();
+    /// Asks the yes/no question and waits for the answer; once accepted, signs in first. `confirmed`
+    /// is set only when the player accepted.
+    Engine::Routine ConfirmRoutine(int titleID, int questionID, int askedID, bool& confirmed);
     Engine::Routine SaveRoutine();
     Engine::Routine LoadRoutine();
     Engine::Routine FadeOutRoutine();
