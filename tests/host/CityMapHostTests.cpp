@@ -40,37 +40,38 @@ TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false, [](Game::User::User& profile) {
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Missions().FinishMission("Mission.Docks", true);
-        profile.Inventory().Add("Resource.Gems", 12);
-    }));
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false,
+                                              [](Game::User::User& profile)
+                                              {
+                                                  profile.Missions().FinishMission("Mission.Tutorial", true);
+                                                  profile.Missions().FinishMission("Mission.Docks", true);
+                                                  profile.Inventory().Add("Resource.Gems", 12);
+                                              }));
 
-    const int status = HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapUnlock.txt", "--watch",
-                                "CityMap/MapCamera/Rig", "--watch", "CityMap/Canvas/HUDMap/Downtown/TagNew"},
-                               root / "out.txt");
+    const int status =
+        HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapUnlock.txt", "--watch",
+                      "CityMap/MapCamera/Rig", "--watch", "CityMap/Canvas/HUDMap/Downtown/TagNew"},
+                     root / "out.txt");
     const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[warning]", "[error]", "no widget"})
-        EXPECT_EQ(HostRun::Find(log, fault), std::string::npos) << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
 
     // In order: the requirements of the downtown, the old town's list, the dialogs, the unlock, the
     // downtown's marker lit (a new mission behind it), the pan to the rig's right limit, the gallery.
-    size_t at = 0;
-    for (const char* step : {"scene 'CityMap' started", "view 'RequiredMissionsView' opened",
-                             "view 'RequiredMissionsView' closed", "view 'MissionSelectionView' opened",
-                             "view 'UnlockMissionView' opened", "view 'PayView' opened",
-                             "message 'user.missions.unlocked' from 'MissionSelectionView'",
-                             "object 'CityMap/Canvas/HUDMap/Downtown/TagNew' active",
-                             "object 'CityMap/MapCamera/Rig' rests at 5.00 0.00 0.00",
-                             "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"})
-    {
-        const size_t found = HostRun::Find(log, step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
+    std::string missing;
+    const size_t at =
+        HostRun::FindInOrder(log,
+                             {"scene 'CityMap' started", "view 'RequiredMissionsView' opened",
+                              "view 'RequiredMissionsView' closed", "view 'MissionSelectionView' opened",
+                              "view 'UnlockMissionView' opened", "view 'PayView' opened",
+                              "message 'user.missions.unlocked' from 'MissionSelectionView'",
+                              "object 'CityMap/Canvas/HUDMap/Downtown/TagNew' active",
+                              "object 'CityMap/MapCamera/Rig' rests at 5.00 0.00 0.00",
+                              "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"},
+                             missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
 
     std::string bytes;
     ASSERT_TRUE(Engine::AtomicFile::Read((data / "user.dat").string(), bytes));
@@ -90,28 +91,27 @@ TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsIt)
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false, [](Game::User::User& profile) {
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-    }));
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(
+        data, false,
+        [](Game::User::User& profile) { profile.Missions().FinishMission("Mission.Tutorial", true); }));
 
     const int status =
         HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
-                root / "out.txt");
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
+                     root / "out.txt");
     const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[warning]", "[error]", "no widget"})
-        EXPECT_EQ(HostRun::Find(log, fault), std::string::npos) << log;
-    size_t at = 0;
-    for (const char* step : {"scene 'CityMap' started", "view 'DailyMissionView' opened",
-                             "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"})
-    {
-        const size_t found = HostRun::Find(log, step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
-    EXPECT_EQ(HostRun::Find(log, "message 'mission.started'", at + 1), std::string::npos) << "one load: " << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
+    std::string missing;
+    const size_t at =
+        HostRun::FindInOrder(log,
+                             {"scene 'CityMap' started", "view 'DailyMissionView' opened",
+                              "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"},
+                             missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
+    EXPECT_EQ(HostRun::Find(log, "message 'mission.started'", at + 1), std::string::npos)
+        << "one load: " << log;
 
     std::error_code ec;
     fs::remove_all(root, ec);

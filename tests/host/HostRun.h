@@ -60,6 +60,33 @@ inline size_t Find(const std::string& log, const std::string& text, size_t from 
     return log.find(text, std::min(from, log.size()));
 }
 
+/// Where the last of `steps` stands when they all stand in the log in this order, each found after the
+/// one before; otherwise npos with the first step not found put in `missing`.
+inline size_t FindInOrder(const std::string& log, const std::vector<std::string>& steps, std::string& missing)
+{
+    size_t at = 0;
+    for (const std::string& step : steps)
+    {
+        const size_t found = Find(log, step, at);
+        if (found == std::string::npos)
+        {
+            missing = step;
+            return std::string::npos;
+        }
+        at = found;
+    }
+    return at;
+}
+
+/// The first of `faults` the log holds, or an empty text.
+inline std::string FirstFault(const std::string& log,
+                              const std::vector<std::string>& faults = {"[warning]", "[error]", "no widget"})
+{
+    for (const std::string& fault : faults)
+        if (log.find(fault) != std::string::npos) return fault;
+    return {};
+}
+
 /// Every analytics log in the data folder, read together.
 inline std::string AnalyticsLogs(const std::filesystem::path& data)
 {

@@ -34,29 +34,28 @@ TEST(HostOptionsTest, TheMapsOptionsSwitchToGermanAndTheCloudViewSavesAndLoadsTh
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false, [](Game::User::User& profile) {
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-    }));
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(
+        data, false,
+        [](Game::User::User& profile) { profile.Missions().FinishMission("Mission.Tutorial", true); }));
 
-    const int status = HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapOptions.txt"},
-                               root / "out.txt");
+    const int status =
+        HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapOptions.txt"},
+                     root / "out.txt");
     const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[warning]", "[error]", "no widget"})
-        EXPECT_EQ(log.find(fault), std::string::npos) << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
 
-    size_t at = 0;
-    for (const char* step : {"scene 'CityMap' started", "message 'hud.pausemenu.request' from 'HUDPauseControl'",
-                             "view 'OptionsView' opened", "view 'SelectLanguageView' opened",
-                             "view 'SelectLanguageView' closed", "view 'CloudSaveView' opened", "view 'YesNoView' opened",
-                             "view 'YesNoView' closed", "view 'YesNoView' opened", "message 'user.cloud.data.loaded'"})
-    {
-        const size_t found = log.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
+    std::string missing;
+    const size_t at = HostRun::FindInOrder(
+        log,
+        {"scene 'CityMap' started", "message 'hud.pausemenu.request' from 'HUDPauseControl'",
+         "view 'OptionsView' opened", "view 'SelectLanguageView' opened", "view 'SelectLanguageView' closed",
+         "view 'CloudSaveView' opened", "view 'YesNoView' opened", "view 'YesNoView' closed",
+         "view 'YesNoView' opened", "message 'user.cloud.data.loaded'"},
+        missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
     EXPECT_TRUE(fs::exists(data / "cloud" / "userData.sav")) << "the save reached the cloud folder";
     {
         ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));

@@ -38,34 +38,33 @@ TEST(HostShopTest, TheBlackMarketSellsAndTheEquipmentScreenWearsAndUnlocks)
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, true, [](Game::User::User& profile) {
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Missions().FinishMission("Mission.Docks", true);
-        profile.Inventory().Add("Resource.Money", 2000);
-    }));
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, true,
+                                              [](Game::User::User& profile)
+                                              {
+                                                  profile.Missions().FinishMission("Mission.Tutorial", true);
+                                                  profile.Missions().FinishMission("Mission.Docks", true);
+                                                  profile.Inventory().Add("Resource.Money", 2000);
+                                              }));
 
     const int status =
         HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                 std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapShop.txt", "--watch",
-                 "CityMap/Canvas/BlackMarketView/ItemList/Item0"},
-                root / "out.txt");
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapShop.txt", "--watch",
+                      "CityMap/Canvas/BlackMarketView/ItemList/Item0"},
+                     root / "out.txt");
     const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[error]", "no widget"})
-        EXPECT_EQ(HostRun::Find(log, fault), std::string::npos) << log;
+    EXPECT_EQ(HostRun::FirstFault(log, {"[error]", "no widget"}), "") << log;
 
-    size_t at = 0;
-    for (const char* step :
-         {"scene 'CityMap' started", "view 'BlackMarketView' opened", "message 'user.inventory.changed'",
-          "object 'CityMap/Canvas/BlackMarketView/ItemList/Item0' inactive", "view 'BlackMarketView' closed",
-          "view 'EquipmentView' opened", "view 'PayView' opened", "view 'PayView' closed",
-          "view 'EquipmentView' closed"})
-    {
-        const size_t found = HostRun::Find(log, step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
+    std::string missing;
+    const size_t at = HostRun::FindInOrder(
+        log,
+        {"scene 'CityMap' started", "view 'BlackMarketView' opened", "message 'user.inventory.changed'",
+         "object 'CityMap/Canvas/BlackMarketView/ItemList/Item0' inactive", "view 'BlackMarketView' closed",
+         "view 'EquipmentView' opened", "view 'PayView' opened", "view 'PayView' closed",
+         "view 'EquipmentView' closed"},
+        missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
 
     const std::string analytics = HostRun::AnalyticsLogs(data);
     EXPECT_NE(HostRun::Find(analytics, "ShopItemBought:Consumable.Medkit:1"), std::string::npos) << analytics;

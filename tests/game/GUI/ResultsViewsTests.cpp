@@ -193,6 +193,17 @@ protected:
         Director->FinishGame();
         Runtime.Tick(1.0f / 60);
     }
+    /// A started mission whose UI holds the extra-life offer with its two buttons.
+    OfferExtraLifeView* StartWithExtraLifeOffer()
+    {
+        BuildMission();
+        Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("ExtraLife");
+        auto* view = o->AddComponent<OfferExtraLifeView>();
+        AddButton(o, "ButtonPlayAd");
+        AddButton(o, "ButtonCancel");
+        StartMission();
+        return view;
+    }
     void AdvertReady()
     {
         AdsManager::Initialize(true);
@@ -550,12 +561,7 @@ TEST_F(ResultsTest, TheTutorialCompletedViewShowsShiningRewardsAndOnlyFinishes)
 
 TEST_F(ResultsTest, TheExtraLifeOfferAnswersOnlyAWatchedVideoWithTrue)
 {
-    BuildMission();
-    Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("ExtraLife");
-    auto* view = o->AddComponent<OfferExtraLifeView>();
-    AddButton(o, "ButtonPlayAd");
-    AddButton(o, "ButtonCancel");
-    StartMission();
+    OfferExtraLifeView* view = StartWithExtraLifeOffer();
     const struct
     {
         const char* Button;
@@ -599,12 +605,8 @@ TEST_F(ResultsTest, TheExtraLifeOfferAnswersOnlyAWatchedVideoWithTrue)
 
 TEST_F(ResultsTest, TheExtraLifeOfferDestroyedWhileItsVideoPlaysIsNotTouched)
 {
-    BuildMission();
-    Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("ExtraLife");
-    auto* view = o->AddComponent<OfferExtraLifeView>();
-    AddButton(o, "ButtonPlayAd");
-    AddButton(o, "ButtonCancel");
-    StartMission();
+    OfferExtraLifeView* view = StartWithExtraLifeOffer();
+    Engine::SceneObject* o = view->GetSceneObject();
     AdvertReady();
     UI->ShowDialog<OfferExtraLifeView>();
     Press(view, "ButtonPlayAd");
