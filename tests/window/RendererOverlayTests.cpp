@@ -172,8 +172,9 @@ TEST_F(RendererOverlayTest, WorldSpaceCanvasesDrawTheirImagesInTheLevelBehindNea
     auto board = [&](const char* name, Engine::Vector3 at, Engine::Color color, const char* sprite)
     {
         Engine::SceneObject* o = scene->CreateObject(name);
-        o->AddComponent<Engine::UI::RectTransform>()->SetSizeDelta({100, 100});
+        // The canvas brings its rectangle, sized to the screen while it is not in world space yet.
         o->AddComponent<Engine::UI::Canvas>()->SetRenderMode(Engine::UI::ERenderMode::WorldSpace);
+        o->GetComponent<Engine::UI::RectTransform>()->SetSizeDelta({100, 100});
         o->GetTransform().SetPositionAndRotation(at, Engine::Quaternion::Euler({90, 0, 0}));
         o->GetTransform().SetLocalScale(Engine::Vector3::One() * 0.02f);
         Engine::SceneObject* child = o->CreateChild("Icon");
@@ -210,4 +211,3 @@ TEST_F(RendererOverlayTest, WorldSpaceCanvasesDrawTheirImagesInTheLevelBehindNea
 }
 
 } // namespace
-

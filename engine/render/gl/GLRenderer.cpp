@@ -838,8 +838,8 @@ struct GLRenderer::State
         const Vector2 ay{c[1].x - c[0].x, c[1].y - c[0].y};
         std::vector<Vertex2D> vertices;
         for (const Vector2 p : ImageShape(image))
-            vertices.push_back(
-                Vertex2D{origin.x + ax.x * p.x + ay.x * p.y, origin.y + ax.y * p.x + ay.y * p.y, p.x, 1 - p.y});
+            vertices.push_back(Vertex2D{origin.x + ax.x * p.x + ay.x * p.y,
+                                        origin.y + ax.y * p.x + ay.y * p.y, p.x, 1 - p.y});
         DrawTriangles2D(vertices, image.EffectiveColor(), SpriteTexture(image.Sprite()));
     }
 

@@ -102,7 +102,8 @@ void Trigger::Enter(Agent* agent, bool enemyTagged)
         m_IsPlayerIn = true;
         OnPlayerEnter(player);
         if (alive.Get()) m_PlayerEnter.Invoke(player);
-        if (alive.Get()) Engine::Wiring::Raise(GetSceneObject(), PLAYER_ENTER_EVENT, Engine::WireValue(player));
+        if (alive.Get())
+            Engine::Wiring::Raise(GetSceneObject(), PLAYER_ENTER_EVENT, Engine::WireValue(player));
     }
 }
 

@@ -3,9 +3,9 @@
 // carries an agent counts: it raises AgentEnter, AgentStay and AgentExit; an "Enemy"-tagged enemy also
 // EnemyEnter and EnemyExit, the player also PlayerEnter, PlayerStay and PlayerExit, each after the
 // kind's own hook; the player's entry is also the scene-wiring event "PlayerEnter" of the trigger's
-// object, so a level can script what only the player sets off. Volume events arrive whether or not the director has initialised the trigger yet;
-// the kinds' per-frame work waits for it. A player exit the trigger reported itself (a teleport) is not
-// reported a second time when the physics step sends it later.
+// object, so a level can script what only the player sets off. Volume events arrive whether or not the
+// director has initialised the trigger yet; the kinds' per-frame work waits for it. A player exit the
+// trigger reported itself (a teleport) is not reported a second time when the physics step sends it later.
 #include "engine/core/Object.h"
 #include "engine/ui/UIEvent.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"

@@ -4,8 +4,11 @@
 // out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/GUI/HUD/EmoteHUDControl.h"
@@ -62,11 +65,16 @@ TEST_F(TutorialEmote, TheBillboardRidesOverThePatrollingGuardAndGoesOutWhenThePl
     EXPECT_EQ(Billboard()->Parent(), guard->GetSceneObject());
     EXPECT_TRUE(Billboard()->ActiveInHierarchy());
     EXPECT_EQ(Emote->CurrentIcon(), "Sprites/Emotes/Question") << "the default set's first icon";
+    Engine::Vector3 corners[4];
+    Billboard()->FindChild("Icon")->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    EXPECT_NEAR(Vector3::Distance(corners[0], corners[2]), 0.4f * std::sqrt(2.0f), 1e-4f)
+        << "a 0.4 m square icon";
 
     const Vector3 start = guard->Position();
     ASSERT_TRUE(RunUntil([&] { return Vector3::Distance(guard->Position(), start) > 1.5f; }, 600))
         << "the guard walks his round";
-    EXPECT_LT(Vector3::Distance(Billboard()->GetTransform().Position(), guard->Position() + OVER_HEAD), 1e-3f);
+    EXPECT_LT(Vector3::Distance(Billboard()->GetTransform().Position(), guard->Position() + OVER_HEAD),
+              1e-3f);
     const Engine::Transform& camera = Engine::UI::Camera::Main()->GetSceneObject()->GetTransform();
     EXPECT_LT((Billboard()->GetTransform().Forward() - camera.Forward()).Magnitude(), 1e-3f)
         << "parallel to the screen";
@@ -95,7 +103,8 @@ TEST_F(TutorialEmote, ADespawnedGuardLeavesTheBillboardAtItsPointUntilTheNextGua
     EXPECT_EQ(Billboard()->Parent(), next->GetSceneObject());
     EXPECT_TRUE(Billboard()->ActiveSelf()) << "shown again, as it was";
     Frames(2);
-    EXPECT_LT(Vector3::Distance(Billboard()->GetTransform().Position(), next->GetTransform().TransformPoint(OVER_HEAD)),
+    EXPECT_LT(Vector3::Distance(Billboard()->GetTransform().Position(),
+                                next->GetTransform().TransformPoint(OVER_HEAD)),
               1e-3f);
 
     Emote->Hide();
