@@ -70,8 +70,9 @@ const std::vector<WindowAction>& WindowInput::Actions()
         {K::F, {"InGameScreen/HUDHintsForAds/Button"}, "loot scan"},
         {K::M, {"InGameScreen/HUDMapButton/Button"}, "map"},
         {K::Escape,
-         {"TutorialHintView/ButtonClose", "OptionsView/ButtonClose", "InGameScreen/HUDPauseControl/Button"},
-         "pause / resume (closes a lesson's hint first)"},
+         {"MissionBriefingView/ButtonAccept", "ButtonContinue", "OptionsView/ButtonClose",
+          "InGameScreen/HUDPauseControl/Button"},
+         "pause / resume (accepts the briefing and closes a lesson's hint first)"},
     };
     return actions;
 }

@@ -15,6 +15,7 @@ void Modules::StartUp()
     RegisterAnimationModule();
     RegisterWiringModule();
     RegisterAudioModule();
+    RegisterVideoModule();
 }
 
 } // namespace Engine

@@ -18,5 +18,6 @@ void RegisterRenderModule();
 void RegisterAnimationModule();
 void RegisterWiringModule();
 void RegisterAudioModule();
+void RegisterVideoModule();
 
 } // namespace Engine

@@ -15,7 +15,10 @@
 #include "engine/device/Device.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
+#include "engine/ui/Selectable.h"
 #include "game/Analytics/AnalyticsManager.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/InGameViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/InteractiveObjects/InteractiveObject.h"
 #include "game/Localization/LocalizationManager.h"
@@ -84,7 +87,27 @@ protected:
         Runtime->Scenes().LoadSceneAsync("Start");
     }
     /// One frame at the host's rate; a fixture that also plays input overrides it.
-    virtual void Frame() { Runtime->Tick(1.0f / 60.0f); }
+    virtual void Frame()
+    {
+        Runtime->Tick(1.0f / 60.0f);
+        DismissOpenBriefing();
+    }
+    /// Fixtures whose player taps the mission's briefing away the moment it comes set this: its button is
+    /// pressed between frames, so the run loses no frame to its pause.
+    bool DismissBriefing = false;
+    void DismissOpenBriefing() const
+    {
+        Engine::Scene* active = DismissBriefing && Runtime ? Runtime->Scenes().ActiveScene() : nullptr;
+        if (!active) return;
+        for (Engine::SceneObject* root : active->Roots())
+            if (auto* mission = root->GetComponent<Game::GameScene>())
+                if (Game::GUI::Frontend* frontend = mission->Frontend())
+                    if (auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
+                        briefing && briefing->IsOpened())
+                        if (auto* button =
+                                briefing->GetSceneObject()->GetComponentInChildren<Engine::UI::Button>(true))
+                            button->Press();
+    }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 900)
     {
         for (int i = 0; i < maxFrames; ++i)

@@ -25,95 +25,53 @@
 #include "game/User/InventoryUserData.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "tests/host/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int RunHost(std::vector<std::string> args, const fs::path& out)
-{
-    args.insert(args.begin(), NIGHTJAR_HOST);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || ::dup2(o, 1) < 0 || ::dup2(o, 2) < 0) ::_exit(120);
-        ::execv(argv[0], argv.data());
-        ::_exit(122);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
 /// Where `text` first stands in `log` from `from` on, or npos. (Plain text: std::regex draws a false
 /// warning from the sanitizer build's compiler.)
-size_t Find(const std::string& log, const std::string& text, size_t from = 0)
-{
-    return log.find(text, std::min(from, log.size()));
-}
-
 TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
 {
     const fs::path root = fs::temp_directory_path() / ("nightjar-citymap-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    {
-        Engine::Device::SetDataPath(data.string());
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::EnableAnalytics(false);
-        Game::UserSettings::SetQualityLevel(1);
-        Engine::Runtime writer;
-        Game::User::User profile;
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Missions().FinishMission("Mission.Docks", true);
-        profile.Inventory().Add("Resource.Gems", 12);
-        profile.Save(true);
-        Engine::Preferences::Close();
-        Game::Settings::SettingsManager::Shutdown();
-        Engine::Device::Reset();
-    }
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false,
+                                              [](Game::User::User& profile)
+                                              {
+                                                  profile.Missions().FinishMission("Mission.Tutorial", true);
+                                                  profile.Missions().FinishMission("Mission.Docks", true);
+                                                  profile.Inventory().Add("Resource.Gems", 12);
+                                              }));
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapUnlock.txt", "--watch",
-                                "CityMap/MapCamera/Rig", "--watch", "CityMap/Canvas/HUDMap/Downtown/TagNew"},
-                               root / "out.txt");
-    const std::string log = ReadAll(root / "out.txt");
+    const int status =
+        HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapUnlock.txt", "--watch",
+                      "CityMap/MapCamera/Rig", "--watch", "CityMap/Canvas/HUDMap/Downtown/TagNew"},
+                     root / "out.txt");
+    const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[warning]", "[error]", "no widget"})
-        EXPECT_EQ(Find(log, fault), std::string::npos) << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
 
     // In order: the requirements of the downtown, the old town's list, the dialogs, the unlock, the
     // downtown's marker lit (a new mission behind it), the pan to the rig's right limit, the gallery.
-    size_t at = 0;
-    for (const char* step : {"scene 'CityMap' started", "view 'RequiredMissionsView' opened",
-                             "view 'RequiredMissionsView' closed", "view 'MissionSelectionView' opened",
-                             "view 'UnlockMissionView' opened", "view 'PayView' opened",
-                             "message 'user.missions.unlocked' from 'MissionSelectionView'",
-                             "object 'CityMap/Canvas/HUDMap/Downtown/TagNew' active",
-                             "object 'CityMap/MapCamera/Rig' rests at 5.00 0.00 0.00",
-                             "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"})
-    {
-        const size_t found = Find(log, step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
+    std::string missing;
+    const size_t at =
+        HostRun::FindInOrder(log,
+                             {"scene 'CityMap' started", "view 'RequiredMissionsView' opened",
+                              "view 'RequiredMissionsView' closed", "view 'MissionSelectionView' opened",
+                              "view 'UnlockMissionView' opened", "view 'PayView' opened",
+                              "message 'user.missions.unlocked' from 'MissionSelectionView'",
+                              "object 'CityMap/Canvas/HUDMap/Downtown/TagNew' active",
+                              "object 'CityMap/MapCamera/Rig' rests at 5.00 0.00 0.00",
+                              "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"},
+                             missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
 
     std::string bytes;
     ASSERT_TRUE(Engine::AtomicFile::Read((data / "user.dat").string(), bytes));
@@ -121,6 +79,39 @@ TEST(HostCityMapTest, TheMapsMenusUnlockTheGalleryPanTheMapAndPlayIt)
     ASSERT_TRUE(json);
     EXPECT_NE(json->find("{\"ItemID\":\"Resource.Gems\",\"Amount\":2}"), std::string::npos) << *json;
     EXPECT_NE(json->find("{\"MissionID\":\"Mission.Museum\",\"Success\":true}"), std::string::npos) << *json;
+
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+TEST(HostCityMapTest, TheDailyButtonOpensTodaysMissionAndItsPlayButtonLoadsIt)
+{
+    const fs::path root =
+        fs::temp_directory_path() / ("nightjar-citymap-daily-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path data = root / "data";
+    fs::create_directories(data);
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(
+        data, false,
+        [](Game::User::User& profile) { profile.Missions().FinishMission("Mission.Tutorial", true); }));
+
+    const int status =
+        HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapDaily.txt"},
+                     root / "out.txt");
+    const std::string log = HostRun::ReadAll(root / "out.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
+    std::string missing;
+    const size_t at =
+        HostRun::FindInOrder(log,
+                             {"scene 'CityMap' started", "view 'DailyMissionView' opened",
+                              "message 'mission.started' from 'Warehouse'", "message 'player.spawned'"},
+                             missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
+    EXPECT_EQ(HostRun::Find(log, "message 'mission.started'", at + 1), std::string::npos)
+        << "one load: " << log;
 
     std::error_code ec;
     fs::remove_all(root, ec);

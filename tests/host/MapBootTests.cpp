@@ -24,39 +24,12 @@
 #include "game/Settings/UserSettings.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "tests/host/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-/// Runs the host to its end with its output in files; the wait status.
-int RunHost(std::vector<std::string> args, const fs::path& out, const fs::path& err)
-{
-    args.insert(args.begin(), NIGHTJAR_HOST);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(120);
-        ::execv(argv[0], argv.data());
-        ::_exit(122);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 TEST(HostMapBootTest, AWonTutorialBootsToTheMapWithTodaysDailyMissionRecorded)
 {
@@ -65,27 +38,14 @@ TEST(HostMapBootTest, AWonTutorialBootsToTheMapWithTodaysDailyMissionRecorded)
     const fs::path data = root / "data";
     fs::create_directories(data);
 
-    {
-        // A returning player's device and profile, written the way the game writes them.
-        Engine::Device::SetDataPath(data.string());
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::EnableAnalytics(false);
-        Game::UserSettings::SetQualityLevel(1);
-        Engine::Runtime writer;
-        Game::User::User profile;
+    // A returning player's device and profile, written the way the game writes them.
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(data, false, [](Game::User::User& profile) {
         profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Save(true);
-        Engine::Preferences::Close();
-        Game::Settings::SettingsManager::Shutdown();
-        Engine::Device::Reset();
-    }
+    }));
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z"},
+    const int status = HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z"},
                                root / "out.txt", root / "err.txt");
-    const std::string log = ReadAll(root / "out.txt") + ReadAll(root / "err.txt");
+    const std::string log = HostRun::ReadAll(root / "out.txt") + HostRun::ReadAll(root / "err.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     EXPECT_NE(log.find("scene 'CityMap' started"), std::string::npos) << log;

@@ -21,37 +21,12 @@
 #include "game/Settings/UserSettings.h"
 #include "game/User/MissionsUserData.h"
 #include "game/User/User.h"
+#include "tests/host/HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int RunHost(std::vector<std::string> args, const fs::path& out)
-{
-    args.insert(args.begin(), NIGHTJAR_HOST);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || ::dup2(o, 1) < 0 || ::dup2(o, 2) < 0) ::_exit(120);
-        ::execv(argv[0], argv.data());
-        ::_exit(122);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 TEST(HostOptionsTest, TheMapsOptionsSwitchToGermanAndTheCloudViewSavesAndLoadsTheProfile)
 {
@@ -59,42 +34,28 @@ TEST(HostOptionsTest, TheMapsOptionsSwitchToGermanAndTheCloudViewSavesAndLoadsTh
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    {
-        Engine::Device::SetDataPath(data.string());
-        Engine::Resources::SetContentRoot(std::string(NIGHTJAR_SOURCE_DIR) + "/content");
-        ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));
-        Game::UserSettings::SetIsLegalAccepted();
-        Game::UserSettings::SetAnalyticsOffered();
-        Game::UserSettings::EnableAnalytics(false);
-        Game::UserSettings::SetQualityLevel(1);
-        Engine::Runtime writer;
-        Game::User::User profile;
-        profile.Missions().FinishMission("Mission.Tutorial", true);
-        profile.Save(true);
-        Engine::Preferences::Close();
-        Game::Settings::SettingsManager::Shutdown();
-        Engine::Device::Reset();
-    }
+    ASSERT_TRUE(HostRun::WriteReturningPlayer(
+        data, false,
+        [](Game::User::User& profile) { profile.Missions().FinishMission("Mission.Tutorial", true); }));
 
-    const int status = RunHost({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
-                                std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapOptions.txt"},
-                               root / "out.txt");
-    const std::string log = ReadAll(root / "out.txt");
+    const int status =
+        HostRun::Run({"--data", data.string(), "--log", "info", "--utc", "2024-03-01T08:05:03Z", "--input",
+                      std::string(NIGHTJAR_SOURCE_DIR) + "/tests/fixtures/host/CityMapOptions.txt"},
+                     root / "out.txt");
+    const std::string log = HostRun::ReadAll(root / "out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
-    for (const char* fault : {"[warning]", "[error]", "no widget"})
-        EXPECT_EQ(log.find(fault), std::string::npos) << log;
+    EXPECT_EQ(HostRun::FirstFault(log), "") << log;
 
-    size_t at = 0;
-    for (const char* step : {"scene 'CityMap' started", "message 'hud.pausemenu.request' from 'HUDPauseControl'",
-                             "view 'OptionsView' opened", "view 'SelectLanguageView' opened",
-                             "view 'SelectLanguageView' closed", "view 'CloudSaveView' opened", "view 'YesNoView' opened",
-                             "view 'YesNoView' closed", "view 'YesNoView' opened", "message 'user.cloud.data.loaded'"})
-    {
-        const size_t found = log.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << log;
-        at = found;
-    }
+    std::string missing;
+    const size_t at = HostRun::FindInOrder(
+        log,
+        {"scene 'CityMap' started", "message 'hud.pausemenu.request' from 'HUDPauseControl'",
+         "view 'OptionsView' opened", "view 'SelectLanguageView' opened", "view 'SelectLanguageView' closed",
+         "view 'CloudSaveView' opened", "view 'YesNoView' opened", "view 'YesNoView' closed",
+         "view 'YesNoView' opened", "message 'user.cloud.data.loaded'"},
+        missing);
+    ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << missing << "\n" << log;
     EXPECT_TRUE(fs::exists(data / "cloud" / "userData.sav")) << "the save reached the cloud folder";
     {
         ASSERT_TRUE(Engine::Preferences::Open((data / Engine::Preferences::FILE_NAME).string()));

@@ -32,6 +32,7 @@
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
 #include "game/Misc/GameLog.h"
+#include "game/Settings/MissionSettings.h"
 #include "game/Utils/NumericUtils.h"
 
 namespace Game::GUI
@@ -62,6 +63,14 @@ void DebugView::Reflect(Engine::FieldVisitor& v)
 
 // ---- the lesson panel ----
 
+void TutorialView::Reflect(Engine::FieldVisitor& v)
+{
+    View::Reflect(v);
+    NJ_FIELD(v, m_HintMove);
+    NJ_FIELD(v, m_HintLook);
+    NJ_FIELD(v, m_FadeOutTween);
+}
+
 Gameplay::Objectives::TutorialObjective* TutorialView::Objective() const
 {
     return dynamic_cast<Gameplay::Objectives::TutorialObjective*>(m_Objective.Get());
@@ -75,30 +84,72 @@ void TutorialView::OnInitialize()
     m_TextDescription.Reset(
         BehaviourExtensions::GetComponentInChildren<LocalizedText>(this, "TextDescription", true));
     m_ImageProgress.Reset(BehaviourExtensions::GetComponentInChildren<Engine::UI::Image>(this, "ImageProgress", true));
+    m_CanvasGroup.Reset(GetSceneObject()->GetComponent<Engine::UI::CanvasGroup>());
+    m_Objectives.reserve(2);
 }
 
 void TutorialView::OnOpen()
 {
-    m_Objective.Reset(nullptr);
-    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
-    if (const auto* manager = director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr)
+    // A fade-out still running belongs to the previous objective: the panel stays up for this one.
+    if (m_FadeRoutine.IsRunning())
     {
-        std::vector<Gameplay::Objectives::GameplayObjective*> active;
-        manager->GetActiveObjectives(active);
-        for (Gameplay::Objectives::GameplayObjective* o : active)
-            if (auto* tutorial = dynamic_cast<Gameplay::Objectives::TutorialObjective*>(o))
-            {
-                m_Objective.Reset(tutorial);
-                break;
-            }
+        StopRoutine(m_FadeRoutine);
+        if (Engine::UI::Tween* tween = m_FadeOutTween.Get()) tween->ResetToStart();
     }
+    m_Objectives.clear();
+    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
+    if (const auto* manager =
+            director ? director->GetGameplayManager<Gameplay::ObjectivesManager>() : nullptr)
+        manager->GetActiveObjectives(m_Objectives);
+    if (Engine::SceneObject* picture = m_HintMove.Get()) picture->SetActive(false);
+    if (Engine::SceneObject* picture = m_HintLook.Get()) picture->SetActive(false);
+    m_Objective.Reset(nullptr);
+    for (Gameplay::Objectives::GameplayObjective* o : m_Objectives)
+        if (auto* tutorial = dynamic_cast<Gameplay::Objectives::TutorialObjective*>(o))
+        {
+            m_Objective.Reset(tutorial);
+            break;
+        }
     if (const Gameplay::Objectives::TutorialObjective* objective = Objective())
     {
+        Engine::SceneObject* picture = nullptr;
+        if (dynamic_cast<const Gameplay::Objectives::MoveTutorialObjective*>(objective))
+            picture = m_HintMove.Get();
+        else if (dynamic_cast<const Gameplay::Objectives::LookTutorialObjective*>(objective))
+            picture = m_HintLook.Get();
+        if (picture) picture->SetActive(true);
         if (auto* header = m_TextHeader.Get()) header->SetTextID(objective->ShortDecription());
         if (auto* description = m_TextDescription.Get()) description->SetTextID(objective->LongDescription());
     }
     if (Engine::UI::Image* progress = m_ImageProgress.Get()) progress->SetFillAmount(0);
+    if (Engine::UI::CanvasGroup* group = m_CanvasGroup.Get()) group->SetAlpha(1);
     View::OnOpen();
+}
+
+void TutorialView::OnClose()
+{
+    m_Objectives.clear();
+    if (m_FadeRoutine.IsRunning()) return;
+    if (!GetSceneObject()->ActiveInHierarchy())
+    {
+        // Nothing on screen to fade.
+        View::OnClose();
+        return;
+    }
+    m_FadeRoutine = StartRoutine(FadeOutRoutine());
+}
+
+Engine::Routine TutorialView::FadeOutRoutine()
+{
+    if (Engine::UI::Tween* tween = m_FadeOutTween.Get())
+    {
+        tween->Begin();
+        while (m_FadeOutTween.Get() && m_FadeOutTween.Get()->IsPlaying())
+            co_await Engine::NextFrame{};
+        if (Engine::UI::Tween* t = m_FadeOutTween.Get()) t->ResetToStart();
+    }
+    co_await Engine::NextFrame{};
+    View::OnClose();
 }
 
 void TutorialView::OnUpdate()
@@ -110,6 +161,59 @@ void TutorialView::OnUpdate()
     const float target = objective->Progress();
     if (fill != target)
         progress->SetFillAmount(fill + (target - fill) * std::clamp(Engine::Time::DeltaTime() * 10.0f, 0.0f, 1.0f));
+}
+
+// ---- the mission briefing ----
+
+Settings::MissionSettings* MissionBriefingView::Mission() const
+{
+    if (m_MissionSettings) return m_MissionSettings;
+    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
+    return director ? director->MissionSettings() : nullptr;
+}
+
+void MissionBriefingView::OnInitialize()
+{
+    View::OnInitialize();
+    const std::vector<Engine::UI::Button*> buttons =
+        GetSceneObject()->GetComponentsInChildren<Engine::UI::Button>(true);
+    m_ButtonAccept.Reset(buttons.empty() ? nullptr : buttons.front());
+    m_TextDescription.Reset(BehaviourExtensions::GetComponentInChildren<Localization::LocalizedText>(
+        this, "TextDescription", true));
+    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
+    m_MissionSettings = director ? director->MissionSettings() : nullptr;
+    if (auto* b = m_ButtonAccept.Get()) b->OnClick().AddListener(this, &MissionBriefingView::OnAcceptClicked);
+}
+
+void MissionBriefingView::OnDeinitialize()
+{
+    View::OnDeinitialize();
+    if (auto* b = m_ButtonAccept.Get())
+        b->OnClick().RemoveListener(this, &MissionBriefingView::OnAcceptClicked);
+}
+
+void MissionBriefingView::OnOpen()
+{
+    View::OnOpen();
+    Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
+    if (director) director->Pause(true);
+    const int* boxed = std::any_cast<int>(&Context());
+    const size_t index = static_cast<size_t>(std::max(boxed ? *boxed : 0, 0));
+    const Settings::MissionSettings* mission = Mission();
+    if (mission && index < mission->BriefingTextIDs.size())
+        if (auto* text = m_TextDescription.Get()) text->SetTextID(mission->BriefingTextIDs[index]);
+}
+
+void MissionBriefingView::OnClose()
+{
+    View::OnClose();
+    if (Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr)
+        director->Pause(false);
+}
+
+void MissionBriefingView::OnAcceptClicked()
+{
+    if (IsOpened()) Close();
 }
 
 HackingScreenView::TimeTexts HackingScreenView::FormatTime(float seconds)

@@ -15,10 +15,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Tween.h"
 #include "game/GUI/BaseLogic/View.h"
 #include "game/GUI/HUD/HUDAnimatedButton.h"
 #include "game/GUI/Views/ClosableView.h"
@@ -39,7 +42,12 @@ class LocalizedText;
 }
 namespace Game::Gameplay::Objectives
 {
+class GameplayObjective;
 class TutorialObjective;
+} // namespace Game::Gameplay::Objectives
+namespace Game::Settings
+{
+class MissionSettings;
 }
 namespace Game::Gameplay
 {
@@ -50,22 +58,43 @@ namespace Game::GUI
 {
 
 /// The tutorial's lesson panel: the header and description of the active tutorial objective (children
-/// "TextHeader" and "TextDescription") and its progress ("ImageProgress"), eased toward the objective's.
+/// "TextHeader" and "TextDescription"), its progress ("ImageProgress"), eased toward the objective's, and
+/// the look or move picture. Closing fades it out first; it is shut a frame after the fade, and opening it
+/// again meanwhile stops the fade and keeps it up.
 class TutorialView : public View
 {
 public:
+    void Reflect(Engine::FieldVisitor& v) override;
     Gameplay::Objectives::TutorialObjective* Objective() const;
+    bool IsFadingOut() const { return m_FadeRoutine.IsRunning(); }
+
+    // Scene-set members, also settable by code.
+    void SetPictures(Engine::SceneObject* move, Engine::SceneObject* look)
+    {
+        m_HintMove.Set(move);
+        m_HintLook.Set(look);
+    }
+    void SetFadeOutTween(Engine::UI::Tween* tween) { m_FadeOutTween.Set(tween); }
 
 protected:
     void OnInitialize() override;
     void OnOpen() override;
+    void OnClose() override;
     void OnUpdate() override;
 
 private:
+    Engine::Routine FadeOutRoutine();
+
+    Engine::ObjectRef<Engine::SceneObject> m_HintMove;
+    Engine::ObjectRef<Engine::SceneObject> m_HintLook;
+    Engine::ObjectRef<Engine::UI::Tween> m_FadeOutTween;
     Engine::Ref<Localization::LocalizedText> m_TextHeader;
     Engine::Ref<Localization::LocalizedText> m_TextDescription;
     Engine::Ref<Engine::UI::Image> m_ImageProgress;
     Engine::Ref<Engine::Object> m_Objective;
+    Engine::Ref<Engine::UI::CanvasGroup> m_CanvasGroup;
+    std::vector<Gameplay::Objectives::GameplayObjective*> m_Objectives;
+    Engine::RoutineHandle m_FadeRoutine;
 };
 
 /// The mission's debug menu: its buttons are placed in the scene and have no function.
@@ -87,8 +116,26 @@ private:
     Engine::ObjectRef<Engine::UI::Button> m_ButtonDebugConsole;
 };
 
+/// A briefing text of the mission (context: the boxed page index into its BriefingTextIDs; none, or a
+/// context that is no int, reads as 0) while the mission is paused; its first button closes it and
+/// resumes the mission.
 class MissionBriefingView : public View
 {
+public:
+    void OnAcceptClicked();
+
+protected:
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnOpen() override;
+    void OnClose() override;
+
+private:
+    Settings::MissionSettings* Mission() const;
+
+    Engine::Ref<Localization::LocalizedText> m_TextDescription;
+    Settings::MissionSettings* m_MissionSettings = nullptr;
+    Engine::Ref<Engine::UI::Button> m_ButtonAccept;
 };
 
 /// The hacking screen: the symbol puzzle against the clock for a terminal (the context, an

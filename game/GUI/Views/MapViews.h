@@ -1,15 +1,38 @@
 #pragma once
-// The views the city map opens. The rate-us prompt carries the player's answer for whoever waits on it;
-// the debug view is a plain view whose buttons do nothing. The others are declared for the screens they
-// belong to and so far only close on a tap of their child "ButtonClose": the claim view (context: the
-// claimed DailyMissionSettings*), the daily-mission view (today's one).
+// The views the city map opens: the rate-us prompt (it carries the player's answer), the claim of a
+// completed daily mission, today's daily mission and the menu tutorial; the debug view is a plain view
+// whose buttons do nothing.
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Selectable.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/Controls/HUDUserItemCounter.h"
+#include "game/GUI/Controls/RewardItemControl.h"
 #include "game/GUI/Views/ClosableView.h"
 #include "game/GUI/Views/EquipmentView.h"
+#include "game/GUI/Views/TutorialHintPage.h"
+
+namespace Engine
+{
+class SceneObject;
+}
+namespace Engine::UI
+{
+class Button;
+class Image;
+class Text;
+} // namespace Engine::UI
+namespace Game::Localization
+{
+class LocalizedText;
+}
+namespace Game::Settings
+{
+class MissionSettings;
+}
 
 namespace Game::GUI
 {
@@ -48,16 +71,84 @@ private:
     Engine::Ref<Engine::UI::Button> m_ButtonNever;
 };
 
-class ClaimRewardView : public ClosableView
+/// Shows what a just completed daily mission paid (the context: its DailyMissionSettings*, or any
+/// IRewardProvider*); the rewards were already granted when the map loaded. Its first button closes it.
+class ClaimRewardView : public View
 {
+public:
+    static constexpr size_t INITIAL_TILES = 6;
+
+    void Reflect(Engine::FieldVisitor& v) override;
+    void OnInitialize() override;
+    void OnOpen() override;
+    void OnClose() override;
+    void OnButtonAcceptClicked();
+
+    const std::vector<Engine::Ref<RewardItemControl>>& Controls() const { return m_Controls; }
+    void SetItemTemplate(RewardItemControl* tile) { m_ItemTemplate.Set(tile); }
+
+private:
+    Engine::ObjectRef<RewardItemControl> m_ItemTemplate;
+    Engine::Ref<Engine::UI::Button> m_ButtonAccept;
+    Engine::Ref<Engine::SceneObject> m_List;
+    std::vector<Engine::Ref<RewardItemControl>> m_Controls;
 };
 
-class DailyMissionView : public ClosableView
+/// Today's daily mission (the context: its DailyMissionSettings*): the mission's name and difficulty, its
+/// ordinary loot ("400+") and the daily mission's extra rewards, with a play button that starts it once.
+class DailyMissionView : public View
 {
+public:
+    void Reflect(Engine::FieldVisitor& v) override;
+    void OnInitialize() override;
+    void OnOpen() override;
+    void OnClose() override;
+    void OnButtonCloseClicked();
+    void OnButtonStartMissionClicked();
+
+    Settings::MissionSettings* Missionsettings() const { return m_Missionsettings; }
+    const std::vector<Engine::Ref<RewardItemControl>>& Controls() const { return m_Controls; }
+    const std::vector<Engine::Ref<HUDUserItemCounter>>& Counters() const { return m_Counters; }
+    void SetRewardItemTemplate(RewardItemControl* tile) { m_RewardItemTemplate.Set(tile); }
+
+private:
+    void ShowCounters(bool show);
+
+    Engine::ObjectRef<RewardItemControl> m_RewardItemTemplate;
+    Engine::Ref<Localization::LocalizedText> m_TextMissionName;
+    Engine::Ref<Localization::LocalizedText> m_TextDifficulty;
+    Engine::Ref<Engine::UI::Text> m_TextCommonReward;
+    Engine::Ref<Engine::UI::Button> m_ButtonClose;
+    Engine::Ref<Engine::UI::Button> m_ButtonStartMission;
+    Engine::Ref<Engine::SceneObject> m_Grid;
+    Engine::Ref<Engine::UI::Image> m_ImageDifficulty;
+    Settings::MissionSettings* m_Missionsettings = nullptr;
+    std::vector<Engine::Ref<HUDUserItemCounter>> m_Counters;
+    std::vector<Engine::Ref<RewardItemControl>> m_Controls;
+    /// Set by the first tap on play: the load is under way and further taps start none.
+    bool m_Starting = false;
 };
 
-class MainMenuTutorialView : public ClosableView
+/// The paged menu tutorial of the first return from the tutorial mission: "ButtonNext" and both buttons
+/// of each page turn the page; the last one stores the finished menu tutorial and closes the view.
+class MainMenuTutorialView : public View
 {
+public:
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnOpen() override;
+    void ShowNextPage();
+
+    int Index() const { return m_Index; }
+    const std::vector<Engine::Ref<TutorialHintPage>>& Pages() const { return m_Pages; }
+
+private:
+    void SetPageCounter();
+
+    Engine::Ref<Engine::UI::Text> m_TextPageCounter;
+    Engine::Ref<Engine::UI::Button> m_ButtonNext;
+    int m_Index = 0;
+    std::vector<Engine::Ref<TutorialHintPage>> m_Pages;
 };
 
 /// The map's debug menu: its buttons are placed in the scene and have no function; it closes on its

@@ -10,9 +10,13 @@
 #include "engine/ui/Tween.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentInventory.h"
+#include "game/Components/ComponentPlayerController.h"
 #include "game/Extensions/BehaviourExtensions.h"
 #include "game/GUI/BaseLogic/Frontend.h"
 #include "game/GUI/Views/InGameShopView.h"
+#include "game/GUI/Views/InGameViews.h"
+#include "game/GUI/Views/InventoryView.h"
+#include "game/GUI/Views/PlayerMapView.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
 #include "game/Localization/LocalizationManager.h"
@@ -34,9 +38,9 @@ NJ_REGISTER_TYPE(CompletedViewBase, "Game.GUI.CompletedViewBase", View);
 NJ_REGISTER_TYPE(MissionCompletedView, "Game.GUI.MissionCompletedView", CompletedViewBase);
 NJ_REGISTER_TYPE(TutorialCompletedView, "Game.GUI.TutorialCompletedView", CompletedViewBase);
 NJ_REGISTER_TYPE(GameOverView, "Game.GUI.GameOverView", View);
-NJ_REGISTER_TYPE(TutorialHintPage, "Game.GUI.TutorialHintPage");
 NJ_REGISTER_TYPE(RecordControl, "Game.GUI.RecordControl");
 NJ_REGISTER_TYPE(TutorialHintView, "Game.GUI.TutorialHintView", View);
+NJ_REGISTER_TYPE(OfferExtraLifeView, "Game.GUI.OfferExtraLifeView", View);
 
 namespace
 {
@@ -406,6 +410,34 @@ void MissionCompletedView::OnButtonFinishClicked()
     Close();
 }
 
+void TutorialCompletedView::Reflect(Engine::FieldVisitor& v)
+{
+    CompletedViewBase::Reflect(v);
+    NJ_FIELD(v, m_OpenSound);
+    NJ_FIELD(v, m_RewardTemplate);
+    NJ_FIELD(v, m_RewardList);
+}
+
+void TutorialCompletedView::OnOpen()
+{
+    CompletedViewBase::OnOpen();
+    const Gameplay::GameplayDirector* director = Frontend() ? Frontend()->GameplayDirector() : nullptr;
+    const Settings::MissionSettings* mission = director ? director->MissionSettings() : nullptr;
+    const std::vector<::Game::Reward> rewards = mission ? mission->Rewards() : std::vector<::Game::Reward>();
+    Engine::SceneObject* list = m_RewardList.Get();
+    for (const ::Game::Reward& reward : rewards)
+    {
+        std::vector<Engine::Ref<RewardItemControl>> made;
+        RewardItemControl::GenerateItems(m_RewardTemplate.Get(), list, 1, made, "TutorialCompletedView");
+        RewardItemControl* tile = made.empty() ? nullptr : made.front().Get();
+        if (!tile) break;
+        tile->GetSceneObject()->SetName("Reward" + std::to_string(m_Tiles.size()));
+        tile->Show(reward, true);
+        m_Tiles.push_back(made.front());
+    }
+    if (GUI::Frontend* frontend = Frontend()) frontend->PlayOneShot(m_OpenSound.Shared());
+}
+
 void TutorialCompletedView::OnInitialize()
 {
     CompletedViewBase::OnInitialize();
@@ -643,56 +675,186 @@ void GameOverView::OnButtonExitClicked()
     m_Result = EResult::Exit;
 }
 
-void TutorialHintPage::Reflect(Engine::FieldVisitor& v) { NJ_FIELD(v, m_HintType); }
+// --- Tutorial hints ----------------------------------------------------------------------------------
 
 void TutorialHintView::OnInitialize()
 {
     View::OnInitialize();
-    m_ButtonClose.Reset(
-        BehaviourExtensions::GetComponentInChildren<Engine::UI::Button>(this, "ButtonClose", true));
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().AddListener(this, &TutorialHintView::OnCloseClicked);
+    m_HintPages.clear();
+    m_HintPages.reserve(32);
+    const Engine::Ref<TutorialHintView> self(this);
+    for (TutorialHintPage* page : GetSceneObject()->GetComponentsInChildren<TutorialHintPage>(true))
+    {
+        page->Initialize(
+            [self](TutorialHintPage* p)
+            {
+                if (TutorialHintView* view = self.Get()) view->OnContinueButtonClicked(p);
+            },
+            [self](TutorialHintPage* p)
+            {
+                if (TutorialHintView* view = self.Get()) view->OnActionButtonClicked(p);
+            });
+        m_HintPages.emplace_back(page);
+    }
+    HideAllPages();
 }
 
 void TutorialHintView::OnDeinitialize()
 {
     View::OnDeinitialize();
-    if (Engine::UI::Button* button = m_ButtonClose.Get())
-        button->OnClick().RemoveListener(this, &TutorialHintView::OnCloseClicked);
+    const GUI::Frontend* frontend = Frontend();
+    const Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    if (!director || !director->IsTutorial()) return;
+    for (const Engine::Ref<TutorialHintPage>& page : m_HintPages)
+        if (TutorialHintPage* p = page.Get()) p->Deinitialize();
+}
+
+void TutorialHintView::HideAllPages()
+{
+    for (const Engine::Ref<TutorialHintPage>& page : m_HintPages)
+        if (TutorialHintPage* p = page.Get()) p->Hide();
+}
+
+void TutorialHintView::PauseMission(bool pause)
+{
+    if (GUI::Frontend* frontend = Frontend())
+        if (Gameplay::GameplayDirector* director = frontend->GameplayDirector()) director->Pause(pause);
 }
 
 void TutorialHintView::OnOpen()
 {
+    View::OnOpen();
+    HideAllPages();
     const EGameplayHintType* type = std::any_cast<EGameplayHintType>(&Context());
     m_HintType = type ? *type : EGameplayHintType::None;
-    View::OnOpen();
-    TutorialHintPage* shown = nullptr;
-    for (TutorialHintPage* page : GetSceneObject()->GetComponentsInChildren<TutorialHintPage>(true))
-    {
-        const bool match = !shown && page->HintType() == m_HintType;
-        if (match) shown = page;
-        page->GetSceneObject()->SetActive(match);
-    }
-    if (!shown)
+    m_CurrentPage.Reset(nullptr);
+    for (const Engine::Ref<TutorialHintPage>& page : m_HintPages)
+        if (TutorialHintPage* p = page.Get(); p && p->HintType() == m_HintType)
+        {
+            m_CurrentPage.Reset(p);
+            break;
+        }
+    // Without a page the view closes at once and the mission is never paused: a pause of no time would
+    // still end what a pause ends (a hold on a HUD button).
+    TutorialHintPage* page = m_CurrentPage.Get();
+    if (!page)
     {
         Close();
         return;
     }
-    if (GUI::Frontend* frontend = Frontend())
-        if (Gameplay::GameplayDirector* director = frontend->GameplayDirector())
-        {
-            director->Pause(true);
-            m_Paused = true;
-        }
+    PauseMission(true);
+    page->Show();
 }
 
 void TutorialHintView::OnClose()
 {
-    if (m_Paused)
-        if (GUI::Frontend* frontend = Frontend())
-            if (Gameplay::GameplayDirector* director = frontend->GameplayDirector()) director->Pause(false);
-    m_Paused = false;
     View::OnClose();
+    const bool paused = m_CurrentPage.Get() != nullptr;
+    m_CurrentPage.Reset(nullptr);
+    HideAllPages();
+    if (paused) PauseMission(false);
+}
+
+void TutorialHintView::OnContinueButtonClicked(TutorialHintPage*)
+{
+    if (IsOpened()) Close();
+}
+
+void TutorialHintView::OnActionButtonClicked(TutorialHintPage* page)
+{
+    if (!IsOpened()) return;
+    GUI::Frontend* frontend = Frontend();
+    const Gameplay::GameplayDirector* director = frontend ? frontend->GameplayDirector() : nullptr;
+    const Gameplay::Player* player = director ? director->GetPlayer() : nullptr;
+    Gameplay::ComponentPlayerController* controller = player ? player->PlayerController() : nullptr;
+    switch (page ? page->HintType() : EGameplayHintType::None)
+    {
+    case EGameplayHintType::Crouch:
+    case EGameplayHintType::UseStealthMode:
+    case EGameplayHintType::DisableGuard:
+        if (controller) controller->Crouch();
+        break;
+    case EGameplayHintType::StandUp:
+        if (controller) controller->StandUp();
+        break;
+    case EGameplayHintType::Options:
+        if (frontend) frontend->Show<OptionsView>();
+        break;
+    case EGameplayHintType::Minimap:
+        if (frontend) frontend->Show<PlayerMapView>();
+        break;
+    case EGameplayHintType::InGameInventory:
+        if (frontend) frontend->Show<InventoryView>();
+        break;
+    default:
+        break;
+    }
+    // Showing another view already closed this one (and resumed the mission); a second close would resume
+    // it under the view that paused it.
+    if (IsOpened()) Close();
+}
+
+// --- OfferExtraLifeView ----------------------------------------------------------------------------
+
+void OfferExtraLifeView::OnInitialize()
+{
+    View::OnInitialize();
+    m_ButtonPlayAd.Reset(Child<Engine::UI::Button>(this, "ButtonPlayAd"));
+    m_ButtonCancel.Reset(Child<Engine::UI::Button>(this, "ButtonCancel"));
+    if (auto* b = m_ButtonPlayAd.Get())
+        b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonStartAdClicked);
+    if (auto* b = m_ButtonCancel.Get())
+        b->OnClick().AddListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
+}
+
+void OfferExtraLifeView::OnDeinitialize()
+{
+    View::OnDeinitialize();
+    if (auto* b = m_ButtonPlayAd.Get())
+        b->OnClick().RemoveListener(this, &OfferExtraLifeView::OnButtonStartAdClicked);
+    if (auto* b = m_ButtonCancel.Get())
+        b->OnClick().RemoveListener(this, &OfferExtraLifeView::OnButtonExitAdClicked);
+}
+
+void OfferExtraLifeView::OnOpen()
+{
+    View::OnOpen();
+    ++m_Opening;
+    m_AdRunning = false;
+    m_Result = false;
+    m_IsRunning = true;
+}
+
+void OfferExtraLifeView::OnButtonStartAdClicked()
+{
+    if (!IsOpened() || !m_IsRunning || m_AdRunning) return;
+    m_AdRunning = true;
+    const Engine::Ref<OfferExtraLifeView> self(this);
+    const uint32_t opening = m_Opening;
+    Marketing::AdsManager::ShowRewardedVideo(Marketing::ERewardedVideoReason::Revive,
+                                             [self, opening](Marketing::EAdResult result)
+                                             {
+                                                 OfferExtraLifeView* view = self.Get();
+                                                 if (!view || view->m_Opening != opening) return;
+                                                 view->m_AdRunning = false;
+                                                 if (view->IsOpened() && view->m_IsRunning)
+                                                     view->OnAdResult(result);
+                                             });
+}
+
+void OfferExtraLifeView::OnAdResult(Marketing::EAdResult result)
+{
+    m_Result = result == Marketing::EAdResult::Finished;
+    m_IsRunning = false;
+    Close();
+}
+
+void OfferExtraLifeView::OnButtonExitAdClicked()
+{
+    if (!IsOpened()) return;
+    m_Result = false;
+    m_IsRunning = false;
+    Close();
 }
 
 } // namespace Game::GUI

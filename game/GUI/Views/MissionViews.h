@@ -1,8 +1,9 @@
 #pragma once
 // The views the mission director opens and polls: the start view, the defeated view of a lost life,
 // the completed views of a won mission (the tutorial's own on its first completion), the game-over view
-// with its revives, the record rows both results views list, and the pausing tutorial hint. Each reports its
-// outcome through a read-only result that stays None until the player chooses; their buttons choose.
+// with its revives, the record rows both results views list, the pausing tutorial hint and the extra-life
+// offer. Each reports its outcome through a read-only result that stays None until the player chooses;
+// their buttons choose.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,10 @@
 #include "engine/ui/Tween.h"
 #include "game/GUI/BaseLogic/FadingView.h"
 #include "game/GUI/BaseLogic/View.h"
+#include "game/GUI/Controls/RewardItemControl.h"
 #include "game/GUI/Views/CoverViews.h"
 #include "game/GUI/Views/EGameplayHintType.h"
+#include "game/GUI/Views/TutorialHintPage.h"
 #include "game/Marketing/AdsTypes.h"
 
 namespace Engine
@@ -198,16 +201,27 @@ private:
     uint32_t m_Opening = 0;
 };
 
-/// Shown instead on the first completion of the tutorial: it offers only the finish button.
+/// Shown instead on the first completion of the tutorial: the tutorial's rewards as shining tiles (made
+/// anew at each opening: it opens once a run) and only the finish button.
 class TutorialCompletedView : public CompletedViewBase
 {
 public:
+    void Reflect(Engine::FieldVisitor& v) override;
     void OnInitialize() override;
     void OnDeinitialize() override;
+    void OnOpen() override;
     void OnButtonFinishClicked();
 
+    const std::vector<Engine::Ref<RewardItemControl>>& Tiles() const { return m_Tiles; }
+    void SetRewardTemplate(RewardItemControl* tile) { m_RewardTemplate.Set(tile); }
+    void SetRewardList(Engine::SceneObject* list) { m_RewardList.Set(list); }
+
 private:
+    Engine::AssetRef<Engine::AudioClip> m_OpenSound;
+    Engine::ObjectRef<RewardItemControl> m_RewardTemplate;
+    Engine::ObjectRef<Engine::SceneObject> m_RewardList;
     Engine::Ref<Engine::UI::Button> m_ButtonFinish;
+    std::vector<Engine::Ref<RewardItemControl>> m_Tiles;
 };
 
 /// Pushed when no life is left: shows the run's records and offers a revive for a rewarded video or for
@@ -267,38 +281,61 @@ private:
     uint32_t m_Opening = 0;
 };
 
-/// One page of the hint dialog, for one hint type.
-class TutorialHintPage : public Engine::Component
-{
-public:
-    void Reflect(Engine::FieldVisitor& v) override;
-    EGameplayHintType HintType() const { return m_HintType; }
-    void SetHintType(EGameplayHintType type) { m_HintType = type; }
-
-private:
-    EGameplayHintType m_HintType = EGameplayHintType::None;
-};
-
 /// Pauses the mission while open and shows the page of the hint type given as context; without a page
-/// for it the view closes at once.
+/// for it the view closes at once. A page's continue button closes it; its action button first carries
+/// out what the hint teaches (crouch, stand up, or open the options, floor map or inventory view).
 class TutorialHintView : public View
 {
 public:
+    /// The hint type of the latest opening.
     EGameplayHintType HintType() const { return m_HintType; }
+    TutorialHintPage* CurrentPage() const { return m_CurrentPage.Get(); }
+    const std::vector<Engine::Ref<TutorialHintPage>>& HintPages() const { return m_HintPages; }
+
+    void OnContinueButtonClicked(TutorialHintPage* page);
+    void OnActionButtonClicked(TutorialHintPage* page);
 
 protected:
-    /// Its close button, a child "ButtonClose", when it has one.
     void OnInitialize() override;
     void OnDeinitialize() override;
     void OnOpen() override;
     void OnClose() override;
 
 private:
-    void OnCloseClicked() { Close(); }
+    void HideAllPages();
+    void PauseMission(bool pause);
 
     EGameplayHintType m_HintType = EGameplayHintType::None;
-    bool m_Paused = false;
-    Engine::Ref<Engine::UI::Button> m_ButtonClose;
+    Engine::Ref<TutorialHintPage> m_CurrentPage;
+    std::vector<Engine::Ref<TutorialHintPage>> m_HintPages;
+};
+
+/// Offers one more life for a rewarded video. Its opener polls IsRunning until it is false and then reads
+/// Result: true only when the advert was watched to the end.
+class OfferExtraLifeView : public View
+{
+public:
+    bool Result() const { return m_Result; }
+    bool IsRunning() const { return m_IsRunning; }
+
+    void OnButtonStartAdClicked();
+    void OnButtonExitAdClicked();
+
+protected:
+    void OnInitialize() override;
+    void OnDeinitialize() override;
+    void OnOpen() override;
+
+private:
+    void OnAdResult(Marketing::EAdResult result);
+
+    bool m_Result = false;
+    bool m_IsRunning = false;
+    Engine::Ref<Engine::UI::Button> m_ButtonPlayAd;
+    Engine::Ref<Engine::UI::Button> m_ButtonCancel;
+    /// Raised on every opening; an advert result belongs to the opening that asked for it.
+    uint32_t m_Opening = 0;
+    bool m_AdRunning = false;
 };
 
 } // namespace Game::GUI

@@ -20,6 +20,7 @@ class WarehouseBreakables : public TestSupport::TutorialBoot
 protected:
     WarehouseBreakables()
     {
+        DismissBriefing = true;
         Runtime = std::make_unique<Engine::Runtime>();
         Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
         Services->SetLatency(0.05f);

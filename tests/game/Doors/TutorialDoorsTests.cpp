@@ -135,6 +135,7 @@ TEST_F(TutorialDoors, TheStoreroomDoorTheRottenDoorAndTheSafeOfferWhatTheyAllow)
     player->TeleportTo(rotten->GetTrigger()->Position() + Engine::Vector3{0, 0, -0.8f}, {0, 0, 1}, false,
                        false);
     Frames(10);
+    ASSERT_TRUE(RunUntil([&] { return control->Interaction() == rotten; }, 120)) << "offered inside its volume";
     bus.Lines.clear();
     control->StartBreak();
     Frames(234);

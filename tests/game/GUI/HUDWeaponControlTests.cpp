@@ -32,6 +32,7 @@ namespace
 class WarehouseWeapons : public TestSupport::TutorialBoot
 {
 protected:
+    WarehouseWeapons() { DismissBriefing = true; }
     /// The mission opened on its own; with the pistol profile when asked.
     void Open(bool pistol)
     {

@@ -339,13 +339,15 @@ TEST_F(Screen, TheViewMessagesOpenAndCloseTheirViews)
         std::any param;
         const View* open;
         const View* closed;
+        /// Frames before the check: the lessons' panel shuts a frame after its fade.
+        int frames = 0;
     };
     Start();
     const Row rows[] = {
         {MessageID::HUD::PauseMenuRequest, {}, Options, nullptr},
         {MessageID::HUD::ScreenShade, std::any(0.5f), Shade, Options},
         {MessageID::Tutorial::Started, {}, Tutorial, Shade},
-        {MessageID::Tutorial::Finished, {}, nullptr, Tutorial},
+        {MessageID::Tutorial::Finished, {}, nullptr, Tutorial, 2},
         {MessageID::Input::DebugRequest, {}, Debug, nullptr},
         {MessageID::Hacking::Start, {}, Hacking, Debug},
         {MessageID::Security::StartSpy, {}, Spy, Hacking},
@@ -356,6 +358,7 @@ TEST_F(Screen, TheViewMessagesOpenAndCloseTheirViews)
     {
         SCOPED_TRACE(r.message);
         Send(r.message, nullptr, r.param);
+        Frames(r.frames);
         EXPECT_TRUE(!r.open || r.open->IsOpened());
         EXPECT_TRUE(!r.closed || !r.closed->IsOpened());
     }

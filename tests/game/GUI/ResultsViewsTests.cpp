@@ -193,6 +193,17 @@ protected:
         Director->FinishGame();
         Runtime.Tick(1.0f / 60);
     }
+    /// A started mission whose UI holds the extra-life offer with its two buttons.
+    OfferExtraLifeView* StartWithExtraLifeOffer()
+    {
+        BuildMission();
+        Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("ExtraLife");
+        auto* view = o->AddComponent<OfferExtraLifeView>();
+        AddButton(o, "ButtonPlayAd");
+        AddButton(o, "ButtonCancel");
+        StartMission();
+        return view;
+    }
     void AdvertReady()
     {
         AdsManager::Initialize(true);
@@ -505,6 +516,103 @@ TEST_F(ResultsTest, TheViewDestroyedWhileTheVideoPlaysIsNotTouched)
     Engine::DestroyImmediate(Completed->GetSceneObject());
     Run(0.6f);
     EXPECT_FALSE(Director->IsFinalAdBonusApplied());
+}
+
+// --- Tutorial completed and extra-life views ------------------------------------------------------
+
+namespace
+{
+/// A reward tile template as the HUD scene holds it.
+RewardItemControl* AddRewardTemplate(Engine::SceneObject* parent)
+{
+    Engine::SceneObject* o = parent->CreateChild("RewardTemplate");
+    for (const char* name : {"ImageIcon", "ImageShine", "ImageRarityGlow", "ImageShadow"})
+        o->CreateChild(name)->AddComponent<Engine::UI::Image>();
+    o->CreateChild("TextAmount")->AddComponent<Engine::UI::Text>();
+    o->SetActive(false);
+    return o->AddComponent<RewardItemControl>();
+}
+} // namespace
+
+TEST_F(ResultsTest, TheTutorialCompletedViewShowsShiningRewardsAndOnlyFinishes)
+{
+    BuildMission();
+    Mission.m_Rewards = {{"Resource.Money", 100}};
+    Engine::SceneObject* o = UI->GetSceneObject()->CreateChild("TutorialCompleted");
+    auto* view = o->AddComponent<TutorialCompletedView>();
+    AddButton(o, "ButtonFinish");
+    view->SetRewardTemplate(AddRewardTemplate(o));
+    view->SetRewardList(o->CreateChild("Rewards"));
+    StartMission();
+    UI->Show<TutorialCompletedView>();
+    ASSERT_TRUE(view->IsOpened());
+    ASSERT_EQ(view->Tiles().size(), 1u);
+    RewardItemControl* tile = view->Tiles().front().Get();
+    EXPECT_TRUE(tile->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(tile->GetSceneObject()->Parent(), o->FindChild("Rewards"));
+    EXPECT_TRUE(tile->ImageShine()->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(tile->TextAmount()->String(), "100");
+    Run(1);
+    EXPECT_EQ(view->Result(), EMissionCompletedResult::None) << "nothing but the finish button answers";
+    Press(view, "ButtonFinish");
+    EXPECT_EQ(view->Result(), EMissionCompletedResult::FinishGame);
+    EXPECT_FALSE(view->IsOpened());
+}
+
+TEST_F(ResultsTest, TheExtraLifeOfferAnswersOnlyAWatchedVideoWithTrue)
+{
+    OfferExtraLifeView* view = StartWithExtraLifeOffer();
+    const struct
+    {
+        const char* Button;
+        Engine::EAdShowOutcome Outcome;
+        bool Expected;
+    } cases[] = {
+        {"ButtonPlayAd", Engine::EAdShowOutcome::Completed, true},
+        {"ButtonPlayAd", Engine::EAdShowOutcome::Skipped, false},
+        {"ButtonPlayAd", Engine::EAdShowOutcome::Failed, false},
+        {"ButtonCancel", Engine::EAdShowOutcome::Completed, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.Button) + " " + std::to_string(static_cast<int>(c.Outcome)));
+        AdsManager::Shutdown();
+        AdvertReady();
+        Service.SetShowOutcome(c.Outcome);
+        UI->ShowDialog<OfferExtraLifeView>();
+        EXPECT_TRUE(view->IsRunning());
+        EXPECT_FALSE(view->Result());
+        Press(view, c.Button);
+        Press(view, c.Button); // a second press while the video runs asks for none
+        Run(0.8f);
+        EXPECT_EQ(view->Result(), c.Expected);
+        EXPECT_FALSE(view->IsRunning());
+        EXPECT_FALSE(view->IsOpened());
+    }
+
+    // A video that ends after the offer was closed belongs to no opening.
+    AdsManager::Shutdown();
+    AdvertReady();
+    UI->ShowDialog<OfferExtraLifeView>();
+    Press(view, "ButtonPlayAd");
+    view->Close();
+    UI->ShowDialog<OfferExtraLifeView>();
+    Run(0.8f);
+    EXPECT_TRUE(view->IsRunning()) << "the new opening is still undecided";
+    EXPECT_TRUE(view->IsOpened());
+    view->Close();
+}
+
+TEST_F(ResultsTest, TheExtraLifeOfferDestroyedWhileItsVideoPlaysIsNotTouched)
+{
+    OfferExtraLifeView* view = StartWithExtraLifeOffer();
+    Engine::SceneObject* o = view->GetSceneObject();
+    AdvertReady();
+    UI->ShowDialog<OfferExtraLifeView>();
+    Press(view, "ButtonPlayAd");
+    ASSERT_FALSE(AdsManager::IsRewardedVideoAvailable()) << "the video was asked for";
+    Engine::DestroyImmediate(o);
+    Run(0.8f);
 }
 
 // --- Game-over view ------------------------------------------------------------------------------

@@ -53,6 +53,7 @@ protected:
         m_Now += DT;
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(static_cast<float>(DT));
+        DismissOpenBriefing();
     }
     /// Plays script lines whose times count from now.
     void Play(const std::vector<std::pair<double, std::string>>& lines)
@@ -171,6 +172,8 @@ TEST_F(TutorialDevices, ATrapOnThePlayersPathSpringsAndTheNearestGuardHearsIt)
 
 TEST_F(TutorialDevices, ATrapWalkedIntoIsEscapedByHoldingTheHUDsBarForItsDisarmTime)
 {
+    // The mission's briefing comes once the look lesson is done; the player taps it away at once.
+    DismissBriefing = true;
     GameplayDirector* director = Boot();
     ASSERT_NE(director, nullptr);
     Player* player = director->GetPlayer();

@@ -12,9 +12,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
@@ -22,8 +24,10 @@
 #include "game/GUI/Controls/ButtonDailyMission.h"
 #include "game/GUI/MapHUDControls.h"
 #include "game/GUI/MapScreen.h"
+#include "game/GUI/Views/DifficultySelectionView.h"
 #include "game/GUI/Views/InGameViews.h"
 #include "game/GUI/Views/MapViews.h"
+#include "game/Localization/LocalizedText.h"
 #include "game/Marketing/RateUsManager.h"
 #include "game/Messages/MessageID.h"
 #include "game/Messages/Messages.h"
@@ -39,6 +43,7 @@
 #include "tests/engine/services/TempFolder.h"
 #include "tests/game/DeviceFixture.h"
 #include "tests/game/Spawn/MissionSetup.h"
+#include "tests/game/TestSupport.h"
 
 namespace
 {
@@ -115,13 +120,20 @@ protected:
         V* view = UI->GetView<V>();
         return view && view->IsOpened() ? view : nullptr;
     }
-    template <class V> void TapClose()
+    template <class V> void Tap(const char* button)
     {
         V* view = UI->GetView<V>();
         ASSERT_NE(view, nullptr);
-        Engine::SceneObject* close = view->GetSceneObject()->FindChild("ButtonClose");
+        Engine::SceneObject* close = view->GetSceneObject()->FindDescendant(button);
         ASSERT_NE(close, nullptr);
         close->GetComponent<Engine::UI::Button>()->Press();
+    }
+    /// Pages through the menu tutorial with its next button until it closes.
+    void FinishMenuTutorial()
+    {
+        for (int page = 0; page < 10 && Open<MainMenuTutorialView>(); ++page)
+            Tap<MainMenuTutorialView>("ButtonNext");
+        EXPECT_EQ(Open<MainMenuTutorialView>(), nullptr);
     }
     bool RateUsButtonShown() const { return Screen->ButtonRateUs()->GetSceneObject()->ActiveSelf(); }
     bool HintShown() const { return Screen->HintMovement()->GetSceneObject()->ActiveSelf(); }
@@ -169,7 +181,7 @@ TEST_F(MapScreenTest, TheSceneDataChoosesTheFlow)
         if (c.Daily)
         {
             EXPECT_EQ(Open<ClaimRewardView>()->Context().type(), typeid(DailyMissionSettings*));
-            TapClose<ClaimRewardView>();
+            Tap<ClaimRewardView>("ButtonAccept");
             Step(2);
             EXPECT_NE(Open<RateUsView>(), nullptr) << "the common flow follows the claim";
         }
@@ -219,13 +231,15 @@ TEST_F(MapScreenTest, TheMovementHintEndsOnAMoveAViewOrTheTimeOut)
         SCOPED_TRACE(c.Name);
         SettingsManager::Initialize();
         RateUsManager::SetIsSafeToDisplayRateUs(false);
+        // Paging through the menu tutorial stores its end; each case returns as the first time.
+        Engine::Preferences::DeleteKey("MenuTutorialCompleted");
         ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
         // The map's own camera, on its rig.
         ASSERT_NE(Engine::UI::Camera::Main(), nullptr);
         cameraObject = Engine::UI::Camera::Main()->GetSceneObject();
         const Engine::Vector3 start = cameraObject->GetTransform().Position();
         EXPECT_FALSE(HintShown());
-        TapClose<MainMenuTutorialView>();
+        FinishMenuTutorial();
         Step();
         ASSERT_TRUE(HintShown()) << "shown once the menu tutorial closed";
         Step(c.HiddenAfter - 1);
@@ -480,3 +494,215 @@ TEST_F(BareMapScreenTest, MissingViewsAreSkippedAndNoMapMeansNoCountdown)
     Runtime.Tick(1.0f / 60);
     EXPECT_TRUE(Screen->HintMovement()->GetSceneObject()->ActiveSelf()) << "the first return replayed";
 }
+
+namespace
+{
+
+using Game::Reward;
+
+Engine::UI::Text* TextOf(View* view, const char* name)
+{
+    Engine::SceneObject* o = view->GetSceneObject()->FindDescendant(name);
+    return o ? o->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+int ShownTiles(const std::vector<Engine::Ref<RewardItemControl>>& tiles)
+{
+    int shown = 0;
+    for (const Engine::Ref<RewardItemControl>& tile : tiles)
+        if (tile->GetSceneObject()->ActiveSelf()) ++shown;
+    return shown;
+}
+
+TEST_F(MapScreenTest, TheDailyViewShowsTodaysMissionGrowsItsTilesAndStartsTheMissionOnce)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    DailyMissionSettings* daily = Daily();
+    ASSERT_NE(daily, nullptr);
+    auto* view = UI->Show<DailyMissionView>(daily);
+    ASSERT_TRUE(view && view->IsOpened());
+    EXPECT_EQ(view->Missionsettings(), Mission("Mission.Docks"));
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextMissionName"))->TextID(),
+              2106);
+    EXPECT_EQ(dynamic_cast<Game::Localization::LocalizedText*>(TextOf(view, "TextDifficulty"))->TextID(),
+              1041);
+    EXPECT_EQ(TextOf(view, "TextCommonReward")->String(), "400+");
+    ASSERT_EQ(ShownTiles(view->Controls()), 1);
+    RewardItemControl* tile = view->Controls().front().Get();
+    EXPECT_EQ(tile->TextAmount()->String(), "3");
+    EXPECT_EQ(tile->ImageIcon()->Sprite(), SettingsManager::GetSettings("Resource.Gems")->Icon().Path());
+    EXPECT_FALSE(tile->ImageShine()->GetSceneObject()->ActiveSelf());
+    ASSERT_FALSE(view->Counters().empty());
+    for (const auto& counter : view->Counters())
+        EXPECT_TRUE(counter->GetSceneObject()->ActiveSelf()) << "counters shown while open";
+
+    // Eight rewards grow the tiles; the next opening keeps them and hides the spare ones.
+    DailyMissionSettings many = *daily;
+    many.m_Rewards.assign(8, Reward("Resource.Money", 1500));
+    UI->Show<DailyMissionView>(&many);
+    EXPECT_EQ(view->Controls().size(), 8u);
+    EXPECT_EQ(ShownTiles(view->Controls()), 8);
+    EXPECT_EQ(view->Controls()[7]->TextAmount()->String(), "1.500");
+    UI->Show<DailyMissionView>(daily);
+    EXPECT_EQ(view->Controls().size(), 8u);
+    EXPECT_EQ(ShownTiles(view->Controls()), 1);
+
+    // Back closes it and hides the counters.
+    Tap<DailyMissionView>("ButtonBack");
+    EXPECT_FALSE(view->IsOpened());
+    for (const auto& counter : view->Counters())
+        EXPECT_FALSE(counter->GetSceneObject()->ActiveSelf());
+
+    // Reopened, play loads the docks once with today's daily mission; further taps start nothing.
+    UI->Show<DailyMissionView>(daily);
+    Tap<DailyMissionView>("ButtonPlay");
+    Tap<DailyMissionView>("ButtonPlay");
+    EXPECT_TRUE(view->IsOpened()) << "it stays open until the scene changes";
+    EXPECT_TRUE(Manager->LoadingScreen()->IsLoading());
+}
+
+TEST_F(MapScreenTest, ADailyMissionWithoutItsMissionRecordClosesTheViewAndSaysWhich)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    DailyMissionSettings broken = *Daily();
+    broken.m_MissionID = "Mission.Nowhere";
+    TestSupport::LogCapture log;
+    auto* view = UI->Show<DailyMissionView>(&broken);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsOpened());
+    bool named = false;
+    for (const std::string& line : log.Lines)
+        named = named || line.find("Mission.Nowhere") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(MapScreenTest, TheClaimViewShowsThePaidRewardsShiningAndItsTilesTheRarity)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    auto* view = UI->GetView<ClaimRewardView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Controls().size(), ClaimRewardView::INITIAL_TILES) << "made at initialisation";
+    DailyMissionSettings paid = *Daily();
+    paid.m_Rewards = {Reward("Tool.SmartAutoLockpick", 1), Reward("Resource.Money", 1500)};
+    UI->Show<ClaimRewardView>(&paid);
+    ASSERT_TRUE(view->IsOpened());
+    EXPECT_EQ(ShownTiles(view->Controls()), 2);
+    const Game::Settings::GameSettings* game = SettingsManager::GameSettings();
+    const struct
+    {
+        const char* Name;
+        Game::Settings::ERarity Rarity;
+        const char* Amount;
+    } tiles[] = {{"epic tool", Game::Settings::ERarity::Epic, "1"},
+                 {"money", Game::Settings::ERarity::Common, "1.500"}};
+    for (size_t i = 0; i < std::size(tiles); ++i)
+    {
+        SCOPED_TRACE(tiles[i].Name);
+        RewardItemControl* tile = view->Controls()[i].Get();
+        EXPECT_TRUE(tile->ImageShine()->GetSceneObject()->ActiveSelf());
+        EXPECT_EQ(tile->Rarity(), tiles[i].Rarity);
+        const bool common = tiles[i].Rarity == Game::Settings::ERarity::Common;
+        EXPECT_EQ(tile->ImageShadow()->GetSceneObject()->ActiveSelf(), common);
+        EXPECT_EQ(tile->ImageRarityGlow()->GetSceneObject()->ActiveSelf(), !common);
+        if (!common)
+        {
+            EXPECT_EQ(tile->ImageRarityGlow()->GetColor(),
+                      game->Rarity.GetColor(static_cast<int>(tiles[i].Rarity)));
+        }
+        EXPECT_EQ(tile->TextAmount()->String(), tiles[i].Amount);
+    }
+    // A reward whose record is missing: no icon, the common look.
+    paid.m_Rewards = {Reward("Resource.Nothing", 5)};
+    UI->Show<ClaimRewardView>(&paid);
+    EXPECT_EQ(view->Controls()[0]->ImageIcon()->Sprite(), "");
+    EXPECT_TRUE(view->Controls()[0]->ImageShadow()->GetSceneObject()->ActiveSelf());
+    Tap<ClaimRewardView>("ButtonAccept");
+    EXPECT_FALSE(view->IsOpened());
+    EXPECT_EQ(ShownTiles(view->Controls()), 0);
+}
+
+TEST_F(MapScreenTest, TheMenuTutorialPagesWithAnyOfItsButtonsAndStoresItsEnd)
+{
+    SettingsManager::Initialize();
+    ASSERT_TRUE(LoadMap(nullptr, Mission(MissionSettings::Tutorial), true));
+    auto* view = Open<MainMenuTutorialView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Pages().size(), 3u);
+    Engine::UI::Text* counter = TextOf(view, "TextPageCounter");
+    // The next button, then the shown page's action and continue buttons each turn one page.
+    const char* const taps[] = {"ButtonNext", "ButtonAction", "ButtonContinue"};
+    const char* const counters[] = {"1 / 3", "2 / 3", "3 / 3"};
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        if (round == 1) UI->Show<MainMenuTutorialView>();
+        for (int page = 0; page < 3; ++page)
+        {
+            EXPECT_EQ(counter->String(), counters[page]);
+            EXPECT_EQ(view->Index(), page);
+            EXPECT_TRUE(view->Pages()[page]->GetSceneObject()->ActiveSelf());
+            EXPECT_FALSE(Game::UserSettings::GetIsMainMenuTutorialCompleted());
+            Engine::UI::Button* button =
+                std::string(taps[page]) == "ButtonNext"
+                    ? view->GetSceneObject()->FindChild("ButtonNext")->GetComponent<Engine::UI::Button>()
+                    : (std::string(taps[page]) == "ButtonAction" ? view->Pages()[page]->ButtonAction()
+                                                                 : view->Pages()[page]->ButtonContinue());
+            button->Press();
+        }
+        EXPECT_FALSE(view->IsOpened()) << "the last page closes it";
+        EXPECT_TRUE(Game::UserSettings::GetIsMainMenuTutorialCompleted());
+        Engine::Preferences::DeleteKey("MenuTutorialCompleted");
+    }
+}
+
+TEST_F(MapScreenTest, TheDifficultyViewKeepsItsChoiceSelectedAndStartsTheMissionItWasGiven)
+{
+    SettingsManager::Initialize();
+    RateUsManager::SetIsSafeToDisplayRateUs(false);
+    ASSERT_TRUE(LoadMap(nullptr, nullptr, false));
+    auto* view = UI->GetView<DifficultySelectionView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->DifficultyItems().size(), 3u);
+    // Two toggles on (no group between them here): the later one becomes the choice.
+    DifficultyItem* first = view->DifficultyItems()[0].Get();
+    DifficultyItem* third = view->DifficultyItems()[2].Get();
+    for (const auto& item : view->DifficultyItems())
+        item->Toggle()->SetGroup(nullptr);
+    first->Toggle()->SetIsOnWithoutNotify(true);
+    third->Toggle()->SetIsOnWithoutNotify(true);
+    UI->Show<DifficultySelectionView>();
+    EXPECT_EQ(view->SelectedItem(), third);
+    Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->CurrentSelected(), third->GetSceneObject());
+    Step();
+    EXPECT_TRUE(third->HighlightPanel()->GetSceneObject()->ActiveSelf());
+
+    // Empty space clears the selection; the chosen entry is selected again after the frame.
+    events->SetSelected(nullptr);
+    Step();
+    EXPECT_EQ(events->CurrentSelected(), third->GetSceneObject());
+
+    // Turning another one on chooses it.
+    third->Toggle()->SetIsOn(false);
+    first->Toggle()->SetIsOn(false);
+    view->DifficultyItems()[1]->Toggle()->SetIsOn(true);
+    EXPECT_EQ(view->SelectedItem(), view->DifficultyItems()[1].Get());
+
+    // Without a mission the start does nothing; with one it loads it and closes.
+    Tap<DifficultySelectionView>("ButtonStart");
+    EXPECT_TRUE(view->IsOpened());
+    EXPECT_FALSE(Manager->LoadingScreen()->IsLoading());
+    view->SetMissionSettings(Mission("Mission.Docks"));
+    Tap<DifficultySelectionView>("ButtonStart");
+    EXPECT_FALSE(view->IsOpened());
+    EXPECT_TRUE(Manager->LoadingScreen()->IsLoading());
+}
+
+} // namespace

@@ -30,12 +30,14 @@ constexpr const char* CANVAS = "Tutorial/Screen/Canvas/";
 class TutorialMapView : public TestSupport::TutorialBoot
 {
 protected:
+    TutorialMapView() { DismissBriefing = true; }
     void Frame() override
     {
         Engine::Input::BeginFrame();
         m_Now += DT;
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(DT);
+        DismissOpenBriefing();
     }
     /// Taps the object at the path under the HUD canvas: pressed on the next frame, released (the
     /// click) on the one after.

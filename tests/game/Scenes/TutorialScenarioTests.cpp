@@ -129,10 +129,10 @@ TEST_F(TutorialScenario, TheHUDOffersLockpicksWhilePausedAndTeachesLockPicking)
     EXPECT_TRUE(hint->IsOpened()) << "the HUD has a lock-picking page";
     EXPECT_EQ(hint->HintType(), Game::GUI::EGameplayHintType::Lockpick);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
-    Engine::SceneObject* close = hint->GetSceneObject()->FindChild("ButtonClose");
-    ASSERT_NE(close, nullptr);
-    close->GetComponent<Engine::UI::Button>()->Press();
-    EXPECT_FALSE(hint->IsOpened()) << "the hint's close button is wired to the view";
+    ASSERT_NE(hint->CurrentPage(), nullptr);
+    ASSERT_NE(hint->CurrentPage()->ButtonContinue(), nullptr);
+    hint->CurrentPage()->ButtonContinue()->Press();
+    EXPECT_FALSE(hint->IsOpened()) << "the page's continue button is wired to the view";
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 

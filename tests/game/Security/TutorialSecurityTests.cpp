@@ -102,12 +102,14 @@ TEST_F(TutorialSecurity, TheAlcovesTerminalIsHackedThroughItsContext)
 class TutorialCameraWalk : public TestSupport::TutorialBoot
 {
 protected:
+    TutorialCameraWalk() { DismissBriefing = true; }
     void Frame() override
     {
         Engine::Input::BeginFrame();
         m_Now += 1.0 / 60.0;
         if (m_Script) m_Script->PlayUntil(m_Now);
         Runtime->Tick(1.0f / 60.0f);
+        DismissOpenBriefing();
     }
     /// Plays input events given at times from now, one "seconds event" a line.
     void Play(const std::vector<std::pair<double, std::string>>& events)

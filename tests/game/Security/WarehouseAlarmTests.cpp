@@ -23,6 +23,7 @@ class WarehouseAlarm : public TestSupport::TutorialBoot
 protected:
     WarehouseAlarm()
     {
+        DismissBriefing = true;
         Runtime = std::make_unique<Engine::Runtime>();
         Services = std::make_unique<Engine::LocalServices>(*Runtime, Data.Path, Data.Path / "cloud");
         Services->SetLatency(0.05f);

@@ -15,6 +15,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +23,8 @@
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Components/ComponentPlayerController.h"
+#include "game/GUI/BaseLogic/Frontend.h"
+#include "game/GUI/Views/InGameViews.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Managers/ObjectivesManager.h"
 #include "game/Gameplay/Managers/SpawnManager.h"
@@ -29,6 +32,7 @@
 #include "game/Gameplay/Objectives/ObjectiveSequence.h"
 #include "game/Gameplay/Utils/Layers.h"
 #include "game/Input/InputController.h"
+#include "game/Localization/LocalizedText.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/MapScene.h"
 #include "tests/game/TutorialBoot.h"
@@ -156,12 +160,19 @@ protected:
     void PlayFirstLessons()
     {
         ASSERT_TRUE(Current("LookAround"));
+        Game::GUI::Frontend* frontend = Mission()->Frontend();
+        auto* lesson = frontend->GetView<Game::GUI::TutorialView>();
+        ASSERT_TRUE(lesson && RunUntil([&] { return lesson->IsOpened(); }, 120)) << "the lessons' panel";
+        EXPECT_TRUE(lesson->GetSceneObject()->FindChild("HintLook")->ActiveSelf());
         EXPECT_TRUE(ThePlayer->PlayerController()->IsMoveLocked()) << "looking comes first";
         Engine::Input::SetAxis("Mouse X", 1);
         ASSERT_TRUE(RunUntil([&] { return Step("LookAround")->IsCompleted(); }, 600));
         Engine::Input::SetAxis("Mouse X", 0);
         ASSERT_TRUE(Current("WalkAbout"));
         ASSERT_FALSE(ThePlayer->PlayerController()->IsMoveLocked());
+        Frames(2);
+        EXPECT_TRUE(lesson->IsOpened()) << "the panel stays up for the next lesson";
+        EXPECT_TRUE(lesson->GetSceneObject()->FindChild("HintMove")->ActiveSelf());
         Game::Gameplay::Objectives::GameplayObjective* walk = Step("WalkAbout");
         const auto walked = [walk] { return walk->IsCompleted(); };
         for (int i = 0; i < 4 && !walked(); ++i)
@@ -171,6 +182,18 @@ protected:
         ThePlayer->PlayerController()->Crouch(); // the HUD's crouch button
         ASSERT_TRUE(RunUntil([&] { return Step("CrouchDown")->IsCompleted(); }, 120));
         ASSERT_TRUE(Current("AvoidGuards"));
+        // Once the lessons' panel has gone the briefing pauses the run; its button resumes it.
+        auto* briefing = frontend->GetView<Game::GUI::MissionBriefingView>();
+        ASSERT_TRUE(briefing && RunUntil([&] { return briefing->IsOpened(); }, 120)) << "the briefing";
+        EXPECT_FALSE(lesson->IsOpened());
+        EXPECT_EQ(briefing->GetSceneObject()
+                      ->FindChild("TextDescription")
+                      ->GetComponent<Game::Localization::LocalizedText>()
+                      ->TextID(),
+                  4200);
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+        briefing->GetSceneObject()->GetComponentInChildren<Engine::UI::Button>(true)->Press();
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     }
 
     // ---- the watchful crossing ----

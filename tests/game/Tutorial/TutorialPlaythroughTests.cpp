@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/serialization/SceneFile.h"
 #include "engine/services/LocalServices.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
@@ -148,7 +149,10 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     ASSERT_TRUE(RunUntil([&] { return completed->IsOpened(); }, 30))
         << "the first completion of the tutorial";
     EXPECT_FALSE(Director->IsGameRunning());
-    completed->Finish(); // the view's button
+    ASSERT_EQ(completed->Tiles().size(), 1u) << "the tutorial's reward";
+    EXPECT_EQ(completed->Tiles().front()->TextAmount()->String(), "100");
+    EXPECT_TRUE(completed->Tiles().front()->ImageShine()->GetSceneObject()->ActiveSelf());
+    completed->GetSceneObject()->FindChild("ButtonFinish")->GetComponent<Engine::UI::Button>()->Press();
     ASSERT_TRUE(RunUntil([&] { return CityMap() != nullptr; }));
 
     // Paid once: the loot with the attempts' trophy bonus and the base hundred; the map adds the
@@ -160,7 +164,7 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     EXPECT_TRUE(user->History().IsOneTimeRewardClaimed("TutorialReward_01"));
     const int moneyOnTheMap = user->Inventory().GetAmount("Resource.Money");
 
-    // The menu tutorial opens first; its close button brings the movement hint.
+    // The menu tutorial opens first; paging through it with its next button brings the movement hint.
     Engine::SceneObject* mapRoot = CityMap()->GetSceneObject();
     auto* mapFrontend = mapRoot->GetComponentInChildren<Game::GUI::Frontend>(true);
     ASSERT_NE(mapFrontend, nullptr);
@@ -170,7 +174,12 @@ TEST_F(TutorialPlaythrough, FromTheFirstLessonToTheExitPaidRecordedAndTheNextBoo
     auto* hint = mapRoot->GetComponentInChildren<Game::GUI::HUDHintMovement>(true);
     ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(hint->GetSceneObject()->ActiveSelf());
-    menuTutorial->GetSceneObject()->FindChild("ButtonClose")->GetComponent<Engine::UI::Button>()->Press();
+    Engine::UI::Button* next =
+        menuTutorial->GetSceneObject()->FindChild("ButtonNext")->GetComponent<Engine::UI::Button>();
+    for (int page = 0; page < 10 && menuTutorial->IsOpened(); ++page)
+        next->Press();
+    EXPECT_FALSE(menuTutorial->IsOpened());
+    EXPECT_TRUE(Game::UserSettings::GetIsMainMenuTutorialCompleted());
     ASSERT_TRUE(RunUntil([&] { return hint->GetSceneObject()->ActiveSelf(); }, 1)) << "the movement hint";
     RunUntil([] { return false; }, 30);
     EXPECT_TRUE(std::filesystem::exists(Data.Path / "user.dat"));
@@ -206,8 +215,7 @@ TEST_F(TutorialPlaythrough, SeenOnTheGoToTheLessonFailsAndItsPhaseStartsAgain)
     Game::Gameplay::SpawnPoint* point = Director->GetSpawnManager()->GetPlayerSpawnPoint();
     ASSERT_NE(point, nullptr);
 
-    // Standing up in the hall and walking at the guards.
-    ThePlayer->PlayerController()->StandUp();
+    // Crouched through the tunnel, then standing up in the hall and walking at the guards.
     const auto failed = [&] { return Director->IsRestartingTutorialPhase(); };
     std::vector<Engine::Vector3> route = RowToTheHall();
     route.push_back({30.5f, 0, 6});
