@@ -29,6 +29,8 @@ class TutorialEmote : public TestSupport::TutorialBoot
 protected:
     void SetUp() override
     {
+        // The guard's round runs once the briefing is tapped away.
+        DismissBriefing = true;
         StartAtStartScene();
         Director = RunningDirector();
         ASSERT_NE(Director, nullptr);
