@@ -32,7 +32,12 @@ namespace
 class WarehouseWeapons : public TestSupport::TutorialBoot
 {
 protected:
-    WarehouseWeapons() { DismissBriefing = true; }
+    WarehouseWeapons()
+    {
+        DismissBriefing = true;
+        // The pistol's coming would bring the weapons' hint, which pauses the mission: learned already.
+        Game::UserSettings::SetIsWeaponTutorialCompleted();
+    }
     /// The mission opened on its own; with the pistol profile when asked.
     void Open(bool pistol)
     {

@@ -22,10 +22,15 @@
 #include "game/GUI/Views/InventoryView.h"
 #include "game/GUI/Views/MissionViews.h"
 #include "game/GUI/Views/PlayerMapView.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
 #include "game/Gameplay/Objectives/Tutorial/TutorialObjective.h"
 #include "game/Localization/LocalizedText.h"
+#include "game/Messages/MessageID.h"
+#include "game/Messages/Messages.h"
 #include "game/Scenes/GameScene.h"
+#include "game/Settings/UserSettings.h"
+#include "game/Tutorial/TutorialManager.h"
 #include "tests/game/Tutorial/TutorialPlay.h"
 #include "tests/game/TutorialBoot.h"
 
@@ -206,6 +211,73 @@ TEST_F(TutorialViews, TheLessonPanelShowsTheLookLessonFadesOnCloseAndStaysUpWhen
     EXPECT_TRUE(lesson->IsOpened());
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(group->Alpha(), 1.0f);
+}
+
+/// The tutorial with its briefing tapped away as it comes, so that only the hints pause the run.
+class TutorialTaughtHints : public TutorialViews
+{
+protected:
+    TutorialTaughtHints() { DismissBriefing = true; }
+};
+
+TEST_F(TutorialTaughtHints, EachTaughtHintOpensItsPageOnceAfterItsMessageAndItsOKResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    using Player = Game::MessageID::Player;
+    using Game::UserSettings;
+    const struct
+    {
+        EGameplayHintType Type;
+        std::string_view Message;
+        bool (*Learned)();
+    } cases[] = {
+        {EGameplayHintType::WeaponControl, Player::WeaponAdded, &UserSettings::GetIsWeaponTutorialCompleted},
+        {EGameplayHintType::InteractionFailedItemRequired, Player::InteractionFailedItemRequired,
+         &UserSettings::GetIsInteractionQuestItemTutorialCompleted},
+        {EGameplayHintType::InteractionFailedToolRequired, Player::InteractionFailedToolRequired,
+         &UserSettings::GetIsInteractionToolTutorialCompleted},
+        {EGameplayHintType::InteractionBlocked, Player::InteractionBlocked,
+         &UserSettings::GetIsInteractionBlockedTutorialCompleted},
+    };
+    // The first lesson's panel shut and the briefing come and gone: nothing else holds a hint back.
+    auto* lesson = UI->GetView<Game::GUI::TutorialView>();
+    ASSERT_TRUE(RunUntil([&] { return lesson->IsOpened(); }, 600));
+    UI->CloseAllViews();
+    Frames(150);
+    ASSERT_FALSE(Director->IsAnyViewOpened());
+    constexpr float FRAME = 1.0f / 60.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.Type));
+        ASSERT_FALSE(c.Learned());
+        Game::Messages::Send(c.Message);
+        const float sent = Engine::Time::TimeSinceLevelLoad();
+        ASSERT_TRUE(RunUntil([&] { return Hint->IsOpened(); }, 120));
+        const float waited = Engine::Time::TimeSinceLevelLoad() - sent;
+        EXPECT_GE(waited, Game::TutorialManager::HINT_DELAY);
+        EXPECT_LT(waited, Game::TutorialManager::HINT_DELAY + Game::TutorialManager::POLL_INTERVAL + 2 * FRAME);
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+        EXPECT_TRUE(c.Learned()) << "stored as soon as shown";
+        Game::GUI::TutorialHintPage* page = Hint->CurrentPage();
+        ASSERT_NE(page, nullptr) << "the HUD has a page for it";
+        EXPECT_EQ(page->HintType(), c.Type);
+        EXPECT_TRUE(page->GetSceneObject()->ActiveInHierarchy());
+        for (const char* name : {"TextTitle", "TextDescription"})
+        {
+            auto* text = page->GetSceneObject()->FindChild(name)->GetComponent<Game::Localization::LocalizedText>();
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(Game::Localization::LocalizationManager::GetText(text->TextID()).empty()) << name;
+        }
+        ASSERT_NE(page->ButtonContinue(), nullptr);
+        page->ButtonContinue()->Press();
+        EXPECT_FALSE(Hint->IsOpened());
+        EXPECT_FALSE(page->GetSceneObject()->ActiveSelf());
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+
+        Game::Messages::Send(c.Message);
+        Frames(120);
+        EXPECT_FALSE(Hint->IsOpened()) << "learned: shown once a device";
+    }
 }
 
 /// Played with the keys and the mouse, as the playthrough plays.
