@@ -6,16 +6,20 @@ namespace Engine
 {
 namespace
 {
-// xoshiro256** seeded through splitmix64: fast, well distributed, reproducible on every platform.
-struct State
+constexpr uint64_t START_SEED = 0x9E3779B97F4A7C15ull;
+RandomStream& Gen()
 {
-    uint64_t s[4];
-};
-/// Fills the state from a seed through splitmix64.
-void Seed(State& x, uint64_t seed)
+    static RandomStream st(START_SEED);
+    return st;
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+} // namespace
+
+// xoshiro256** seeded through splitmix64: fast, well distributed, reproducible on every platform.
+void RandomStream::Seed(uint64_t seed)
 {
     uint64_t z = seed;
-    for (auto& v : x.s)
+    for (auto& v : m_State)
     {
         z += 0x9E3779B97F4A7C15ull;
         uint64_t t = z;
@@ -24,26 +28,10 @@ void Seed(State& x, uint64_t seed)
         v = t ^ (t >> 31);
     }
 }
-constexpr uint64_t START_SEED = 0x9E3779B97F4A7C15ull;
-State& Gen()
+
+uint64_t RandomStream::NextBits()
 {
-    static State st = [] {
-        State x{};
-        Seed(x, START_SEED);
-        return x;
-    }();
-    return st;
-}
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-} // namespace
-
-void Random::InitState(uint64_t seed) { Seed(Gen(), seed); }
-
-void Random::Reset() { Seed(Gen(), START_SEED); }
-
-uint64_t Random::NextBits()
-{
-    auto& s = Gen().s;
+    auto& s = m_State;
     uint64_t result = Rotl(s[1] * 5, 7) * 9;
     uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -55,7 +43,7 @@ uint64_t Random::NextBits()
     return result;
 }
 
-int Random::Range(int min, int max)
+int RandomStream::Range(int min, int max)
 {
     if (max <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
@@ -68,19 +56,39 @@ int Random::Range(int min, int max)
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 
-float Random::Value()
+float RandomStream::Value()
 {
     // 24 random bits over [0, 2^24], so both 0 and 1 can come out.
     uint64_t r = NextBits() % ((1u << 24) + 1u);
     return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max)
+float RandomStream::Range(float min, float max)
 {
     // Rounding of the product can step past either end: hold the draw inside them.
     const float r = min + (max - min) * Value();
     return std::clamp(r, std::min(min, max), std::max(min, max));
 }
+
+uint64_t RandomStream::SeedFromName(std::string_view name)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return h;
+}
+
+void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
+
+void Random::Reset() { Gen().Seed(START_SEED); }
+
+uint64_t Random::NextBits() { return Gen().NextBits(); }
+
+int Random::Range(int min, int max) { return Gen().Range(min, max); }
+
+float Random::Value() { return Gen().Value(); }
+
+float Random::Range(float min, float max) { return Gen().Range(min, max); }
 
 Vector3 Random::InsideUnitSphere()
 {

@@ -17,6 +17,7 @@ NJ_REGISTER_OPERATION(Component, "SetEnabled", &Component::SetEnabled);
 struct WiringAccess
 {
     static std::vector<EventBinding>& List(EventBindings& b) { return b.m_Bindings; }
+    static Component* Resolve(EventBindings& holder, EventBinding& b) { return holder.Resolve(b); }
 };
 
 namespace
@@ -235,6 +236,24 @@ size_t ResolveScene(Scene& scene)
     for (SceneObject* root : scene.Roots())
         for (EventBindings* h : root->GetComponentsInChildren<EventBindings>(true)) missing += h->ResolveAll();
     return missing;
+}
+
+size_t BindTargetsUnder(SceneObject& object)
+{
+    Scene* scene = object.GetScene();
+    if (!scene) return 0;
+    const std::string path = object.Path();
+    size_t bound = 0;
+    for (SceneObject* root : scene->Roots())
+        for (EventBindings* h : root->GetComponentsInChildren<EventBindings>(true))
+            for (EventBinding& b : WiringAccess::List(*h))
+            {
+                const std::string& named = b.TargetPath;
+                const bool under = named == path || (named.size() > path.size() && named.starts_with(path) &&
+                                                     named[path.size()] == '/');
+                if (under && !b.Target.Get() && WiringAccess::Resolve(*h, b)) ++bound;
+            }
+    return bound;
 }
 
 bool Invoke(Component& component, std::string_view operation, const WireValue& argument)

@@ -97,6 +97,10 @@ bool Bind(SceneObject& source, std::string_view event, std::string_view targetPa
 size_t Raise(SceneObject* source, std::string_view event, const WireValue& carried = {});
 /// Resolves every binding of a built scene; returns the number that could not be resolved (reported).
 size_t ResolveScene(Scene& scene);
+/// Binds now, without reporting the others, every binding of the object's scene whose target path names
+/// the object or one below it, so that they keep finding it once it moves elsewhere in the scene (hung on
+/// something spawned at run time); returns the number bound.
+size_t BindTargetsUnder(SceneObject& object);
 /// Calls a named operation on a component; false when it has none of that name or the argument does not fit
 /// (a scene path or the event's object only mean something in a binding).
 bool Invoke(Component& component, std::string_view operation, const WireValue& argument = {});

@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/wiring/Wiring.h"
 #include "game/Gameplay/Waypoints/Waypoint.h"
 
 namespace Game::Gameplay
@@ -33,6 +34,35 @@ void EnemySpawnPoint::Reflect(Engine::FieldVisitor& v)
     NJ_FIELD(v, m_IsOnDemand);
     NJ_FIELD(v, m_IsRandomPatrol);
     NJ_FIELD(v, m_PatrolWaypoints);
+    NJ_FIELD(v, m_Attachment);
+}
+
+void EnemySpawnPoint::CarryAttachment(Engine::SceneObject* enemy)
+{
+    Engine::SceneObject* attachment = m_Attachment.Get();
+    if (!attachment || !enemy || attachment == enemy) return;
+    // The level's wiring names it where it was placed: bound now, it keeps finding it on the enemy.
+    if (!m_AreAttachmentBindingsBound) Engine::Wiring::BindTargetsUnder(*attachment);
+    m_AreAttachmentBindingsBound = true;
+    attachment->SetParent(enemy, false);
+    if (!m_IsAttachmentParked) return;
+    m_IsAttachmentParked = false;
+    attachment->SetActive(m_WasAttachmentActive);
+}
+
+void EnemySpawnPoint::ParkAttachment(const Engine::SceneObject* carrier)
+{
+    Engine::SceneObject* attachment = m_Attachment.Get();
+    if (!attachment || (carrier && attachment->Parent() != carrier)) return;
+    if (!m_IsAttachmentParked)
+    {
+        if (!m_AreAttachmentBindingsBound) Engine::Wiring::BindTargetsUnder(*attachment);
+        m_AreAttachmentBindingsBound = true;
+        m_IsAttachmentParked = true;
+        m_WasAttachmentActive = attachment->ActiveSelf();
+    }
+    attachment->SetParent(GetSceneObject(), false);
+    attachment->SetActive(false);
 }
 
 void PlayerSpawnPoint::Reflect(Engine::FieldVisitor& v)

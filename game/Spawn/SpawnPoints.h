@@ -37,10 +37,25 @@ public:
     }
     std::vector<Engine::ObjectRef<PatrolWaypoint>>& PatrolWaypoints() { return m_PatrolWaypoints; }
 
+    /// A level object that rides on the enemy spawned here (an emote billboard over his head), placed
+    /// relative to the point as it is to be relative to him; null for none.
+    Engine::SceneObject* Attachment() const { return m_Attachment.Get(); }
+    void SetAttachment(Engine::SceneObject* attachment) { m_Attachment.Set(attachment); }
+    /// Hangs the attachment on the enemy's object, keeping its placement relative to the point; it comes
+    /// back as it was when parked.
+    void CarryAttachment(Engine::SceneObject* enemy);
+    /// Takes the attachment back under the point and hides it until the next spawn here; only from
+    /// `carrier` when one is given (an earlier enemy of the point leaving does not take it off a later).
+    void ParkAttachment(const Engine::SceneObject* carrier = nullptr);
+
 private:
     bool m_IsOnDemand = false;
     bool m_IsRandomPatrol = false;
     std::vector<Engine::ObjectRef<PatrolWaypoint>> m_PatrolWaypoints;
+    Engine::ObjectRef<Engine::SceneObject> m_Attachment;
+    bool m_IsAttachmentParked = false;
+    bool m_AreAttachmentBindingsBound = false;
+    bool m_WasAttachmentActive = false;
 };
 
 class PlayerSpawnPoint : public AgentSpawnPoint

@@ -6,6 +6,11 @@
 
 #include "engine/core/Reflection.h"
 
+namespace Engine
+{
+class RandomStream;
+}
+
 namespace Game::Utils
 {
 
@@ -20,6 +25,8 @@ public:
 
     /// Uniformly random between Min and Max, both ends included.
     float GetRandomValue() const;
+    /// The same from a stream of the caller's own.
+    float GetRandomValue(Engine::RandomStream& stream) const;
     bool IsInRange(float value) const { return Min <= value && value <= Max; }
     bool IsEmpty() const { return Min == 0 && Max == 0; }
     bool operator==(const FloatRange& other) const { return Min == other.Min && Max == other.Max; }

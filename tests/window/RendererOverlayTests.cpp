@@ -15,6 +15,8 @@
 #include "engine/serialization/SceneFile.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace
 {
@@ -160,5 +162,52 @@ TEST_F(RendererOverlayTest, MasksClipAndMissingPicturesDrawAsShapes)
     EXPECT_EQ(at(202, 122).g, 255) << "a missing picture draws its rectangle flat";
 }
 
-} // namespace
+// A world-space canvas (a billboard in the level) draws its images where its rectangle lies in the level:
+// seen from above, one lying flat over the floor shows its colour, one with a sprite its picture tinted by
+// that colour, one under the floor stays hidden behind it, and one of a switched-off canvas is not drawn.
+TEST_F(RendererOverlayTest, WorldSpaceCanvasesDrawTheirImagesInTheLevelBehindNearerShapes)
+{
+    Engine::Scene* scene = m_Runtime->Scenes().ActiveScene();
+    ASSERT_NE(scene, nullptr);
+    auto board = [&](const char* name, Engine::Vector3 at, Engine::Color color, const char* sprite)
+    {
+        Engine::SceneObject* o = scene->CreateObject(name);
+        // The canvas brings its rectangle, sized to the screen while it is not in world space yet.
+        o->AddComponent<Engine::UI::Canvas>()->SetRenderMode(Engine::UI::ERenderMode::WorldSpace);
+        o->GetComponent<Engine::UI::RectTransform>()->SetSizeDelta({100, 100});
+        o->GetTransform().SetPositionAndRotation(at, Engine::Quaternion::Euler({90, 0, 0}));
+        o->GetTransform().SetLocalScale(Engine::Vector3::One() * 0.02f);
+        Engine::SceneObject* child = o->CreateChild("Icon");
+        auto* rect = child->AddComponent<Engine::UI::RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        auto* image = child->AddComponent<Engine::UI::Image>();
+        image->SetColor(color);
+        if (sprite) image->SetSprite(sprite);
+        return o;
+    };
+    board("Over", {-5, 2, -5}, {1, 0, 1, 1}, nullptr);
+    board("Under", {5, -2, -5}, {1, 0, 1, 1}, nullptr);
+    Engine::SceneObject* off = board("Off", {-5, 2, 5}, {1, 0, 1, 1}, nullptr);
+    off->GetComponent<Engine::UI::Canvas>()->SetEnabled(false);
+    board("Picture", {5, 2, 5}, {1, 0, 1, 1}, "Sprites/Emotes/Question");
+    m_Runtime->Tick(1.0f / 60.0f);
 
+    const Engine::DebugList none;
+    const Rgb over = At({}, none, {-5, 2, -5});
+    EXPECT_EQ(over.r, 255);
+    EXPECT_EQ(over.g, 0);
+    EXPECT_EQ(over.b, 255);
+    const Rgb under = At({}, none, {5, -2, -5});
+    EXPECT_EQ(under.r, under.g) << "behind the floor";
+    const Rgb switchedOff = At({}, none, {-5, 2, 5});
+    EXPECT_EQ(switchedOff.r, switchedOff.g) << "a switched-off canvas draws nothing";
+    // The emote sprite: a white disc (tinted by the colour) on a clear square.
+    const Rgb disc = At({}, none, {5, 2, 5});
+    EXPECT_EQ(disc.g, 0);
+    EXPECT_GT(disc.r, 200);
+    const Rgb corner = At({}, none, {5.9f, 2, 5.9f});
+    EXPECT_EQ(corner.r, corner.g) << "the sprite's clear corner shows the floor";
+}
+
+} // namespace

@@ -113,6 +113,17 @@ void main() {
     fragColor = c;
 })";
 
+// Images of world-space canvases: textured quads placed in the level, behind what stands in front.
+const char* WORLD_QUAD_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+uniform mat4 uViewProj;
+out vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
 GLuint Compile(GLenum kind, const char* source, std::string& error)
 {
     GLuint shader = glCreateShader(kind);
@@ -329,6 +340,11 @@ struct Vertex2D
     float x, y, u, v;
 };
 
+struct Vertex3D
+{
+    float x, y, z, u, v;
+};
+
 /// The side of the pictures drawn for round sprites without a file.
 constexpr int SHAPE_SIZE = 128;
 
@@ -355,13 +371,14 @@ std::vector<uint8_t> ShapePicture(bool ring, int size)
 
 struct GLRenderer::State
 {
-    GLuint ShapeProgram = 0, LineProgram = 0, QuadProgram = 0;
+    GLuint ShapeProgram = 0, LineProgram = 0, QuadProgram = 0, WorldQuadProgram = 0;
     /// Uniform locations of the shape and quad programs, looked up once.
     GLint UModel = -1, UColor = -1, ULit = -1, UQuadColor = -1, UTextured = -1;
+    GLint UWorldQuadColor = -1, UWorldTextured = -1;
     GpuMesh Cube, Sphere, Cylinder, NavMesh;
     int NavGeneration = -1;
     const NavMeshSurface* NavSurface = nullptr;
-    GLuint LineVao = 0, LineVbo = 0, QuadVao = 0, QuadVbo = 0;
+    GLuint LineVao = 0, LineVbo = 0, QuadVao = 0, QuadVbo = 0, WorldQuadVao = 0, WorldQuadVbo = 0;
     GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;
     int Width = 0, Height = 0;
     struct CachedMesh
@@ -408,8 +425,10 @@ struct GLRenderer::State
         if (LineVao) glDeleteVertexArrays(1, &LineVao);
         if (QuadVbo) glDeleteBuffers(1, &QuadVbo);
         if (QuadVao) glDeleteVertexArrays(1, &QuadVao);
+        if (WorldQuadVbo) glDeleteBuffers(1, &WorldQuadVbo);
+        if (WorldQuadVao) glDeleteVertexArrays(1, &WorldQuadVao);
         ReleaseTarget();
-        for (GLuint p : {ShapeProgram, LineProgram, QuadProgram})
+        for (GLuint p : {ShapeProgram, LineProgram, QuadProgram, WorldQuadProgram})
             if (p) glDeleteProgram(p);
     }
 
@@ -748,24 +767,14 @@ struct GLRenderer::State
         return t.Id;
     }
 
-    void DrawImage(UI::Image& image)
+    /// The image's triangles as points of its rectangle (0 to 1 across, 0 to 1 up), its fill applied.
+    static std::vector<Vector2> ImageShape(const UI::Image& image)
     {
-        UI::RectTransform* rt = image.GetRectTransform();
-        if (!rt) return;
-        Vector3 c[4];
-        rt->GetWorldCorners(c); // bottom left, top left, top right, bottom right
-        const Vector2 origin{c[0].x, c[0].y};
-        const Vector2 ax{c[3].x - c[0].x, c[3].y - c[0].y};
-        const Vector2 ay{c[1].x - c[0].x, c[1].y - c[0].y};
-        auto at = [&](float u, float v) {
-            return Vertex2D{origin.x + ax.x * u + ay.x * v, origin.y + ax.y * u + ay.y * v, u, 1 - v};
-        };
-
-        std::vector<Vertex2D> vertices;
+        std::vector<Vector2> points;
         const float fill = image.FillAmount();
         if (image.Type() != UI::EImageType::Filled || fill >= 1.0f)
         {
-            vertices = {at(0, 0), at(1, 0), at(1, 1), at(0, 0), at(1, 1), at(0, 1)};
+            points = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         }
         else if (image.FillMethod() == UI::EFillMethod::Horizontal ||
                  image.FillMethod() == UI::EFillMethod::Vertical)
@@ -773,9 +782,9 @@ struct GLRenderer::State
             const bool flip = image.FillOrigin() == 1;
             const float lo = flip ? 1 - fill : 0, hi = flip ? 1 : fill;
             if (image.FillMethod() == UI::EFillMethod::Horizontal)
-                vertices = {at(lo, 0), at(hi, 0), at(hi, 1), at(lo, 0), at(hi, 1), at(lo, 1)};
+                points = {{lo, 0}, {hi, 0}, {hi, 1}, {lo, 0}, {hi, 1}, {lo, 1}};
             else
-                vertices = {at(0, lo), at(1, lo), at(1, hi), at(0, lo), at(1, hi), at(0, hi)};
+                points = {{0, lo}, {1, lo}, {1, hi}, {0, lo}, {1, hi}, {0, hi}};
         }
         else if (fill > 0)
         {
@@ -806,17 +815,106 @@ struct GLRenderer::State
                 if (d.x < -1e-6f) t = std::min(t, -centre.x / d.x);
                 if (d.y > 1e-6f) t = std::min(t, (1 - centre.y) / d.y);
                 if (d.y < -1e-6f) t = std::min(t, -centre.y / d.y);
-                return at(centre.x + d.x * t, centre.y + d.y * t);
+                return Vector2{centre.x + d.x * t, centre.y + d.y * t};
             };
-            const Vertex2D mid = at(centre.x, centre.y);
             for (int i = 0; i < STEPS; ++i)
             {
                 const float a0 = start + dir * sweep * fill * static_cast<float>(i) / STEPS;
                 const float a1 = start + dir * sweep * fill * static_cast<float>(i + 1) / STEPS;
-                vertices.insert(vertices.end(), {mid, ray(a0), ray(a1)});
+                points.insert(points.end(), {centre, ray(a0), ray(a1)});
             }
         }
+        return points;
+    }
+
+    void DrawImage(UI::Image& image)
+    {
+        UI::RectTransform* rt = image.GetRectTransform();
+        if (!rt) return;
+        Vector3 c[4];
+        rt->GetWorldCorners(c); // bottom left, top left, top right, bottom right
+        const Vector2 origin{c[0].x, c[0].y};
+        const Vector2 ax{c[3].x - c[0].x, c[3].y - c[0].y};
+        const Vector2 ay{c[1].x - c[0].x, c[1].y - c[0].y};
+        std::vector<Vertex2D> vertices;
+        for (const Vector2 p : ImageShape(image))
+            vertices.push_back(Vertex2D{origin.x + ax.x * p.x + ay.x * p.y,
+                                        origin.y + ax.y * p.x + ay.y * p.y, p.x, 1 - p.y});
         DrawTriangles2D(vertices, image.EffectiveColor(), SpriteTexture(image.Sprite()));
+    }
+
+    /// An image of a world-space canvas, where its rectangle's corners lie in the level.
+    void DrawWorldImage(UI::Image& image)
+    {
+        UI::RectTransform* rt = image.GetRectTransform();
+        const Color color = image.EffectiveColor();
+        if (!rt || color.a <= 0) return;
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        const Vector3 ax = c[3] - c[0], ay = c[1] - c[0];
+        std::vector<Vertex3D> vertices;
+        for (const Vector2 p : ImageShape(image))
+        {
+            const Vector3 at = c[0] + ax * p.x + ay * p.y;
+            vertices.push_back(Vertex3D{at.x, at.y, at.z, p.x, 1 - p.y});
+        }
+        if (vertices.empty()) return;
+        const GLuint texture = SpriteTexture(image.Sprite());
+        glUniform4f(UWorldQuadColor, color.r, color.g, color.b, color.a);
+        glUniform1i(UWorldTextured, texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex3D)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+
+    void DrawWorldWidgets(SceneObject* o)
+    {
+        if (!o->ActiveInHierarchy()) return;
+        // Texts and raw images of world-space canvases are not drawn; their images are.
+        std::vector<UI::Image*> images;
+        o->GetComponents(images);
+        for (UI::Image* image : images)
+            if (image->IsActiveAndEnabled()) DrawWorldImage(*image);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            DrawWorldWidgets(o->Child(i));
+    }
+
+    static void FindWorldCanvases(SceneObject* o, std::vector<UI::Canvas*>& out)
+    {
+        if (!o->ActiveInHierarchy()) return;
+        if (auto* c = o->GetComponent<UI::Canvas>(); c && c->Enabled())
+        {
+            if (c->RenderMode() == UI::ERenderMode::WorldSpace) out.push_back(c);
+            return;
+        }
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            FindWorldCanvases(o->Child(i), out);
+    }
+
+    /// World-space canvases after the level's shapes: blended, hidden behind nearer shapes, writing no
+    /// depth, in their sorting order.
+    void DrawWorldCanvases(Runtime& runtime)
+    {
+        std::vector<UI::Canvas*> canvases;
+        for (Scene* scene : LoadedScenes(runtime))
+            for (SceneObject* root : scene->Roots())
+                FindWorldCanvases(root, canvases);
+        if (canvases.empty()) return;
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](UI::Canvas* a, UI::Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(WorldQuadProgram);
+        glUniformMatrix4fv(glGetUniformLocation(WorldQuadProgram, "uViewProj"), 1, GL_FALSE, ViewProj.m);
+        glUniform1i(glGetUniformLocation(WorldQuadProgram, "uTexture"), 0);
+        glBindVertexArray(WorldQuadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, WorldQuadVbo);
+        for (UI::Canvas* c : canvases)
+            DrawWorldWidgets(c->GetSceneObject());
+        glDepthMask(GL_TRUE);
     }
 
     TTF_Font* Font(int pixels)
@@ -1089,12 +1187,15 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     s.ShapeProgram = Link(SHAPE_VS, SHAPE_FS, error);
     s.LineProgram = s.ShapeProgram ? Link(LINE_VS, LINE_FS, error) : 0;
     s.QuadProgram = s.LineProgram ? Link(QUAD_VS, QUAD_FS, error) : 0;
-    if (!s.QuadProgram) return false;
+    s.WorldQuadProgram = s.QuadProgram ? Link(WORLD_QUAD_VS, QUAD_FS, error) : 0;
+    if (!s.WorldQuadProgram) return false;
     s.UModel = glGetUniformLocation(s.ShapeProgram, "uModel");
     s.UColor = glGetUniformLocation(s.ShapeProgram, "uColor");
     s.ULit = glGetUniformLocation(s.ShapeProgram, "uLit");
     s.UQuadColor = glGetUniformLocation(s.QuadProgram, "uColor");
     s.UTextured = glGetUniformLocation(s.QuadProgram, "uTextured");
+    s.UWorldQuadColor = glGetUniformLocation(s.WorldQuadProgram, "uColor");
+    s.UWorldTextured = glGetUniformLocation(s.WorldQuadProgram, "uTextured");
     s.Cube.Upload(CubeTriangles());
     s.Sphere.Upload(SphereTriangles());
     s.Cylinder.Upload(CylinderTriangles());
@@ -1118,6 +1219,16 @@ bool GLRenderer::Init(const std::string& fontFile, std::string& error)
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                           reinterpret_cast<void*>(2 * sizeof(float)));
+
+    glGenVertexArrays(1, &s.WorldQuadVao);
+    glGenBuffers(1, &s.WorldQuadVbo);
+    glBindVertexArray(s.WorldQuadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.WorldQuadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3D),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     if (!TTF_WasInit())
     {
@@ -1163,6 +1274,7 @@ void GLRenderer::Render(Runtime& runtime, int width, int height, const RenderOve
         glDisable(GL_BLEND);
         s.SetLight(runtime);
         s.DrawScene(runtime, overlays);
+        s.DrawWorldCanvases(runtime);
         if (overlays.DebugLines)
         {
             glDisable(GL_DEPTH_TEST);

@@ -12,7 +12,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/wiring/Operations.h"
-#include "game/Extensions/ArrayExtensions.h"
 #include "game/Extensions/BehaviourExtensions.h"
 
 namespace Game::GUI
@@ -106,7 +105,7 @@ Settings::SpriteRef EmoteHUDControl::GetRandomIcon()
 {
     if (m_Icons.empty()) m_Icons = m_IconsSource;
     if (m_Icons.empty()) return {};
-    const int index = Engine::Random::Range(0, static_cast<int>(m_Icons.size()));
+    const int index = OwnRandom().Range(0, static_cast<int>(m_Icons.size()));
     Settings::SpriteRef icon = m_Icons[static_cast<size_t>(index)];
     m_Icons.erase(m_Icons.begin() + index);
     return icon;
@@ -119,10 +118,20 @@ void EmoteHUDControl::SetIcon(bool first)
     if (sprite.IsEmpty()) return;
     if (!m_IsInitialized || !m_Icon.Get()) Initialize();
     if (Engine::UI::Image* icon = m_Icon.Get()) icon->SetSprite(sprite.Path());
-    m_SwitchIconTime = m_SwitchInterval ? m_SwitchInterval->GetRandomValue() : std::numeric_limits<float>::max();
-    const Engine::AssetRef<Engine::AudioClip> clip = ArrayExtensions::GetRandomElement(m_Sounds.Clips);
+    m_SwitchIconTime =
+        m_SwitchInterval ? m_SwitchInterval->GetRandomValue(OwnRandom()) : std::numeric_limits<float>::max();
+    const std::vector<Engine::AssetRef<Engine::AudioClip>>& clips = m_Sounds.Clips;
+    const Engine::AssetRef<Engine::AudioClip> clip =
+        clips.size() < 2 ? (clips.empty() ? Engine::AssetRef<Engine::AudioClip>() : clips.front())
+                         : clips[static_cast<size_t>(OwnRandom().Range(0, static_cast<int>(clips.size())))];
     if (Engine::AudioSource* audio = m_Audio.Get())
         if (auto shared = clip.Shared()) audio->PlayOneShot(shared);
+}
+
+Engine::RandomStream& EmoteHUDControl::OwnRandom()
+{
+    if (!m_IsRandomSeeded) SetRandomSeed(Engine::RandomStream::SeedFromName(GetSceneObject()->Path()));
+    return m_Random;
 }
 
 void EmoteHUDControl::OnLateFrame(float)

@@ -3,11 +3,15 @@
 // an emote icon (a question or exclamation mark) with an optional fill gauge and a sound at each icon
 // change. It cycles through its set in random order without repeating one before all were shown,
 // switching after a random interval, but only while something drives its OnUpdate (scene wiring).
+// Its draws come from a random stream of its own, seeded from its path, so a billboard added to a level
+// leaves the level's seeded draws as they were.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
 #include "game/Settings/SettingsAssets.h"
@@ -58,6 +62,13 @@ public:
     std::string CurrentIcon() const;
     size_t IconsLeft() const { return m_Icons.size(); }
     float SwitchIconTime() const { return m_SwitchIconTime; }
+    /// Seeds the billboard's own random stream; without it the stream is seeded from the object's path
+    /// at the first draw.
+    void SetRandomSeed(uint64_t seed)
+    {
+        m_Random.Seed(seed);
+        m_IsRandomSeeded = true;
+    }
     void SetDefaults(std::vector<Settings::SpriteRef> icons, ::Game::Utils::FloatRange interval, bool showWhenEnabled)
     {
         m_DefaultImages = std::move(icons);
@@ -68,6 +79,7 @@ public:
 private:
     void SetIcon(bool first);
     Settings::SpriteRef GetRandomIcon();
+    Engine::RandomStream& OwnRandom();
 
     bool m_ShowWhenEnabled = false;
     std::vector<Settings::SpriteRef> m_DefaultImages;
@@ -82,6 +94,8 @@ private:
     Engine::Ref<Engine::AudioSource> m_Audio;
     Engine::Ref<Engine::UI::Camera> m_Camera;
     bool m_IsInitialized = false;
+    Engine::RandomStream m_Random;
+    bool m_IsRandomSeeded = false;
 };
 
 } // namespace Game::GUI

@@ -90,7 +90,11 @@ void SpawnManager::OnInitialize(GameplayDirector* director)
             if (!point->DespawnEffect().IsEmpty()) effects->RegisterEffect(point->DespawnEffect());
         }
         if (auto* enemy = dynamic_cast<EnemySpawnPoint*>(point))
+        {
+            // Nothing rides over a point before its enemy comes.
+            enemy->ParkAttachment();
             m_EnemySpawnPoints.push_back(enemy);
+        }
         else if (auto* player = dynamic_cast<PlayerSpawnPoint*>(point))
             m_PlayerSpawnPoints.push_back(player);
         else if (auto* npc = dynamic_cast<NPCSpawnPoint*>(point))
@@ -245,6 +249,7 @@ Enemy* SpawnManager::SpawnEnemy(SpawnPoint* point, bool force)
     for (const Engine::ObjectRef<PatrolWaypoint>& w : enemyPoint->PatrolWaypoints())
         if (PatrolWaypoint* waypoint = w.Get()) waypoint->RegisterOwner(enemy);
     enemy->Spawn(enemyPoint);
+    enemyPoint->CarryAttachment(enemy->GetSceneObject());
     m_SpawnedEnemies.push_back(enemy);
     TrySpawnEffect(enemyPoint);
     Messages::Send(MessageID::Enemy::Spawned, this, static_cast<Agent*>(enemy));
@@ -293,8 +298,11 @@ void SpawnManager::DespawnAgent(Agent* agent)
     if (auto* enemy = dynamic_cast<Enemy*>(agent))
     {
         if (auto* point = dynamic_cast<EnemySpawnPoint*>(enemy->SpawnPoint()))
+        {
             for (const Engine::ObjectRef<PatrolWaypoint>& w : point->PatrolWaypoints())
                 if (PatrolWaypoint* waypoint = w.Get()) waypoint->UnregisterOwner(enemy);
+            point->ParkAttachment(enemy->GetSceneObject());
+        }
         std::erase(m_SpawnedEnemies, enemy);
         Messages::Send(MessageID::Enemy::Despawned, this, static_cast<Agent*>(enemy));
     }

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/wiring/Wiring.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/Player.h"
 #include "game/Gameplay/Directors/GameplayDirector.h"
@@ -101,6 +102,8 @@ void Trigger::Enter(Agent* agent, bool enemyTagged)
         m_IsPlayerIn = true;
         OnPlayerEnter(player);
         if (alive.Get()) m_PlayerEnter.Invoke(player);
+        if (alive.Get())
+            Engine::Wiring::Raise(GetSceneObject(), PLAYER_ENTER_EVENT, Engine::WireValue(player));
     }
 }
 

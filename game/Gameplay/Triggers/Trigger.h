@@ -2,9 +2,10 @@
 // Base of the level's trigger volumes. Only a collider tagged "Player" or "Enemy" whose own object
 // carries an agent counts: it raises AgentEnter, AgentStay and AgentExit; an "Enemy"-tagged enemy also
 // EnemyEnter and EnemyExit, the player also PlayerEnter, PlayerStay and PlayerExit, each after the
-// kind's own hook. Volume events arrive whether or not the director has initialised the trigger yet;
-// the kinds' per-frame work waits for it. A player exit the trigger reported itself (a teleport) is not
-// reported a second time when the physics step sends it later.
+// kind's own hook; the player's entry is also the scene-wiring event "PlayerEnter" of the trigger's
+// object, so a level can script what only the player sets off. Volume events arrive whether or not the
+// director has initialised the trigger yet; the kinds' per-frame work waits for it. A player exit the
+// trigger reported itself (a teleport) is not reported a second time when the physics step sends it later.
 #include "engine/core/Object.h"
 #include "engine/ui/UIEvent.h"
 #include "game/BaseBehaviour/BaseBehaviour.h"
@@ -25,6 +26,9 @@ class Player;
 class Trigger : public BaseBehaviour, public IGameplayObject
 {
 public:
+    /// The wiring event raised on the player's entry, after PlayerEnter.
+    static constexpr const char* PLAYER_ENTER_EVENT = "PlayerEnter";
+
     bool IsPlayerIn() const { return m_IsPlayerIn; }
 
     bool IsInitialized() const override { return m_IsInitialized; }

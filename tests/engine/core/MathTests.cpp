@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -90,6 +92,30 @@ TEST(Random, ResetGoesBackToTheStateANewProcessStartsWith)
     Random::Reset();
     EXPECT_EQ(draw(), start);
     EXPECT_NE(start, seeded);
+}
+
+TEST(Random, AStreamOfItsOwnDrawsAsTheProcessGeneratorWouldWithoutMovingIt)
+{
+    Random::InitState(42);
+    std::vector<uint64_t> shared;
+    for (int i = 0; i < 8; ++i) shared.push_back(Random::NextBits());
+    Random::InitState(7);
+    const uint64_t nextShared = Random::NextBits();
+
+    Random::InitState(7);
+    RandomStream stream(42);
+    std::vector<uint64_t> own;
+    for (int i = 0; i < 8; ++i) own.push_back(stream.NextBits());
+    EXPECT_EQ(own, shared) << "the same algorithm, so the same sequence for the same seed";
+    for (int i = 0; i < 100; ++i)
+    {
+        ASSERT_LT(stream.Range(0, 3), 3);
+        const float f = stream.Range(1.0f, 2.0f);
+        ASSERT_TRUE(f >= 1.0f && f <= 2.0f);
+    }
+    EXPECT_EQ(Random::NextBits(), nextShared) << "the stream's draws leave the process generator where it was";
+    EXPECT_NE(RandomStream::SeedFromName("Guard/Emote"), RandomStream::SeedFromName("Guard/Emote2"));
+    EXPECT_EQ(RandomStream::SeedFromName("Guard/Emote"), RandomStream::SeedFromName(std::string("Guard/Emote")));
 }
 
 TEST(DateTime, IsoTextRoundTrip)

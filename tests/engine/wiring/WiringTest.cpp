@@ -105,6 +105,19 @@ TEST_F(WiringFixture, OnlyTheRaisedEventCallsAndOperationsAreInherited)
     EXPECT_EQ(Wiring::Raise(m_Scene->FindByPath("Level"), "Click"), 0u) << "an object without bindings";
 }
 
+TEST_F(WiringFixture, BindingsToAnObjectBoundBeforeItMovesKeepFindingItAndOthersWait)
+{
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Click", "Level/Door", "Tests.Door", "Open"));
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Hold", "Level/DoorFrame", "Tests.Door", "Open"));
+    ASSERT_TRUE(Wiring::Bind(*m_Button, "Tap", "Level/Doorway/Handle", "Tests.Door", "Open"));
+    SceneObject* door = m_Door->GetSceneObject();
+    EXPECT_EQ(Wiring::BindTargetsUnder(*door), 1u) << "its own path only, not one that merely starts alike";
+    door->SetParent(m_Scene->CreateObject("Carrier"));
+    EXPECT_EQ(Wiring::Raise(m_Button, "Click"), 1u);
+    EXPECT_EQ(m_Door->Calls, (std::vector<std::string>{"Open"}));
+    EXPECT_EQ(Wiring::Raise(m_Button, "Hold"), 0u) << "left to resolve when used: nothing there";
+}
+
 TEST_F(WiringFixture, EmptyTargetPathMeansTheSourceObject)
 {
     auto* own = m_Button->AddComponent<Door>();

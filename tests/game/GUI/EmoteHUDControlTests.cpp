@@ -1,9 +1,10 @@
-// The emote billboard over a character: its random cycle through a set of icons (seeded), the first icon
-// of a list, a set without an interval, removing icons from the current cycle, and its facing after the
-// frame.
+// The emote billboard over a character: its random cycle through a set of icons (its own stream, seeded),
+// which leaves the process's seeded generator alone, the first icon of a list, a set without an interval,
+// removing icons from the current cycle, and its facing after the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +27,9 @@ class EmoteBillboard : public ::testing::Test
 protected:
     EmoteBillboard()
     {
-        Engine::Random::InitState(7);
         Engine::SceneObject* o = scene->CreateObject("Emote");
         Emote = o->AddComponent<EmoteHUDControl>();
+        Emote->SetRandomSeed(7);
         o->CreateChild("Icon")->AddComponent<Engine::UI::Image>();
         o->CreateChild("Fill")->AddComponent<Engine::UI::Image>();
         Engine::SceneObject* cameraObject = scene->CreateObject("Camera");
@@ -62,6 +63,9 @@ protected:
 
 TEST_F(EmoteBillboard, ASetShowsEveryIconOnceInACycleStartingWithTheListsFirst)
 {
+    Engine::Random::InitState(7);
+    const uint64_t nextShared = Engine::Random::NextBits();
+    Engine::Random::InitState(7);
     Emote->Show(Set, Game::Utils::FloatRange(1, 2));
     EXPECT_EQ(Emote->CurrentIcon(), "Sprites/Emotes/Question");
     EXPECT_TRUE(Emote->GetSceneObject()->ActiveSelf());
@@ -72,6 +76,7 @@ TEST_F(EmoteBillboard, ASetShowsEveryIconOnceInACycleStartingWithTheListsFirst)
         const std::vector<std::string> shown = Switches(3);
         EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 3u) << "cycle " << cycle;
     }
+    EXPECT_EQ(Engine::Random::NextBits(), nextShared) << "no draw from the process's generator";
 }
 
 TEST_F(EmoteBillboard, WithoutAnIntervalTheIconStaysAndRemovedIconsLeaveOnlyTheCurrentCycle)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/wiring/Wiring.h"
 #include "game/Agents/Enemy.h"
 #include "game/Agents/NPC.h"
 #include "game/Gameplay/Objects/HangingBody.h"
@@ -316,6 +318,30 @@ TEST_F(Triggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
     const int after = playerStays;
     Run(0.2f, DT);
     EXPECT_EQ(playerStays, after) << "none once outside";
+}
+
+TEST_F(Triggers, OnlyThePlayersEntryRaisesTheWiringEventPlayerEnter)
+{
+    ASSERT_TRUE(LoadAndSpawn("KillZone.json"));
+    auto* pit = Get<KillZone>("Director/Pit");
+    Engine::SceneObject* lampObject = Director->GetSceneObject()->CreateChild("Lamp");
+    auto* lamp = lampObject->AddComponent<Engine::Light>();
+    lamp->SetIntensity(1);
+    ASSERT_TRUE(Engine::Wiring::Bind(*pit->GetSceneObject(), Trigger::PLAYER_ENTER_EVENT, lampObject->Path(),
+                                     "Engine.Light", "SetIntensity", 3.0f));
+    Game::Settings::EnemyAgentSettings settings;
+    settings.Health = 100;
+    auto* enemy = Get<Enemy>("Intruder");
+    enemy->Initialize(Director, &settings);
+    enemy->Spawn(nullptr);
+    Run(DT, DT);
+    enemy->SetPosition({0, 0, 5});
+    Run(0.1f, DT);
+    enemy->SetPosition({10, 0, 0});
+    Run(0.1f, DT);
+    EXPECT_FLOAT_EQ(lamp->Intensity(), 1) << "an enemy's entry is no player's";
+    WalkTo({0, 0, 5}, 0.2f);
+    EXPECT_FLOAT_EQ(lamp->Intensity(), 3);
 }
 
 } // namespace
