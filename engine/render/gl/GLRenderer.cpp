@@ -881,29 +881,37 @@ struct GLRenderer::State
             DrawWorldWidgets(o->Child(i));
     }
 
-    static void FindWorldCanvases(SceneObject* o, std::vector<UI::Canvas*>& out)
+    static void CollectCanvases(SceneObject* o, bool worldSpace, std::vector<UI::Canvas*>& out)
     {
         if (!o->ActiveInHierarchy()) return;
         if (auto* c = o->GetComponent<UI::Canvas>(); c && c->Enabled())
         {
-            if (c->RenderMode() == UI::ERenderMode::WorldSpace) out.push_back(c);
+            if ((c->RenderMode() == UI::ERenderMode::WorldSpace) == worldSpace) out.push_back(c);
             return;
         }
         for (size_t i = 0; i < o->ChildCount(); ++i)
-            FindWorldCanvases(o->Child(i), out);
+            CollectCanvases(o->Child(i), worldSpace, out);
+    }
+
+    /// The outermost enabled canvases of the loaded scenes' active objects, the world-space ones or the
+    /// others, in their sorting order.
+    static std::vector<UI::Canvas*> FindCanvases(Runtime& runtime, bool worldSpace)
+    {
+        std::vector<UI::Canvas*> out;
+        for (Scene* scene : LoadedScenes(runtime))
+            for (SceneObject* root : scene->Roots())
+                CollectCanvases(root, worldSpace, out);
+        std::stable_sort(out.begin(), out.end(),
+                         [](UI::Canvas* x, UI::Canvas* y) { return x->SortingOrder() < y->SortingOrder(); });
+        return out;
     }
 
     /// World-space canvases after the level's shapes: blended, hidden behind nearer shapes, writing no
     /// depth, in their sorting order.
     void DrawWorldCanvases(Runtime& runtime)
     {
-        std::vector<UI::Canvas*> canvases;
-        for (Scene* scene : LoadedScenes(runtime))
-            for (SceneObject* root : scene->Roots())
-                FindWorldCanvases(root, canvases);
+        const std::vector<UI::Canvas*> canvases = FindCanvases(runtime, true);
         if (canvases.empty()) return;
-        std::stable_sort(canvases.begin(), canvases.end(),
-                         [](UI::Canvas* a, UI::Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1036,8 +1044,10 @@ struct GLRenderer::State
             return;
         }
         glEnable(GL_SCISSOR_TEST);
-        const GLint x0 = static_cast<GLint>(std::floor(clip->x)), y0 = static_cast<GLint>(std::floor(clip->y));
-        const GLint x1 = static_cast<GLint>(std::ceil(clip->XMax())), y1 = static_cast<GLint>(std::ceil(clip->YMax()));
+        const GLint x0 = static_cast<GLint>(std::floor(clip->x)),
+                    y0 = static_cast<GLint>(std::floor(clip->y));
+        const GLint x1 = static_cast<GLint>(std::ceil(clip->XMax())),
+                    y1 = static_cast<GLint>(std::ceil(clip->YMax()));
         glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     }
 
@@ -1095,27 +1105,9 @@ struct GLRenderer::State
         ApplyClip(std::nullopt);
     }
 
-    static void FindRootCanvases(SceneObject* o, std::vector<UI::Canvas*>& out)
-    {
-        if (!o->ActiveInHierarchy()) return;
-        if (auto* c = o->GetComponent<UI::Canvas>(); c && c->Enabled())
-        {
-            if (c->RenderMode() != UI::ERenderMode::WorldSpace) out.push_back(c);
-            return;
-        }
-        for (size_t i = 0; i < o->ChildCount(); ++i)
-            FindRootCanvases(o->Child(i), out);
-    }
-
     void DrawOverlay(Runtime& runtime)
     {
-        std::vector<UI::Canvas*> canvases;
-        for (Scene* s : LoadedScenes(runtime))
-            for (SceneObject* root : s->Roots())
-                FindRootCanvases(root, canvases);
-        std::stable_sort(canvases.begin(), canvases.end(),
-                         [](UI::Canvas* a, UI::Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-        for (UI::Canvas* c : canvases)
+        for (UI::Canvas* c : FindCanvases(runtime, false))
             DrawWidgets(c->GetSceneObject());
     }
 
@@ -1143,20 +1135,25 @@ struct GLRenderer::State
         const float lineHeight = static_cast<float>(pixels) * 1.3f;
         float widest = 0;
         for (const std::string& line : lines)
-            if (const Texture* t = TextTexture(pixels, line)) widest = std::max(widest, static_cast<float>(t->Width));
+            if (const Texture* t = TextTexture(pixels, line))
+                widest = std::max(widest, static_cast<float>(t->Width));
         const float margin = static_cast<float>(pixels);
         const float w = widest + 2 * margin, h = lineHeight * static_cast<float>(lines.size()) + 2 * margin;
         const float x0 = margin, y0 = static_cast<float>(Height) - margin - h;
-        DrawTriangles2D({{x0, y0, 0, 0}, {x0 + w, y0, 0, 0}, {x0 + w, y0 + h, 0, 0},
-                         {x0, y0, 0, 0}, {x0 + w, y0 + h, 0, 0}, {x0, y0 + h, 0, 0}},
+        DrawTriangles2D({{x0, y0, 0, 0},
+                         {x0 + w, y0, 0, 0},
+                         {x0 + w, y0 + h, 0, 0},
+                         {x0, y0, 0, 0},
+                         {x0 + w, y0 + h, 0, 0},
+                         {x0, y0 + h, 0, 0}},
                         Color{0.02f, 0.03f, 0.05f, 0.88f}, 0);
         for (size_t i = 0; i < lines.size(); ++i)
         {
             const Texture* t = TextTexture(pixels, lines[i]);
             if (!t) continue;
             const float y = y0 + h - margin - lineHeight * static_cast<float>(i + 1);
-            DrawTextLine(lines[i], pixels, std::round(x0 + margin), std::round(y), static_cast<float>(t->Width),
-                         Color{0.95f, 0.95f, 0.97f, 1.0f});
+            DrawTextLine(lines[i], pixels, std::round(x0 + margin), std::round(y),
+                         static_cast<float>(t->Width), Color{0.95f, 0.95f, 0.97f, 1.0f});
         }
     }
 

@@ -289,7 +289,26 @@ TEST_F(Triggers, ATeleportZoneDestroyedBeforeItsOwnExitReportLeavesNothingBehind
 namespace
 {
 
-TEST_F(Triggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
+/// The zone level with its guard "Intruder" walked into the pit at (0, 0, 5) and out again.
+class IntruderTriggers : public Triggers
+{
+protected:
+    void PassIntruderThrough()
+    {
+        Game::Settings::EnemyAgentSettings settings;
+        settings.Health = 100;
+        auto* enemy = Get<Enemy>("Intruder");
+        enemy->Initialize(Director, &settings);
+        enemy->Spawn(nullptr);
+        Run(DT, DT);
+        enemy->SetPosition({0, 0, 5});
+        Run(0.1f, DT);
+        enemy->SetPosition({10, 0, 0});
+        Run(0.1f, DT);
+    }
+};
+
+TEST_F(IntruderTriggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
 {
     ASSERT_TRUE(LoadAndSpawn("KillZone.json"));
     auto* pit = Get<KillZone>("Director/Pit");
@@ -297,16 +316,7 @@ TEST_F(Triggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
     int agentStays = 0, playerStays = 0;
     pit->AgentStay().AddListener([&](Agent*) { ++agentStays; });
     pit->PlayerStay().AddListener([&](Game::Gameplay::Player*) { ++playerStays; });
-    Game::Settings::EnemyAgentSettings settings;
-    settings.Health = 100;
-    auto* enemy = Get<Enemy>("Intruder");
-    enemy->Initialize(Director, &settings);
-    enemy->Spawn(nullptr);
-    Run(DT, DT);
-    enemy->SetPosition({0, 0, 5});
-    Run(0.1f, DT);
-    enemy->SetPosition({10, 0, 0});
-    Run(0.1f, DT);
+    PassIntruderThrough();
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"AgentEnter", "EnemyEnter", "AgentExit", "EnemyExit"}));
     EXPECT_GT(agentStays, 0);
     EXPECT_EQ(playerStays, 0) << "an enemy's stay is no player's";
@@ -320,7 +330,7 @@ TEST_F(Triggers, AnEnemyRaisesAgentThenEnemyEventsAndThePlayerStaysEveryStep)
     EXPECT_EQ(playerStays, after) << "none once outside";
 }
 
-TEST_F(Triggers, OnlyThePlayersEntryRaisesTheWiringEventPlayerEnter)
+TEST_F(IntruderTriggers, OnlyThePlayersEntryRaisesTheWiringEventPlayerEnter)
 {
     ASSERT_TRUE(LoadAndSpawn("KillZone.json"));
     auto* pit = Get<KillZone>("Director/Pit");
@@ -329,16 +339,7 @@ TEST_F(Triggers, OnlyThePlayersEntryRaisesTheWiringEventPlayerEnter)
     lamp->SetIntensity(1);
     ASSERT_TRUE(Engine::Wiring::Bind(*pit->GetSceneObject(), Trigger::PLAYER_ENTER_EVENT, lampObject->Path(),
                                      "Engine.Light", "SetIntensity", 3.0f));
-    Game::Settings::EnemyAgentSettings settings;
-    settings.Health = 100;
-    auto* enemy = Get<Enemy>("Intruder");
-    enemy->Initialize(Director, &settings);
-    enemy->Spawn(nullptr);
-    Run(DT, DT);
-    enemy->SetPosition({0, 0, 5});
-    Run(0.1f, DT);
-    enemy->SetPosition({10, 0, 0});
-    Run(0.1f, DT);
+    PassIntruderThrough();
     EXPECT_FLOAT_EQ(lamp->Intensity(), 1) << "an enemy's entry is no player's";
     WalkTo({0, 0, 5}, 0.2f);
     EXPECT_FLOAT_EQ(lamp->Intensity(), 3);
