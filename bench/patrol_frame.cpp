@@ -229,7 +229,8 @@ void BM_PatrolFrame(benchmark::State& state)
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PatrolFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, so every size measures the same stretch of its guards' rounds.
+BENCHMARK(BM_PatrolFrame)->Arg(20)->Arg(200)->Arg(1000)->Iterations(10 * 60)->Unit(benchmark::kMicrosecond);
 
 constexpr int ROUND = 6 * 60, SHOWN = 2 * 60;
 
